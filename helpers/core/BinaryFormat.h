@@ -1,0 +1,207 @@
+// The binary object serializer: a self-describing tagged format for object graphs.
+//
+// A frame is: magic "ZOLB", format version (u16), payload length (u32), payload, CRC-32 of
+// everything before it (u32), all little-endian. The payload is one tagged value. Every value
+// carries a tag; an object carries its type (the first occurrence of a type spells its name,
+// later ones refer to it by number) and its field count. Integers are zig-zag varints.
+//
+// Types take part by specialising BinaryContract<T> with TypeName, FieldCount, Write and Read.
+// Reading checks every tag, type, count and length against what the caller expects, so bytes
+// that this code did not write fail with SerializationError: never a crash, and never an
+// allocation that the size of the input does not justify.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace zolb::core {
+
+class SerializationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+template <class T>
+struct BinaryContract;  // specialised per serializable type
+
+enum class BinaryTag : uint8_t { Null = 1, Bool, Int32, UInt64, String, List, Object };
+
+class BinaryWriter {
+ public:
+  BinaryWriter() { _bytes.reserve(4096); }
+
+  template <class T>
+  void Write(const T& value);
+
+  std::vector<uint8_t>& Bytes() { return _bytes; }
+
+ private:
+  void Tag(BinaryTag tag) { _bytes.push_back(static_cast<uint8_t>(tag)); }
+  void VarUInt(uint64_t value);
+  void WriteInt32(int32_t value);
+  void WriteString(std::string_view value);
+  void BeginObject(std::string_view typeName, uint32_t fieldCount);
+
+  std::vector<uint8_t> _bytes;
+  std::vector<std::string_view> _types;  // names of the types written so far, by number
+};
+
+class BinaryReader {
+ public:
+  explicit BinaryReader(std::span<const uint8_t> payload) : _data(payload) {}
+
+  template <class T>
+  T Read();
+
+  bool AtEnd() const { return _pos == _data.size(); }
+  [[noreturn]] static void Fail(const std::string& what);
+
+ private:
+  BinaryTag PeekTag() const;
+  void ExpectTag(BinaryTag tag);
+  uint64_t VarUInt();
+  uint64_t FixedUInt64();
+  int32_t ReadInt32();
+  std::string ReadString();
+  std::size_t ReadListCount();
+  void BeginObject(std::string_view typeName, uint32_t fieldCount);
+
+  std::span<const uint8_t> _data;
+  std::size_t _pos = 0;
+  std::vector<std::string> _types;
+};
+
+// Whole frames to and from streams and byte arrays.
+struct BinaryFormatter {
+  static constexpr uint16_t FORMAT_VERSION = 1;
+
+  template <class T>
+  static std::vector<uint8_t> ToBytes(const T& value) {
+    BinaryWriter writer;
+    writer.Write(value);
+    return Frame(writer.Bytes());
+  }
+
+  // The bytes must hold exactly one frame.
+  template <class T>
+  static T FromBytes(std::span<const uint8_t> bytes) {
+    const auto payload = Unframe(bytes);
+    return ReadPayload<T>(payload);
+  }
+
+  template <class T>
+  static void Serialize(std::ostream& output, const T& value) {
+    const auto bytes = ToBytes(value);
+    output.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!output) throw SerializationError("could not write to the output stream");
+  }
+
+  // Reads one frame from the stream's current position and leaves the stream after it.
+  template <class T>
+  static T Deserialize(std::istream& input) {
+    const auto frame = ReadFrame(input);
+    return ReadPayload<T>(Unframe(frame));
+  }
+
+  // The payload parser alone, without frame and checksum (for the fuzzer).
+  template <class T>
+  static T ReadPayload(std::span<const uint8_t> payload) {
+    BinaryReader reader(payload);
+    T value = reader.Read<T>();
+    if (!reader.AtEnd()) BinaryReader::Fail("trailing bytes after the object");
+    return value;
+  }
+
+ private:
+  static std::vector<uint8_t> Frame(std::vector<uint8_t>& payload);
+  static std::span<const uint8_t> Unframe(std::span<const uint8_t> frame);
+  static std::vector<uint8_t> ReadFrame(std::istream& input);
+};
+
+uint32_t Crc32(std::span<const uint8_t> bytes);
+
+// ---- dispatch by type ----
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+void BinaryWriter::Write(const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    Tag(BinaryTag::Bool);
+    _bytes.push_back(value ? 1 : 0);
+  } else if constexpr (std::is_enum_v<T>) {
+    WriteInt32(static_cast<int32_t>(value));
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    WriteInt32(value);
+  } else if constexpr (std::is_same_v<T, uint64_t>) {
+    Tag(BinaryTag::UInt64);
+    for (int shift = 0; shift < 64; shift += 8) _bytes.push_back(static_cast<uint8_t>(value >> shift));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    WriteString(value);
+  } else if constexpr (IsOptional<T>::value) {
+    if (value) {
+      Write(*value);
+    } else {
+      Tag(BinaryTag::Null);
+    }
+  } else if constexpr (IsVector<T>::value) {
+    Tag(BinaryTag::List);
+    VarUInt(value.size());
+    for (const auto& item : value) Write(item);
+  } else {
+    BeginObject(BinaryContract<T>::TypeName, BinaryContract<T>::FieldCount);
+    BinaryContract<T>::Write(*this, value);
+  }
+}
+
+template <class T>
+T BinaryReader::Read() {
+  if constexpr (std::is_same_v<T, bool>) {
+    ExpectTag(BinaryTag::Bool);
+    if (_pos >= _data.size()) Fail("truncated bool");
+    const uint8_t b = _data[_pos++];
+    if (b > 1) Fail("invalid bool");
+    return b == 1;
+  } else if constexpr (std::is_enum_v<T>) {
+    return static_cast<T>(ReadInt32());
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    return ReadInt32();
+  } else if constexpr (std::is_same_v<T, uint64_t>) {
+    ExpectTag(BinaryTag::UInt64);
+    return FixedUInt64();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return ReadString();
+  } else if constexpr (IsOptional<T>::value) {
+    if (PeekTag() == BinaryTag::Null) {
+      ++_pos;
+      return T{};
+    }
+    return T{Read<typename T::value_type>()};
+  } else if constexpr (IsVector<T>::value) {
+    const std::size_t count = ReadListCount();
+    T list;
+    list.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) list.push_back(Read<typename T::value_type>());
+    return list;
+  } else {
+    BeginObject(BinaryContract<T>::TypeName, BinaryContract<T>::FieldCount);
+    return BinaryContract<T>::Read(*this);
+  }
+}
+
+}  // namespace zolb::core

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test headless: first the sanitizer
+# builds of the code where memory and thread errors matter, then the full build with all tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+
+jobs=$(nproc)
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export CTEST_OUTPUT_ON_FAILURE=1
+
+# suite DIR TARGET LABEL CMAKE-OPTIONS...: configure, build TARGET, run the tests with LABEL
+# (all tests when LABEL is empty).
+suite() {
+  local dir=build/$1 target=$2 label=$3; shift 3
+  echo "=== $dir: building $target"
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs" --target "$target"
+  if [ -n "$label" ] && ! (cd "$dir" && ctest -N -L "$label" | grep -q 'Total Tests: [1-9]'); then
+    echo "=== $dir: no tests labelled $label"
+    return
+  fi
+  (cd "$dir" && ctest -j "$jobs" --timeout 300 ${label:+-L "$label"})
+}
+
+suite asan memory_sanitized_tests sanitize-memory \
+  -DCMAKE_BUILD_TYPE=Debug -DRUMMY_RULES_ONLY=ON "-DRUMMY_SANITIZE=address,undefined"
+suite tsan thread_sanitized_tests sanitize-thread -DCMAKE_BUILD_TYPE=Debug -DRUMMY_SANITIZE=thread
+suite release all "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
