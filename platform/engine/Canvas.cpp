@@ -1,0 +1,76 @@
+#include "platform/engine/Canvas.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+
+float Canvas::scaleFactor() const {
+  const World& w = World::Current();
+  return std::min(w.screenWidth() / referenceWidth, w.screenHeight() / referenceHeight);
+}
+
+Rect Canvas::screenRect() const {
+  const World& w = World::Current();
+  return {0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())};
+}
+
+void RectTransform::Stretch(float inset) {
+  anchorMin = {0, 0};
+  anchorMax = {1, 1};
+  anchoredPosition = {0, 0};
+  sizeDelta = {-2 * inset, -2 * inset};
+}
+
+void RectTransform::Place(Vector2 anchor, Vector2 offset, Vector2 size) {
+  anchorMin = anchorMax = anchor;
+  anchoredPosition = offset;
+  sizeDelta = size;
+}
+
+RectTransform::Layout RectTransform::ComputeLayout() const {
+  if (auto* c = object().GetComponent<Canvas>()) return {c->screenRect(), {c->scaleFactor(), c->scaleFactor()}};
+  SceneObject* parentObject = object().parent();
+  RectTransform* parent = parentObject ? parentObject->GetComponent<RectTransform>() : nullptr;
+  const World& w = World::Current();
+  const Layout p = parent ? parent->ComputeLayout()
+                          : Layout{{0, 0, float(w.screenWidth()), float(w.screenHeight())}, {1, 1}};
+  const Vector3 s = object().localScale;
+  const Vector2 amin{p.rect.x + anchorMin.x * p.rect.width, p.rect.y + anchorMin.y * p.rect.height};
+  const Vector2 amax{p.rect.x + anchorMax.x * p.rect.width, p.rect.y + anchorMax.y * p.rect.height};
+  const Vector2 span = amax - amin;
+  const Vector2 size{std::max(0.0f, (span.x + sizeDelta.x * p.scale.x) * s.x),
+                     std::max(0.0f, (span.y + sizeDelta.y * p.scale.y) * s.y)};
+  const Vector2 pivotAt{amin.x + span.x * pivot.x + anchoredPosition.x * p.scale.x,
+                        amin.y + span.y * pivot.y + anchoredPosition.y * p.scale.y};
+  return {{pivotAt.x - pivot.x * size.x, pivotAt.y - pivot.y * size.y, size.x, size.y},
+          {p.scale.x * s.x, p.scale.y * s.y}};
+}
+
+Rect RectTransform::worldRect() const { return ComputeLayout().rect; }
+
+float RectTransform::pixelScale() const { return ComputeLayout().scale.y; }
+
+Vector3 RectTransform::position() const {
+  const Rect r = worldRect();
+  return {r.x + pivot.x * r.width, r.y + pivot.y * r.height, object().position().z};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  const Rect r = worldRect();
+  return {Vector3{r.x, r.y, 0}, Vector3{r.x, r.yMax(), 0}, Vector3{r.xMax(), r.yMax(), 0},
+          Vector3{r.xMax(), r.y, 0}};
+}
+
+Canvas* RectTransform::canvas() const { return object().GetComponentInParent<Canvas>(); }
+
+RectTransform& Graphic::rectTransform() const {
+  auto* rect = object().GetComponent<RectTransform>();
+  if (!rect) throw std::logic_error("interface element " + object().name + " has no RectTransform");
+  return *rect;
+}
+
+}  // namespace engine

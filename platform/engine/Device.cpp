@@ -1,0 +1,96 @@
+#include "platform/engine/Device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "helpers/core/Log.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Sprite.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+std::string& EngineVersionText() {
+  static std::string text = "headless";
+  return text;
+}
+
+std::string& AssetsDir() {
+  static std::string dir;
+  return dir;
+}
+
+std::string FindAsset(const std::string& path, const char* const* extensions) {
+  for (const char* const* ext = extensions; *ext; ++ext) {
+    const auto candidate = std::filesystem::path(Resources::AssetsDirectory()) / (path + *ext);
+    if (std::filesystem::is_regular_file(candidate)) return candidate.string();
+  }
+  return {};
+}
+
+}  // namespace
+
+SystemLanguage Device::systemLanguage() {
+  const char* locale = nullptr;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) {
+      locale = v;
+      break;
+    }
+  if (!locale) return SystemLanguage::English;
+  const std::string code = std::string(locale).substr(0, 2);
+  if (code == "de") return SystemLanguage::German;
+  if (code == "en") return SystemLanguage::English;
+  if (code == "fr") return SystemLanguage::French;
+  if (code == "ru") return SystemLanguage::Russian;
+  if (code == "es") return SystemLanguage::Spanish;
+  if (code == "it") return SystemLanguage::Italian;
+  // "C" and "POSIX" are the untranslated default, which is English.
+  if (code == "C" || code == "C." || code == "PO") return SystemLanguage::English;
+  return SystemLanguage::Unknown;
+}
+
+std::string Device::engineVersion() { return EngineVersionText(); }
+void Device::SetEngineVersion(std::string text) { EngineVersionText() = std::move(text); }
+
+bool Device::OpenURL(const std::string& url) {
+  char opener[] = "xdg-open";
+  std::string link = url;
+  char* argv[] = {opener, link.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
+    zolb::core::Log::Warning("Cannot open " + url + ": xdg-open is not available");
+    return false;
+  }
+  // The opener forks its own viewer and exits quickly; reap it so no zombie stays behind.
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Resources::AssetsDirectory() {
+  if (!AssetsDir().empty()) return AssetsDir();
+  if (const char* dir = std::getenv("RUMMY_ASSETS"); dir && *dir) return dir;
+  return "assets";
+}
+
+void Resources::SetAssetsDirectory(std::string directory) { AssetsDir() = std::move(directory); }
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
+  static const char* const extensions[] = {".png", ".jpg", nullptr};
+  const std::string file = FindAsset(path, extensions);
+  return file.empty() ? nullptr : Sprite::FromFile(file);
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudio(const std::string& path) {
+  static const char* const extensions[] = {".wav", ".ogg", nullptr};
+  const std::string file = FindAsset(path, extensions);
+  return file.empty() ? nullptr : AudioClip::FromFile(file);
+}
+
+}  // namespace engine

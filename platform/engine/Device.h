@@ -1,0 +1,41 @@
+// Facts about the device and the application, and the few things the game asks of the
+// operating system: the system language, the platform, names and versions, opening a link,
+// and loading pictures and sounds from the built-in assets.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Sprite;
+class AudioClip;
+
+enum class SystemLanguage { English, German, French, Russian, Spanish, Italian, Unknown };
+enum class RuntimePlatform { Android, IPhonePlayer, Other };
+
+struct Device {
+  // From the locale environment (LC_ALL, then LC_MESSAGES, then LANG), as POSIX orders them.
+  static SystemLanguage systemLanguage();
+  static RuntimePlatform platform() { return RuntimePlatform::Other; }
+  static std::string packageIdentifier() { return "com.zolb.rummy"; }
+  static std::string version() { return "1.0.0"; }
+  // The version text of the engine; the front end sets it (for example "SDL 2.26.5").
+  static std::string engineVersion();
+  static void SetEngineVersion(std::string text);
+  static bool isEditor() { return false; }
+  // Hands the link to the desktop's opener (xdg-open) as one argument, without a shell, so
+  // that no part of the link is ever read as a command. False when it could not be started.
+  static bool OpenURL(const std::string& url);
+};
+
+// Built-in assets, found in the assets folder next to the program (or RUMMY_ASSETS).
+struct Resources {
+  static std::string AssetsDirectory();
+  static void SetAssetsDirectory(std::string directory);
+  // `path` without extension, relative to the assets folder; none when there is no such file.
+  static std::shared_ptr<Sprite> LoadSprite(const std::string& path);
+  static std::shared_ptr<AudioClip> LoadAudio(const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "platform/engine/Input.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "helpers/core/Log.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Controls.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+namespace {
+
+void Guard(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    zolb::core::Log::Exception(std::string("Tap handler failed: ") + e.what());
+  }
+}
+
+// Walks an interface tree in drawing order (parents before children, siblings in order) and
+// keeps the last element under the point: the one drawn on top.
+void FindTopmost(const SceneObject& o, Vector2 p, const SceneObject*& top) {
+  if (!o.activeInHierarchy()) return;
+  if (auto* group = o.GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return;
+  auto* rect = o.GetComponent<RectTransform>();
+  const bool inside = rect && rect->worldRect().Contains(p);
+  if (o.GetComponent<RectMask>() && !inside) return;  // clipped children cannot be hit
+  if (inside) {
+    auto* graphic = o.GetComponent<Graphic>();
+    if ((graphic && graphic->enabled() && graphic->raycastTarget) || o.GetComponent<Selectable>())
+      top = &o;
+  }
+  for (const auto& child : o.children()) FindTopmost(*child, p, top);
+}
+
+}  // namespace
+
+void Input::PointerMoved(Vector2 s) { pending_.push_back({Kind::Move, s}); }
+void Input::PointerDown(Vector2 s) { pending_.push_back({Kind::Down, s}); }
+void Input::PointerUp(Vector2 s) { pending_.push_back({Kind::Up, s}); }
+void Input::KeyDown(Key key) { pending_.push_back({Kind::Key, {}, key}); }
+
+bool Input::GetKeyDown(Key key) const {
+  return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
+PointerHandler* Input::HitTest(Vector2 screen, bool* blocked) {
+  const SceneObject* top = nullptr;
+  for (auto* canvas : World::Current().canvases())
+    if (canvas->isActiveAndEnabled()) FindTopmost(canvas->object(), screen, top);
+  if (blocked) *blocked = top != nullptr;
+  for (const SceneObject* o = top; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (auto* handler = dynamic_cast<PointerHandler*>(c.get())) {
+        auto* selectable = dynamic_cast<Selectable*>(handler);
+        return selectable && !selectable->IsInteractable() ? nullptr : handler;
+      }
+  return nullptr;
+}
+
+void Input::Route() {
+  taps_.clear();
+  keysDown_.clear();
+  auto events = std::move(pending_);
+  pending_.clear();
+  for (const Event& e : events) {
+    switch (e.kind) {
+      case Kind::Key: keysDown_.push_back(e.key); break;
+      case Kind::Move:
+        pointer_ = e.position;
+        if (pressed_) Guard([&] { pressed_->OnDrag(e.position); });
+        break;
+      case Kind::Down: {
+        pointer_ = e.position;
+        bool blocked = false;
+        pressed_ = HitTest(e.position, &blocked);
+        pressedWorld_ = !blocked;
+        pressedCollider_ = nullptr;
+        if (pressed_) {
+          Guard([&] { pressed_->OnPointerDown(e.position); });
+        } else if (pressedWorld_) {
+          if (Camera* camera = Camera::main()) {
+            const Vector3 w = camera->ScreenToWorldPoint({e.position.x, e.position.y, 0});
+            pressedCollider_ = Physics2D::OverlapPoint({w.x, w.y});
+          }
+        }
+        break;
+      }
+      case Kind::Up:
+        pointer_ = e.position;
+        taps_.push_back(e.position);
+        if (pressed_) {
+          Release(pressed_, e.position);
+        } else if (pressedWorld_ && pressedCollider_) {
+          Camera* camera = Camera::main();
+          const Vector3 w = camera ? camera->ScreenToWorldPoint({e.position.x, e.position.y, 0}) : Vector3{};
+          if (camera && Physics2D::OverlapPoint({w.x, w.y}) == pressedCollider_) {
+            for (const auto& c : pressedCollider_->object().components())
+              if (auto* handler = dynamic_cast<WorldTapHandler*>(c.get()))
+                Guard([&] { handler->OnWorldTap({w.x, w.y}); });
+          }
+        }
+        pressedWorld_ = false;
+        pressedCollider_ = nullptr;
+        break;
+    }
+  }
+  UpdateHover();
+}
+
+void Input::Release(PointerHandler* handler, Vector2 p) {
+  pressed_ = nullptr;
+  const bool inside = HitTest(p) == handler;
+  Guard([&] { handler->OnPointerUp(p, inside); });
+}
+
+void Input::UpdateHover() {
+  Selectable* now = pointer_ ? dynamic_cast<Selectable*>(HitTest(*pointer_)) : nullptr;
+  if (now == hovered_) return;
+  if (hovered_) hovered_->hovered_ = false;
+  hovered_ = now;
+  if (hovered_) hovered_->hovered_ = true;
+}
+
+void Input::Forget(const Component& component) {
+  auto* c = const_cast<Component*>(&component);
+  if (pressed_ && dynamic_cast<PointerHandler*>(c) == pressed_) pressed_ = nullptr;
+  if (hovered_ && dynamic_cast<Selectable*>(c) == hovered_) hovered_ = nullptr;
+  if (pressedCollider_ && dynamic_cast<Collider2D*>(c) == pressedCollider_) pressedCollider_ = nullptr;
+}
+
+}  // namespace engine

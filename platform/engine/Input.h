@@ -1,0 +1,71 @@
+// Pointer and key input of one frame. The front end reports events (mouse and touch arrive as
+// one pointer, positions in screen pixels, y up); at the start of each frame the world routes
+// them: a press goes to the topmost interactable interface element under the pointer; when no
+// interface element is there, a tap goes to the world collider under it (smallest z wins).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class PointerHandler;
+class Selectable;
+class Collider2D;
+class World;
+class Component;
+
+enum class Key { Escape };
+
+class Input {
+ public:
+  // Front-end side: events in the order they happened.
+  void PointerMoved(Vector2 screen);
+  void PointerDown(Vector2 screen);
+  void PointerUp(Vector2 screen);
+  void KeyDown(Key key);
+  // A whole tap (down and up at one point), as tests and scripted runs use it.
+  void Tap(Vector2 screen) {
+    PointerDown(screen);
+    PointerUp(screen);
+  }
+
+  // Scene side, during the frame.
+  bool GetKeyDown(Key key) const;
+  std::optional<Vector2> pointerPosition() const { return pointer_; }
+  const std::vector<Vector2>& tapsThisFrame() const { return taps_; }
+
+  // The topmost interactable handler at a screen point; none when an interface element that
+  // takes no input covers the point or nothing is there. `blocked` tells whether any
+  // interface element covers the point.
+  static PointerHandler* HitTest(Vector2 screen, bool* blocked = nullptr);
+
+ private:
+  friend class World;
+  enum class Kind { Move, Down, Up, Key };
+  struct Event {
+    Kind kind;
+    Vector2 position;
+    Key key = Key::Escape;
+  };
+  void Route();  // called by the world at the start of a frame
+  void Release(PointerHandler* handler, Vector2 p);
+  void UpdateHover();
+
+  std::vector<Event> pending_;
+  std::vector<Key> keysDown_;
+  std::vector<Vector2> taps_;
+  std::optional<Vector2> pointer_;
+  PointerHandler* pressed_ = nullptr;
+  Collider2D* pressedCollider_ = nullptr;
+  bool pressedWorld_ = false;
+  Selectable* hovered_ = nullptr;
+
+ public:
+  // Components about to disappear drop out of the routing state.
+  void Forget(const Component& component);
+};
+
+}  // namespace engine

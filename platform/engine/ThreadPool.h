@@ -1,0 +1,31 @@
+// The platform's worker threads. Work runs in the order it was queued, on whichever worker is
+// free; the pool lives for the whole run and finishes queued work before the program ends.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class ThreadPool {
+ public:
+  explicit ThreadPool(unsigned workers);
+  ~ThreadPool();
+  void Run(std::function<void()> work);
+  // The pool of the process, made on first use.
+  static ThreadPool& Shared();
+
+ private:
+  void Work();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#include "platform/sdl/Application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "helpers/core/Log.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Device.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace engine {
+
+using zolb::core::Log;
+
+const char* const kUsage =
+    "usage: rummy [--headless] [--scene NAME] [--frames N] [--screenshot FILE.png] [--unpaced]\n"
+    "  --headless    no window (SDL's offscreen driver)\n"
+    "  --scene NAME  open this scene first\n"
+    "  --frames N    end after N frames\n"
+    "  --screenshot  write the last frame as PNG (with --frames)\n"
+    "  --unpaced     run frames as fast as they go, with fixed 1/60 s steps\n";
+
+std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
+  AppOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* name) -> std::optional<std::string> {
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return std::nullopt;
+      }
+      return std::string(argv[++i]);
+    };
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--unpaced") {
+      options.unpaced = true;
+    } else if (arg == "--scene") {
+      auto v = value("--scene");
+      if (!v) return std::nullopt;
+      options.scene = *v;
+    } else if (arg == "--screenshot") {
+      auto v = value("--screenshot");
+      if (!v) return std::nullopt;
+      options.screenshot = *v;
+    } else if (arg == "--frames") {
+      auto v = value("--frames");
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      const long n = std::strtol(v->c_str(), &end, 10);
+      if (*end != '\0' || n <= 0 || n > 100000000) {
+        error = "--frames needs a positive whole number, not " + *v;
+        return std::nullopt;
+      }
+      options.frames = static_cast<int>(n);
+    } else {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+  }
+  if (!options.screenshot.empty() && options.frames == 0) options.frames = 1;
+  return options;
+}
+
+struct Application::Sdl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+Application::Application(const AppOptions& options) : options_(options), sdl_(std::make_unique<Sdl>()) {
+  if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  std::unique_ptr<FrameClock> clock;
+  if (options.unpaced)
+    clock = std::make_unique<FixedStepClock>();
+  else
+    clock = std::make_unique<RealClock>();
+  world_ = std::make_unique<World>(std::move(clock));
+  world_->SetScreenSize(options.width, options.height);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Exception(std::string("SDL cannot start: ") + SDL_GetError());
+    return;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  sdl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (sdl_->window) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, 0);
+  if (!sdl_->renderer) {
+    Log::Exception(std::string("No window can be opened: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowMinimumSize(sdl_->window, 480, 270);
+  SDL_version v;
+  SDL_GetVersion(&v);
+  Device::SetEngineVersion("SDL " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
+                           std::to_string(v.patch));
+  renderer_ = std::make_unique<SdlRenderer>(sdl_->renderer);
+  audio_ = std::make_unique<SdlAudio>();
+  Audio::SetBackend(audio_->on() ? audio_.get() : nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+  world_->SetScreenSize(w, h);
+  ok_ = true;
+}
+
+Application::~Application() {
+  Audio::SetBackend(nullptr);
+  world_.reset();  // the scene goes before the textures and the window
+  audio_.reset();
+  renderer_.reset();
+  if (sdl_->renderer) SDL_DestroyRenderer(sdl_->renderer);
+  if (sdl_->window) SDL_DestroyWindow(sdl_->window);
+  IMG_Quit();
+  SDL_Quit();
+}
+
+void Application::PollEvents() {
+  Input& input = world_->input();
+  const float height = static_cast<float>(world_->screenHeight());
+  // SDL reports window coordinates; with high-DPI windows they differ from pixels.
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(sdl_->window, &ww, &wh);
+  const float sx = static_cast<float>(world_->screenWidth()) / static_cast<float>(ww);
+  const float sy = height / static_cast<float>(wh);
+  auto at = [&](int x, int y) { return Vector2{x * sx, height - y * sy}; };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: closed_ = true; break;
+      case SDL_MOUSEMOTION: input.PointerMoved(at(e.motion.x, e.motion.y)); break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(at(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(at(e.button.x, e.button.y));
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+          input.KeyDown(Key::Escape);
+        break;
+      default: break;  // touches arrive as mouse events too (SDL's default)
+    }
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+  world_->SetScreenSize(w, h);
+}
+
+void Application::Frame(const std::string& screenshot) {
+  PollEvents();
+  world_->Step();
+  renderer_->Draw(*world_);
+  if (!screenshot.empty()) renderer_->SaveScreenshot(screenshot);
+  SDL_RenderPresent(sdl_->renderer);
+}
+
+int Application::Run() {
+  if (!ok_) return 1;
+  World::RunStartHooks();
+  if (!options_.scene.empty()) {
+    if (!world_->HasScene(options_.scene)) {
+      Log::Exception("Unknown scene " + options_.scene);
+      return 2;
+    }
+    world_->LoadScene(options_.scene);
+  }
+  using clock = std::chrono::steady_clock;
+  const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+  auto deadline = clock::now();
+  for (int frame = 1; !closed_ && !world_->quitRequested(); ++frame) {
+    const bool last = options_.frames > 0 && frame == options_.frames;
+    Frame(last ? options_.screenshot : "");
+    if (last) break;
+    if (options_.unpaced) continue;
+    // Paced like a display at 60 Hz, also without a window; a late frame does not make the
+    // next ones hurry.
+    deadline += step;
+    const auto now = clock::now();
+    if (deadline > now)
+      std::this_thread::sleep_until(deadline);
+    else
+      deadline = now;
+  }
+  return 0;
+}
+
+}  // namespace engine

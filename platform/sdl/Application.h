@@ -1,0 +1,58 @@
+// The program around the engine: the SDL window (or SDL's offscreen driver with --headless),
+// the frame loop with its pacing, input from SDL events, drawing, sound and screenshots.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/World.h"
+
+namespace engine {
+
+struct AppOptions {
+  bool headless = false;
+  std::string scene;  // empty: the program's first scene
+  int frames = 0;     // > 0: end after this many frames
+  std::string screenshot;  // written after the last frame
+  bool unpaced = false;    // frames as fast as they go, fixed 1/60 s steps
+  int width = 1280, height = 720;
+  std::string title = "Rummy";
+};
+
+// Reads the command line; none with `error` set on a wrong argument.
+std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error);
+extern const char* const kUsage;
+
+class SdlRenderer;
+class SdlAudio;
+
+class Application {
+ public:
+  explicit Application(const AppOptions& options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  World& world() { return *world_; }
+  bool ok() const { return ok_; }
+  // Runs frames until the window is closed, the scene quits or the frame count is reached;
+  // returns the exit code.
+  int Run();
+  // One frame: events, step, drawing, presentation. `screenshot` is written from what was
+  // drawn, before it is shown.
+  void Frame(const std::string& screenshot = "");
+
+ private:
+  void PollEvents();
+  AppOptions options_;
+  std::unique_ptr<World> world_;
+  struct Sdl;
+  std::unique_ptr<Sdl> sdl_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<SdlAudio> audio_;
+  bool ok_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "helpers/core/Log.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Controls.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/TextCache.h"
+
+namespace engine {
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct WorldItem {
+  float z;
+  const SpriteRenderer* sprite;
+  const WorldText* text;
+};
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), texts_(std::make_unique<TextCache>(renderer)) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+}
+
+SdlRenderer::Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
+  Texture& t = textures_[sprite.id()];
+  if (t.version == sprite.version()) return t.texture ? &t : nullptr;
+  SDL_Surface* surface = nullptr;
+  if (!sprite.path().empty()) {
+    surface = IMG_Load(sprite.path().c_str());
+    if (!surface) zolb::core::Log::Warning("Picture " + sprite.path() + " cannot be loaded: " + IMG_GetError());
+  } else if (sprite.width() > 0 && sprite.height() > 0) {
+    surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(sprite.pixels().data()), sprite.width(),
+                                                 sprite.height(), 32, sprite.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  }
+  if (t.texture) SDL_DestroyTexture(t.texture);
+  t = {nullptr, sprite.version(), 0, 0};
+  if (!surface) return nullptr;
+  t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  t.width = surface->w;
+  t.height = surface->h;
+  SDL_FreeSurface(surface);
+  if (t.texture) {
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    // Generated pictures are small and stretched; smooth scaling keeps their edges soft.
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+  }
+  return t.texture ? &t : nullptr;
+}
+
+void SdlRenderer::Draw(World& world) {
+  ++frame_;
+  height_ = world.screenHeight();
+  SetClip(nullptr);
+  Camera* camera = world.mainCamera();
+  const Color bg = camera ? camera->backgroundColor : Color::Black();
+  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+  SDL_RenderClear(renderer_);
+  if (camera) DrawWorld(world);
+  for (const Canvas* canvas : world.canvases())
+    if (canvas->isActiveAndEnabled()) DrawNode(canvas->object(), 1, nullptr);
+  SetClip(nullptr);
+  texts_->Trim(frame_);
+}
+
+void SdlRenderer::DrawWorld(World& world) {
+  const Camera& camera = *world.mainCamera();
+  std::vector<WorldItem> items;
+  items.reserve(world.sprites().size() + world.worldTexts().size());
+  for (const auto* s : world.sprites())
+    if (s->isActiveAndEnabled()) items.push_back({s->object().position().z, s, nullptr});
+  for (const auto* t : world.worldTexts())
+    if (t->isActiveAndEnabled()) items.push_back({t->object().position().z, nullptr, t});
+  // Far first, so that nearer things (smaller z) are drawn over them.
+  std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
+  const float ppu = camera.pixelsPerUnit();
+  for (const WorldItem& item : items) {
+    const SceneObject& o = item.sprite ? item.sprite->object() : item.text->object();
+    const Vector3 centre = camera.WorldToScreenPoint(o.position());
+    if (item.sprite) {
+      const Bounds b = item.sprite->bounds();
+      const Rect r{centre.x - b.extents.x * ppu, centre.y - b.extents.y * ppu, b.extents.x * 2 * ppu,
+                   b.extents.y * 2 * ppu};
+      DrawSprite(item.sprite->sprite.get(), r, item.sprite->color, o.rotation().ZDegrees());
+    } else {
+      const int px = static_cast<int>(std::lround(item.text->fontSize * ppu * std::abs(o.lossyScale().y)));
+      DrawText(item.text->text, px, item.text->bold, 0, {centre.x, centre.y, 0, 0}, 1, item.text->color);
+    }
+  }
+}
+
+void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* clip) {
+  if (!node.activeSelf()) return;
+  if (auto* group = node.GetComponent<CanvasGroup>()) alpha *= group->alpha;
+  if (alpha <= 0.001f) return;
+  auto* rect = node.GetComponent<RectTransform>();
+  Rect box = rect ? rect->worldRect() : Rect{};
+  if (node.localScale.x == 0 || node.localScale.y == 0) return;  // shrunk away, children too
+  if (auto* image = node.GetComponent<Image>(); image && image->enabled()) {
+    Color c = image->color;
+    const Sprite* sprite = image->sprite.get();
+    for (const auto& component : node.components())
+      if (auto* s = dynamic_cast<const Selectable*>(component.get()); s && s->targetGraphic == image) {
+        c = Multiply(c, s->currentTint());
+        if (auto state = s->currentSprite()) sprite = state.get();
+      }
+    c.a *= alpha;
+    if (sprite && image->preserveAspect && sprite->width() > 0 && sprite->height() > 0) {
+      const float aspect = float(sprite->width()) / float(sprite->height());
+      const float w = std::min(box.width, box.height * aspect), h = w / aspect;
+      box = {box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h};
+    }
+    DrawSprite(sprite, box, c, 0);
+  }
+  if (auto* text = node.GetComponent<Text>(); text && text->enabled()) {
+    Color c = text->color;
+    c.a *= alpha;
+    const int px = static_cast<int>(std::lround(text->fontSize * rect->pixelScale()));
+    DrawText(text->text, px, text->bold, text->wrap ? static_cast<int>(box.width) : 0, box,
+             static_cast<int>(text->alignment), c);
+  }
+  Rect inner;
+  if (node.GetComponent<RectMask>()) {
+    inner = clip ? clip->Intersect(box) : box;
+    clip = &inner;
+  }
+  for (const auto& child : node.children()) {
+    SetClip(clip);
+    DrawNode(*child, alpha, clip);
+  }
+  SetClip(clip);
+}
+
+void SdlRenderer::SetClip(const Rect* clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect r{static_cast<int>(clip->x), static_cast<int>(height_ - clip->yMax()),
+                   static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::DrawSprite(const Sprite* sprite, Rect r, Color c, float angle) {
+  // Screen rectangles have y up; SDL's have y down.
+  const SDL_FRect dst{r.x, static_cast<float>(height_) - r.yMax(), r.width, r.height};
+  Texture* t = sprite ? TextureOf(*sprite) : nullptr;
+  if (!t) {
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
+  SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
+  const int b = sprite->sliceBorder;
+  if (b <= 0 || angle != 0) {
+    SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
+    return;
+  }
+  // Nine slices: corners at their own size (smaller when the rectangle is small), edges
+  // stretched one way, the middle both ways.
+  const float e = std::min({static_cast<float>(b), dst.w / 2, dst.h / 2});
+  const int sx[4] = {0, b, t->width - b, t->width};
+  const int sy[4] = {0, b, t->height - b, t->height};
+  const float dx[4] = {dst.x, dst.x + e, dst.x + dst.w - e, dst.x + dst.w};
+  const float dy[4] = {dst.y, dst.y + e, dst.y + dst.h - e, dst.y + dst.h};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+      const SDL_FRect part{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+      if (part.w > 0 && part.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, t->texture, &src, &part);
+    }
+}
+
+void SdlRenderer::DrawText(const std::string& text, int pixelSize, bool bold, int wrapWidth, Rect box, int align,
+                           Color c) {
+  const TextCache::Entry* e = texts_->Get(text, pixelSize, bold, wrapWidth, frame_);
+  if (!e) return;
+  SDL_SetTextureColorMod(e->texture, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(e->texture, Byte(c.a));
+  const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+  float x = box.x + (box.width - w) / 2;  // centred
+  if (align == 0) x = box.x;
+  if (align == 2) x = box.xMax() - w;
+  const float top = static_cast<float>(height_) - (box.y + box.height / 2) - h / 2;
+  const SDL_FRect dst{std::round(x), std::round(top), w, h};
+  SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  bool ok = surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                            surface->pitch) == 0 &&
+            IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) zolb::core::Log::Exception("Screenshot " + path + " failed: " + SDL_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace engine

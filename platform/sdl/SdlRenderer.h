@@ -1,0 +1,50 @@
+// Draws a world with an SDL renderer: the world sprites and texts through the main camera in
+// z order (far first), then every canvas over the screen in hierarchy order.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class World;
+class SceneObject;
+class Sprite;
+class TextCache;
+struct Rect;
+
+class SdlRenderer {
+ public:
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer();
+  void Draw(World& world);
+  // The picture just drawn as a PNG file.
+  bool SaveScreenshot(const std::string& path);
+
+ private:
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int version = -1, width = 0, height = 0;
+  };
+  Texture* TextureOf(const Sprite& sprite);
+  void DrawWorld(World& world);
+  void DrawNode(const SceneObject& node, float alpha, const Rect* clip);
+  void DrawSprite(const Sprite* sprite, Rect screen, Color color, float angle);
+  void DrawText(const std::string& text, int pixelSize, bool bold, int wrapWidth, Rect box,
+                int align, Color color);
+  void SetClip(const Rect* clip);
+  SDL_Renderer* renderer_;
+  std::unique_ptr<TextCache> texts_;
+  std::map<uint64_t, Texture> textures_;
+  int height_ = 0;
+  int64_t frame_ = 0;
+};
+
+}  // namespace engine
