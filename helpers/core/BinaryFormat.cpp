@@ -7,7 +7,7 @@ namespace zolb::core {
 namespace {
 
 constexpr std::array<uint8_t, 4> kMagic = {'Z', 'O', 'L', 'B'};
-constexpr std::size_t kHeaderSize = 4 + 2 + 4;
+constexpr std::size_t kHeaderSize = BinaryFormatter::HEADER_SIZE;
 constexpr std::size_t kTrailerSize = 4;
 // Far above any game state; a larger length is corrupt, and the stream reader never
 // allocates ahead of the bytes it has actually read.
@@ -25,8 +25,8 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 }
 constexpr auto kCrcTable = MakeCrcTable();
 
-void PutLE(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+void PutLE(uint8_t* out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 uint64_t GetLE(std::span<const uint8_t> in, std::size_t at, int bytes) {
@@ -177,15 +177,16 @@ void BinaryReader::BeginObject(std::string_view typeName, uint32_t fieldCount) {
 
 // ---- frames ----
 
-std::vector<uint8_t> BinaryFormatter::Frame(std::vector<uint8_t>& payload) {
-  std::vector<uint8_t> frame;
-  frame.reserve(kHeaderSize + payload.size() + kTrailerSize);
-  frame.insert(frame.end(), kMagic.begin(), kMagic.end());
-  PutLE(frame, FORMAT_VERSION, 2);
-  PutLE(frame, payload.size(), 4);
-  frame.insert(frame.end(), payload.begin(), payload.end());
-  PutLE(frame, Crc32(frame), 4);
-  return frame;
+std::vector<uint8_t> BinaryFormatter::Frame(std::vector<uint8_t>&& bytes) {
+  const std::size_t payloadSize = bytes.size() - kHeaderSize;
+  if (payloadSize > kMaxPayload) throw SerializationError("object too large to save");
+  std::copy(kMagic.begin(), kMagic.end(), bytes.begin());
+  PutLE(&bytes[4], FORMAT_VERSION, 2);
+  PutLE(&bytes[6], payloadSize, 4);
+  const uint32_t crc = Crc32(bytes);
+  bytes.resize(bytes.size() + kTrailerSize);
+  PutLE(&bytes[bytes.size() - kTrailerSize], crc, 4);
+  return std::move(bytes);
 }
 
 std::span<const uint8_t> BinaryFormatter::Unframe(std::span<const uint8_t> frame) {

@@ -36,7 +36,11 @@ enum class BinaryTag : uint8_t { Null = 1, Bool, Int32, UInt64, String, List, Ob
 
 class BinaryWriter {
  public:
-  BinaryWriter() { _bytes.reserve(4096); }
+  // `headerSpace` bytes are left free at the front for a frame header.
+  explicit BinaryWriter(std::size_t headerSpace = 0) {
+    _bytes.reserve(4096);
+    _bytes.resize(headerSpace);
+  }
 
   template <class T>
   void Write(const T& value);
@@ -82,12 +86,13 @@ class BinaryReader {
 // Whole frames to and from streams and byte arrays.
 struct BinaryFormatter {
   static constexpr uint16_t FORMAT_VERSION = 1;
+  static constexpr std::size_t HEADER_SIZE = 4 + 2 + 4;  // magic, version, payload length
 
   template <class T>
   static std::vector<uint8_t> ToBytes(const T& value) {
-    BinaryWriter writer;
+    BinaryWriter writer(HEADER_SIZE);
     writer.Write(value);
-    return Frame(writer.Bytes());
+    return Frame(std::move(writer.Bytes()));
   }
 
   // The bytes must hold exactly one frame.
@@ -121,7 +126,8 @@ struct BinaryFormatter {
   }
 
  private:
-  static std::vector<uint8_t> Frame(std::vector<uint8_t>& payload);
+  // Fills in the header in front of the payload and appends the checksum.
+  static std::vector<uint8_t> Frame(std::vector<uint8_t>&& bytes);
   static std::span<const uint8_t> Unframe(std::span<const uint8_t> frame);
   static std::vector<uint8_t> ReadFrame(std::istream& input);
 };
