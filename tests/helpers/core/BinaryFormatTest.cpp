@@ -162,6 +162,13 @@ TEST(BinaryFormat, StreamWithFalseLengthFailsAtItsEnd) {
   EXPECT_THROW(BinaryFormatter::Deserialize<Tree>(empty), SerializationError);
 }
 
+TEST(BinaryFormat, ChecksumIsCrc32) {
+  const std::string check = "123456789";
+  EXPECT_EQ(Crc32(std::span(reinterpret_cast<const uint8_t*>(check.data()), check.size())), 0xCBF43926u);
+  const std::string longer = "The quick brown fox jumps over the lazy dog";
+  EXPECT_EQ(Crc32(std::span(reinterpret_cast<const uint8_t*>(longer.data()), longer.size())), 0x414FA339u);
+}
+
 TEST(IOUtils, TextRoundTripAndAbsentObject) {
   const Tree tree = SampleTree();
   EXPECT_EQ(IOUtils::DeserializeFromString<Tree>(IOUtils::SerializeToString(tree)), tree);
