@@ -47,6 +47,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void Play() { playing_ = true; }
   // Back to the start values, then playing again from the beginning.
   virtual void Restart();
+  // Back to the start values, paused until Play.
+  void Rewind() {
+    Restart();
+    Pause();
+  }
   // Jumps to the end (the end of the first repetition of an endless loop), runs the
   // completion and ends the animation.
   void Complete();

@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Tween.h"
+#include "platform/engine/TweenAnimation.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {
@@ -140,6 +141,24 @@ TEST_F(TweenTest, RestartReplaysFromTheStartValues) {
   EXPECT_EQ(card.position().x, 0);
   t.Frames(3);
   EXPECT_EQ(card.position().x, 2);
+}
+
+TEST_F(TweenTest, ASceneAnimationRewindsAndReplaysOnRequest) {
+  auto& bounce = card.AddComponentWith<engine::TweenAnimation>([](engine::TweenAnimation& a) {
+    a.make = [](engine::SceneObject& o) { return engine::Tweens::LocalMoveY(o, 1, 0.2f); };
+  });
+  t.Frames(5);
+  EXPECT_EQ(card.localPosition.y, 0);  // not played by itself
+  bounce.Restart();
+  t.Frames(4);
+  EXPECT_EQ(card.localPosition.y, 1);
+  bounce.Rewind();
+  EXPECT_EQ(card.localPosition.y, 0);
+  t.Frames(2);
+  EXPECT_EQ(card.localPosition.y, 0);  // rewound animations wait for Play
+  bounce.Play();
+  t.Frames(3);
+  EXPECT_EQ(card.localPosition.y, 1);
 }
 
 }  // namespace
