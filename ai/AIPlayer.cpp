@@ -83,8 +83,8 @@ AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, TimeBudget& budget) 
   Node current = start;
 
   // Joker swaps are taken whenever possible; their points stay, their events are dropped.
-  const std::vector<Card> entryHand = start->state.CurrentPlayer().cards;
-  for (const Card& card : entryHand) {
+  // A node's state no longer changes once it has children, so its hand can be walked in place.
+  for (const Card& card : start->state.CurrentPlayer().cards) {
     if (card.IsJoker()) continue;
     for (const CardGroup& group : current->state.groups) {
       const int32_t jokerIndex = group.CanReplaceJoker(card);
@@ -102,8 +102,7 @@ AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, TimeBudget& budget) 
   bool improving = CanBeginMoreGroups(current->state);
   while (improving) {
     Node best = current;
-    const std::vector<Card> hand = current->state.CurrentPlayer().cards;
-    for (const Card& card : hand) {
+    for (const Card& card : current->state.CurrentPlayer().cards) {
       if (budget.IsExceeded()) {
         // The candidates of the unfinished pass are dropped.
         if (budget.MarkAborted()) Log::Info("Aborting AI round because of too long time");
@@ -131,9 +130,7 @@ AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, TimeBudget& budget) 
 AIPlayer::Node AIPlayer::LayCardsToAvailableGroups(const Node& start) {
   if (start->Score() == 0) return start;
   Node best = start;
-  std::vector<int32_t> groupIds;
-  for (const CardGroup& group : start->state.groups) groupIds.push_back(group.id);
-  for (const int32_t groupId : groupIds) best = best->WithBestScore(AddCardsToGroup(start, groupId));
+  for (const CardGroup& group : start->state.groups) best = best->WithBestScore(AddCardsToGroup(start, group.id));
   if (best->Score() < start->Score()) return LayCardsToAvailableGroups(best);
   return start;
 }
@@ -141,8 +138,7 @@ AIPlayer::Node AIPlayer::LayCardsToAvailableGroups(const Node& start) {
 AIPlayer::Node AIPlayer::AddCardsToGroup(const Node& start, int32_t groupId) {
   using AddType = CardGroup::AddType;
   Node current = start;
-  const std::vector<Card> hand = start->state.CurrentPlayer().cards;
-  for (const Card& card : hand) {
+  for (const Card& card : start->state.CurrentPlayer().cards) {
     const CardGroup* group = current->state.GetGroupById(groupId);
     if (group->CanGroupBeRemoved() || current->Score() == 0) return current;
     const AddType fit = group->CanAddCard(card);
