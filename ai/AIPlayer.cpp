@@ -1,5 +1,5 @@
 // The move search of one computer turn. Every move is tried on a fresh child node; a child is
-// kept only when its score is strictly lower, so ties always go to the fewer moves.
+// kept only when its score is strictly lower, so on a tie the node already held stays.
 #include "ai/AIPlayer.h"
 
 #include <string>
@@ -138,9 +138,17 @@ AIPlayer::Node AIPlayer::LayCardsToAvailableGroups(const Node& start) {
 AIPlayer::Node AIPlayer::AddCardsToGroup(const Node& start, int32_t groupId) {
   using AddType = CardGroup::AddType;
   Node current = start;
+  // The group, and whether it is full or the player has gone out, change only with the
+  // current node: they are looked up again after a move, not for every card.
+  const CardGroup* group = nullptr;
+  bool finished = false;
+  const auto lookUp = [&] {
+    group = current->state.GetGroupById(groupId);
+    finished = group->CanGroupBeRemoved() || current->Score() == 0;
+  };
+  lookUp();
   for (const Card& card : start->state.CurrentPlayer().cards) {
-    const CardGroup* group = current->state.GetGroupById(groupId);
-    if (group->CanGroupBeRemoved() || current->Score() == 0) return current;
+    if (finished) return current;
     const AddType fit = group->CanAddCard(card);
     if (fit == AddType::None) continue;
     if (fit == AddType::Both && card.IsJoker()) {
@@ -156,6 +164,7 @@ AIPlayer::Node AIPlayer::AddCardsToGroup(const Node& start, int32_t groupId) {
     const Node added = current->CreateChild();
     added->state.MoveCardToGroup(groupId, card.id, fit == AddType::Prepend ? AddType::Prepend : AddType::Append);
     current = added;
+    lookUp();
   }
   return current->WithBestScore(start);
 }
