@@ -29,7 +29,7 @@ struct GameReport {
   int32_t players = 0;
   int32_t rounds = 0;  // rounds finished
   std::vector<int32_t> totals;
-  std::optional<int32_t> winner;  // none for a stalled game
+  std::optional<int32_t> winner;  // none for a game that did not reach its end
   int32_t turns = 0;
   bool stalled = false;
   std::vector<double> turnMs;
