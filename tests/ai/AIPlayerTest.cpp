@@ -136,6 +136,28 @@ TEST(AIPlayer, LeavesNoGroupOfOneOrTwoCards) {
   }
 }
 
+TEST(AIPlayer, BeginsNoGroupWhenNineLieOnTheTable) {
+  TestTable table;
+  for (const char* group : {"B1 B2 B3", "B5 B6 B7", "B9 B10 B11", "G1 G2 G3", "G5 G6 G7", "G9 G10 G11",
+                            "Y1 Y2 Y3", "Y5 Y6 Y7", "Y9 Y10 Y11"}) {
+    table.Group(group);
+  }
+  table.Hand("R1 R2 R3 G12 B4").DiscardPile("Y12").Stock("R12");
+  const auto chain = Play(table);
+  EXPECT_EQ(chain.back().groups.size(), 9u);
+  EXPECT_EQ(Text(chain.back().groups[0].cards), "B1 B2 B3 B4") << "extending groups is still allowed";
+}
+
+TEST(AIPlayer, StockLineTurnDrawsFromTheStockEvenWhenTheDiscardPileIsBetter) {
+  TestTable table;
+  table.Hand("G1 B3 R6 R7 Y9").DiscardPile("R8").Stock("B11");
+  const Card stockTop = table.state.cardStock.back();
+  const auto chain = AIPlayer::ComputeStockLineMoves(table.state);
+  EXPECT_EQ(DrawnCard(chain).id, stockTop.id);
+  EXPECT_EQ(chain.back().playerOnTurn, 0) << "the turn ends with a discard";
+  EXPECT_EQ(chain.back().discardedCards.size(), 2u);
+}
+
 TEST(AIPlayer, ClearsFullGroupsOfEveryPlayerAtTheEndOfItsTurn) {
   TestTable table;
   table.Group("R5 G5 B5 Y5").Group("R7 G7 B7").Hand("Y7 G1 B9 R11").DiscardPile("G12").Stock("B2");
