@@ -105,7 +105,7 @@ AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, TimeBudget& budget) 
     for (const Card& card : current->state.CurrentPlayer().cards) {
       if (budget.IsExceeded()) {
         // The candidates of the unfinished pass are dropped.
-        if (budget.MarkAborted()) Log::Info("Aborting AI round because of too long time");
+        if (budget.MarkAborted()) Log::Info(ABORT_LOG_LINE);
         best = current;
         break;
       }

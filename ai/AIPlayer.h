@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "ai/TimeBudget.h"
@@ -23,6 +24,8 @@ class AIPlayer {
 
   // Time budget of one computer turn, measured from the start of the search.
   static constexpr std::chrono::seconds MAX_AI_ROUND_TIME{2};
+  // Logged once by a turn that ran out of time.
+  static constexpr std::string_view ABORT_LOG_LINE = "Aborting AI round because of too long time";
 
   // Plays the turn of the player on turn in `gameState`, which must have no round winner.
   // The chain is never empty: element 0 equals `gameState` (a copy taken after the search, so

@@ -15,15 +15,13 @@ using zolb::core::Log;
 
 namespace {
 
-constexpr std::string_view kAbortLine = "Aborting AI round because of too long time";
-
 // Counts the search's aborts while it lives. The search logs a line for every turn, which a
 // run of many games does not want to see; warnings and errors still go to the previous sink.
 class SearchLog {
  public:
   SearchLog() {
     _previous = Log::SetSink([this](zolb::core::LogLevel level, std::string_view line) {
-      if (line == kAbortLine) ++aborts;
+      if (line == AIPlayer::ABORT_LOG_LINE) ++aborts;
       if (level != zolb::core::LogLevel::Info) Forward(level, line);
     });
   }
@@ -92,7 +90,8 @@ class GameRun {
     const int32_t abortsBefore = _searchLog.aborts;
     const auto start = std::chrono::steady_clock::now();
     std::vector<GameState> chain =
-        _place.breaksStall ? AIPlayer::ComputeStockLineMoves(_state) : AIPlayer::ComputeMoves(_state);
+        _place.breaksStall ? AIPlayer::ComputeStockLineMoves(_state, _hooks.searchClock)
+                           : AIPlayer::ComputeMoves(_state, _hooks.searchClock);
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     _report.turnMs.push_back(elapsed.count());
     _report.statesPerTurn.push_back(static_cast<int32_t>(chain.size()));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/TimeBudget.h"
 #include "app/sim/SimOptions.h"
 #include "rules/GameState.h"
 
@@ -43,6 +44,8 @@ struct GameHooks {
   std::function<void(const TurnPlace&, const core::GameState&)> onState;
   // Every broken invariant.
   std::function<void(const TurnPlace&, const std::string&)> onFailure;
+  // The clock of the search's time budget.
+  TimeBudget::Clock searchClock = TimeBudget::SteadyNow;
 };
 
 // Plays game `game` of a run with the random numbers fixed by `seed`.
