@@ -23,7 +23,7 @@ suite() {
   (cd "$dir" && ctest -j "$jobs" --timeout 300 ${label:+-L "$label"})
 }
 
-suite asan memory_sanitized_tests sanitize-memory \
+suite asan memory_sanitized_tests "sanitize:.*memory" \
   -DCMAKE_BUILD_TYPE=Debug -DRUMMY_RULES_ONLY=ON "-DRUMMY_SANITIZE=address,undefined"
-suite tsan thread_sanitized_tests sanitize-thread -DCMAKE_BUILD_TYPE=Debug -DRUMMY_SANITIZE=thread
+suite tsan thread_sanitized_tests "sanitize:.*thread" -DCMAKE_BUILD_TYPE=Debug -DRUMMY_SANITIZE=thread
 suite release all "" -DCMAKE_BUILD_TYPE=RelWithDebInfo

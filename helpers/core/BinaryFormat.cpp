@@ -7,26 +7,30 @@ namespace zolb::core {
 namespace {
 
 constexpr std::array<uint8_t, 4> kMagic = {'Z', 'O', 'L', 'B'};
-constexpr std::size_t kHeaderSize = 4 + 2 + 4;
+constexpr std::size_t kHeaderSize = BinaryFormatter::HEADER_SIZE;
 constexpr std::size_t kTrailerSize = 4;
 // Far above any game state; a larger length is corrupt, and the stream reader never
 // allocates ahead of the bytes it has actually read.
 constexpr uint32_t kMaxPayload = 64u << 20;
 constexpr std::size_t kMaxTypes = 64;
 
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-  std::array<uint32_t, 256> table{};
+// CRC-32 (IEEE) by slicing eight bytes at a time: the checksum is a large part of a save.
+constexpr std::array<std::array<uint32_t, 256>, 8> MakeCrcTables() {
+  std::array<std::array<uint32_t, 256>, 8> tables{};
   for (uint32_t n = 0; n < 256; ++n) {
     uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
+    tables[0][n] = c;
   }
-  return table;
+  for (uint32_t n = 0; n < 256; ++n) {
+    for (std::size_t t = 1; t < 8; ++t) tables[t][n] = (tables[t - 1][n] >> 8) ^ tables[0][tables[t - 1][n] & 0xFF];
+  }
+  return tables;
 }
-constexpr auto kCrcTable = MakeCrcTable();
+constexpr auto kCrcTables = MakeCrcTables();
 
-void PutLE(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+void PutLE(uint8_t* out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 uint64_t GetLE(std::span<const uint8_t> in, std::size_t at, int bytes) {
@@ -51,26 +55,19 @@ const char* TagName(BinaryTag tag) {
 }  // namespace
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
+  const auto& t = kCrcTables;
   uint32_t c = 0xFFFFFFFFu;
-  for (uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    const uint32_t lo = c ^ (bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | static_cast<uint32_t>(bytes[i + 3]) << 24);
+    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+        t[3][bytes[i + 4]] ^ t[2][bytes[i + 5]] ^ t[1][bytes[i + 6]] ^ t[0][bytes[i + 7]];
+  }
+  for (; i < bytes.size(); ++i) c = t[0][(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
 // ---- writer ----
-
-void BinaryWriter::VarUInt(uint64_t value) {
-  while (value >= 0x80) {
-    _bytes.push_back(static_cast<uint8_t>(value | 0x80));
-    value >>= 7;
-  }
-  _bytes.push_back(static_cast<uint8_t>(value));
-}
-
-void BinaryWriter::WriteInt32(int32_t value) {
-  Tag(BinaryTag::Int32);
-  const auto u = static_cast<uint32_t>(value);
-  VarUInt((u << 1) ^ static_cast<uint32_t>(value >> 31));  // zig-zag
-}
 
 void BinaryWriter::WriteString(std::string_view value) {
   Tag(BinaryTag::String);
@@ -81,7 +78,8 @@ void BinaryWriter::WriteString(std::string_view value) {
 void BinaryWriter::BeginObject(std::string_view typeName, uint32_t fieldCount) {
   Tag(BinaryTag::Object);
   std::size_t ref = 0;
-  while (ref < _types.size() && _types[ref] != typeName) ++ref;
+  // Names come from the contracts' constants, so the pointer usually decides at once.
+  while (ref < _types.size() && _types[ref].data() != typeName.data() && _types[ref] != typeName) ++ref;
   if (ref < _types.size()) {
     VarUInt(ref + 1);
   } else {
@@ -99,29 +97,9 @@ void BinaryReader::Fail(const std::string& what) {
   throw SerializationError("saved form unreadable: " + what);
 }
 
-BinaryTag BinaryReader::PeekTag() const {
-  if (_pos >= _data.size()) Fail("truncated before a value");
-  return static_cast<BinaryTag>(_data[_pos]);
-}
-
-void BinaryReader::ExpectTag(BinaryTag tag) {
-  const BinaryTag found = PeekTag();
-  if (found != tag) {
-    Fail(std::string("expected ") + TagName(tag) + ", found tag " +
-         std::to_string(static_cast<int>(found)));
-  }
-  ++_pos;
-}
-
-uint64_t BinaryReader::VarUInt() {
-  uint64_t value = 0;
-  for (int shift = 0; shift < 64; shift += 7) {
-    if (_pos >= _data.size()) Fail("truncated number");
-    const uint8_t b = _data[_pos++];
-    value |= static_cast<uint64_t>(b & 0x7F) << shift;
-    if ((b & 0x80) == 0) return value;
-  }
-  Fail("number too long");
+void BinaryReader::FailTag(BinaryTag expected) const {
+  Fail(std::string("expected ") + TagName(expected) + ", found tag " +
+       std::to_string(static_cast<int>(_data[_pos])));
 }
 
 uint64_t BinaryReader::FixedUInt64() {
@@ -129,14 +107,6 @@ uint64_t BinaryReader::FixedUInt64() {
   const uint64_t value = GetLE(_data, _pos, 8);
   _pos += 8;
   return value;
-}
-
-int32_t BinaryReader::ReadInt32() {
-  ExpectTag(BinaryTag::Int32);
-  const uint64_t raw = VarUInt();
-  if (raw > 0xFFFFFFFFull) Fail("int32 out of range");
-  const auto u = static_cast<uint32_t>(raw);
-  return static_cast<int32_t>((u >> 1) ^ (0u - (u & 1)));
 }
 
 std::string BinaryReader::ReadString() {
@@ -159,33 +129,39 @@ std::size_t BinaryReader::ReadListCount() {
 void BinaryReader::BeginObject(std::string_view typeName, uint32_t fieldCount) {
   ExpectTag(BinaryTag::Object);
   const uint64_t ref = VarUInt();
-  const std::string* found;
+  std::size_t index;
   if (ref == 0) {
     if (_types.size() >= kMaxTypes) Fail("too many types");
     const uint64_t length = VarUInt();
     if (length > _data.size() - _pos) Fail("type name longer than the input");
-    _types.emplace_back(reinterpret_cast<const char*>(_data.data() + _pos), static_cast<std::size_t>(length));
+    _types.push_back({std::string(reinterpret_cast<const char*>(_data.data() + _pos), static_cast<std::size_t>(length)),
+                      nullptr});
     _pos += static_cast<std::size_t>(length);
-    found = &_types.back();
+    index = _types.size() - 1;
   } else {
     if (ref > _types.size()) Fail("unknown type reference");
-    found = &_types[static_cast<std::size_t>(ref - 1)];
+    index = static_cast<std::size_t>(ref - 1);
   }
-  if (*found != typeName) Fail("expected type " + std::string(typeName) + ", found " + *found);
+  KnownType& type = _types[index];
+  if (type.matched != typeName.data()) {
+    if (type.name != typeName) Fail("expected type " + std::string(typeName) + ", found " + type.name);
+    type.matched = typeName.data();
+  }
   if (VarUInt() != fieldCount) Fail("wrong field count for " + std::string(typeName));
 }
 
 // ---- frames ----
 
-std::vector<uint8_t> BinaryFormatter::Frame(std::vector<uint8_t>& payload) {
-  std::vector<uint8_t> frame;
-  frame.reserve(kHeaderSize + payload.size() + kTrailerSize);
-  frame.insert(frame.end(), kMagic.begin(), kMagic.end());
-  PutLE(frame, FORMAT_VERSION, 2);
-  PutLE(frame, payload.size(), 4);
-  frame.insert(frame.end(), payload.begin(), payload.end());
-  PutLE(frame, Crc32(frame), 4);
-  return frame;
+std::vector<uint8_t> BinaryFormatter::Frame(std::vector<uint8_t>&& bytes) {
+  const std::size_t payloadSize = bytes.size() - kHeaderSize;
+  if (payloadSize > kMaxPayload) throw SerializationError("object too large to save");
+  std::copy(kMagic.begin(), kMagic.end(), bytes.begin());
+  PutLE(&bytes[4], FORMAT_VERSION, 2);
+  PutLE(&bytes[6], payloadSize, 4);
+  const uint32_t crc = Crc32(bytes);
+  bytes.resize(bytes.size() + kTrailerSize);
+  PutLE(&bytes[bytes.size() - kTrailerSize], crc, 4);
+  return std::move(bytes);
 }
 
 std::span<const uint8_t> BinaryFormatter::Unframe(std::span<const uint8_t> frame) {

@@ -36,7 +36,11 @@ enum class BinaryTag : uint8_t { Null = 1, Bool, Int32, UInt64, String, List, Ob
 
 class BinaryWriter {
  public:
-  BinaryWriter() { _bytes.reserve(4096); }
+  // `headerSpace` bytes are left free at the front for a frame header.
+  explicit BinaryWriter(std::size_t headerSpace = 0) {
+    _bytes.reserve(4096);
+    _bytes.resize(headerSpace);
+  }
 
   template <class T>
   void Write(const T& value);
@@ -45,8 +49,18 @@ class BinaryWriter {
 
  private:
   void Tag(BinaryTag tag) { _bytes.push_back(static_cast<uint8_t>(tag)); }
-  void VarUInt(uint64_t value);
-  void WriteInt32(int32_t value);
+  void VarUInt(uint64_t value) {
+    while (value >= 0x80) {
+      _bytes.push_back(static_cast<uint8_t>(value | 0x80));
+      value >>= 7;
+    }
+    _bytes.push_back(static_cast<uint8_t>(value));
+  }
+  void WriteInt32(int32_t value) {
+    Tag(BinaryTag::Int32);
+    const auto u = static_cast<uint32_t>(value);
+    VarUInt((u << 1) ^ static_cast<uint32_t>(value >> 31));  // zig-zag
+  }
   void WriteString(std::string_view value);
   void BeginObject(std::string_view typeName, uint32_t fieldCount);
 
@@ -65,29 +79,57 @@ class BinaryReader {
   [[noreturn]] static void Fail(const std::string& what);
 
  private:
-  BinaryTag PeekTag() const;
-  void ExpectTag(BinaryTag tag);
-  uint64_t VarUInt();
+  BinaryTag PeekTag() const {
+    if (_pos >= _data.size()) Fail("truncated before a value");
+    return static_cast<BinaryTag>(_data[_pos]);
+  }
+  void ExpectTag(BinaryTag tag) {
+    if (PeekTag() != tag) FailTag(tag);
+    ++_pos;
+  }
+  [[noreturn]] void FailTag(BinaryTag expected) const;
+  uint64_t VarUInt() {
+    uint64_t value = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (_pos >= _data.size()) Fail("truncated number");
+      const uint8_t b = _data[_pos++];
+      value |= static_cast<uint64_t>(b & 0x7F) << shift;
+      if ((b & 0x80) == 0) return value;
+    }
+    Fail("number too long");
+  }
   uint64_t FixedUInt64();
-  int32_t ReadInt32();
+  int32_t ReadInt32() {
+    ExpectTag(BinaryTag::Int32);
+    const uint64_t raw = VarUInt();
+    if (raw > 0xFFFFFFFFull) Fail("int32 out of range");
+    const auto u = static_cast<uint32_t>(raw);
+    return static_cast<int32_t>((u >> 1) ^ (0u - (u & 1)));
+  }
   std::string ReadString();
   std::size_t ReadListCount();
   void BeginObject(std::string_view typeName, uint32_t fieldCount);
 
+  struct KnownType {
+    std::string name;
+    const char* matched;  // the expected name it was last found equal to
+  };
+
   std::span<const uint8_t> _data;
   std::size_t _pos = 0;
-  std::vector<std::string> _types;
+  std::vector<KnownType> _types;
 };
 
 // Whole frames to and from streams and byte arrays.
 struct BinaryFormatter {
   static constexpr uint16_t FORMAT_VERSION = 1;
+  static constexpr std::size_t HEADER_SIZE = 4 + 2 + 4;  // magic, version, payload length
 
   template <class T>
   static std::vector<uint8_t> ToBytes(const T& value) {
-    BinaryWriter writer;
+    BinaryWriter writer(HEADER_SIZE);
     writer.Write(value);
-    return Frame(writer.Bytes());
+    return Frame(std::move(writer.Bytes()));
   }
 
   // The bytes must hold exactly one frame.
@@ -121,7 +163,8 @@ struct BinaryFormatter {
   }
 
  private:
-  static std::vector<uint8_t> Frame(std::vector<uint8_t>& payload);
+  // Fills in the header in front of the payload and appends the checksum.
+  static std::vector<uint8_t> Frame(std::vector<uint8_t>&& bytes);
   static std::span<const uint8_t> Unframe(std::span<const uint8_t> frame);
   static std::vector<uint8_t> ReadFrame(std::istream& input);
 };

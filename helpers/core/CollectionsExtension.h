@@ -47,18 +47,18 @@ struct CollectionsExtension {
   }
 
   // Runs through `en` and returns its last element as T, or none when it produced nothing.
-  // Elements held as std::any must hold a T; anything else fails with std::bad_any_cast.
+  // Elements held as std::any: the last one must hold a T, else std::bad_any_cast.
   template <class T, std::ranges::input_range Range>
   static std::optional<T> Last(Range&& en) {
-    std::optional<T> last;
-    for (auto&& element : en) {
-      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(element)>, std::any>) {
-        last = std::any_cast<T>(element);
-      } else {
-        last = static_cast<T>(element);
-      }
+    using Element = std::ranges::range_value_t<Range>;
+    std::optional<Element> last;
+    for (auto&& element : en) last = element;
+    if (!last) return std::nullopt;
+    if constexpr (std::is_same_v<Element, std::any>) {
+      return std::any_cast<T>(*last);
+    } else {
+      return static_cast<T>(*last);
     }
-    return last;
   }
 };
 
