@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestTable.h"
@@ -88,6 +89,23 @@ TEST(AIPlayer, LogsTheSolutionWithItsNumberOfStates) {
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_TRUE(log.lines[0].starts_with("Solution found in ")) << log.lines[0];
   EXPECT_TRUE(log.lines[0].ends_with(" with " + std::to_string(chain.size()) + " moves")) << log.lines[0];
+}
+
+// The whole time of the turn in milliseconds, also past a second (the millisecond part of the
+// time alone would read 500 here).
+TEST(AIPlayer, LogsTheWholeTimeOfALongTurn) {
+  TestTable table;
+  table.Hand("R4 R5 R6 G11").DiscardPile("Y9").Stock("Y12");
+  LogCapture log;
+  bool first = true;
+  const auto clock = [&first] {
+    const TimeBudget::TimePoint start{};
+    if (std::exchange(first, false)) return start;
+    return start + std::chrono::milliseconds(2500);  // the search itself takes no time
+  };
+  const auto chain = AIPlayer::ComputeMoves(table.state, clock);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "Solution found in 2500 with " + std::to_string(chain.size()) + " moves");
 }
 
 }  // namespace
