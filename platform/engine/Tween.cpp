@@ -226,6 +226,13 @@ std::shared_ptr<Tween> Move(SceneObject& object, Vector3 worldTarget, float dura
       [](SceneObject& o, Vector3 a, Vector3 b, float p) { o.SetPosition(Vector3::Lerp(a, b, p)); });
 }
 
+std::shared_ptr<Tween> Move(RectTransform& element, Vector3 screenTarget, float duration) {
+  RectTransform* e = &element;
+  return OfObject(
+      element.object(), &element.object(), screenTarget, duration, [e](SceneObject&) { return e->position(); },
+      [e](SceneObject&, Vector3 a, Vector3 b, float p) { e->SetPosition(Vector3::Lerp(a, b, p)); });
+}
+
 std::shared_ptr<Tween> LocalMoveY(SceneObject& object, float localY, float duration) {
   return OfObject(
       object, &object, localY, duration, [](SceneObject& o) { return o.localPosition.y; },

@@ -19,6 +19,7 @@ class SceneObject;
 class Graphic;
 class CanvasGroup;
 class SpriteRenderer;
+class RectTransform;
 
 // OutQuad is the default easing of every animation, as in the tween libraries the scenes
 // were designed with.
@@ -151,6 +152,8 @@ class TweenManager {
 namespace Tweens {
 std::shared_ptr<Sequence> NewSequence();
 std::shared_ptr<Tween> Move(SceneObject& object, Vector3 worldTarget, float duration);
+// An interface element to a screen point (its pivot, in pixels).
+std::shared_ptr<Tween> Move(RectTransform& element, Vector3 screenTarget, float duration);
 std::shared_ptr<Tween> LocalMoveY(SceneObject& object, float localY, float duration);
 std::shared_ptr<Tween> Scale(SceneObject& object, Vector3 localTarget, float duration);
 std::shared_ptr<Tween> ScaleY(SceneObject& object, float localY, float duration);
