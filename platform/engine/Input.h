@@ -42,6 +42,9 @@ class Input {
   // interface element covers the point.
   static PointerHandler* HitTest(Vector2 screen, bool* blocked = nullptr);
 
+  // Components about to disappear drop out of the routing state.
+  void Forget(const Component& component);
+
  private:
   friend class World;
   enum class Kind { Move, Down, Up, Key };
@@ -62,10 +65,6 @@ class Input {
   Collider2D* pressedCollider_ = nullptr;
   bool pressedWorld_ = false;
   Selectable* hovered_ = nullptr;
-
- public:
-  // Components about to disappear drop out of the routing state.
-  void Forget(const Component& component);
 };
 
 }  // namespace engine
