@@ -35,7 +35,6 @@ class Input {
   // Scene side, during the frame.
   bool GetKeyDown(Key key) const;
   std::optional<Vector2> pointerPosition() const { return pointer_; }
-  const std::vector<Vector2>& tapsThisFrame() const { return taps_; }
 
   // The topmost interactable handler at a screen point; none when an interface element that
   // takes no input covers the point or nothing is there. `blocked` tells whether any
@@ -59,7 +58,6 @@ class Input {
 
   std::vector<Event> pending_;
   std::vector<Key> keysDown_;
-  std::vector<Vector2> taps_;
   std::optional<Vector2> pointer_;
   PointerHandler* pressed_ = nullptr;
   Collider2D* pressedCollider_ = nullptr;

@@ -39,7 +39,6 @@ float Evaluate(Ease ease, float t) {
   switch (ease) {
     case Ease::Linear: return t;
     case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
   }
   return t;
 }
@@ -176,11 +175,6 @@ void TweenManager::KillTarget(const void* target, bool complete) {
   const auto current = running_;
   for (const auto& r : current)
     if (r.tween->target() == target) r.tween->Kill(complete);
-}
-
-std::size_t TweenManager::activeCount() const {
-  return std::count_if(running_.begin(), running_.end(),
-                       [](const Running& r) { return r.tween->IsActive(); });
 }
 
 namespace Tweens {

@@ -23,7 +23,7 @@ class RectTransform;
 
 // OutQuad is the default easing of every animation, as in the tween libraries the scenes
 // were designed with.
-enum class Ease { Linear, OutQuad, InOutQuad };
+enum class Ease { Linear, OutQuad };
 float Evaluate(Ease ease, float t);
 
 class Tween : public std::enable_shared_from_this<Tween> {
@@ -42,7 +42,6 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual float duration() const { return duration_; }
   bool IsActive() const { return active_; }
   bool IsComplete() const { return complete_; }
-  bool IsPlaying() const { return active_ && playing_; }
 
   void Pause() { playing_ = false; }
   void Play() { playing_ = true; }
@@ -137,7 +136,6 @@ class TweenManager {
   void Advance(float dt, int64_t frame);
   // Stops every animation with this target; `complete` jumps them to their end first.
   void KillTarget(const void* target, bool complete = false);
-  std::size_t activeCount() const;
 
  private:
   struct Running {
