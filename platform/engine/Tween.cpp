@@ -152,6 +152,12 @@ bool Sequence::Seek(float position) {
   return allDone && position + kTimeEpsilon >= duration_;
 }
 
+void Sequence::Kill(bool complete) {
+  Tween::Kill(complete);
+  for (auto& entry : entries_)
+    if (entry.tween) entry.tween->Kill();
+}
+
 void Sequence::Restart() {
   for (auto& entry : entries_) {
     entry.done = false;

@@ -56,7 +56,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // completion and ends the animation.
   void Complete();
   // Ends the animation where it is; `complete` first jumps to the end as Complete does.
-  void Kill(bool complete = false);
+  virtual void Kill(bool complete = false);
 
   // Advances by `dt` seconds; false once the animation has ended.
   bool Advance(float dt);
@@ -113,6 +113,8 @@ class Sequence : public Tween {
   Sequence& InsertCallback(float atTime, std::function<void()> callback);
   float duration() const override { return duration_; }
   void Restart() override;
+  // Ends the animations placed in it too, so that nobody waits for them.
+  void Kill(bool complete = false) override;
 
  protected:
   void Apply(float) override {}

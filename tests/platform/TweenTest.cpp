@@ -52,6 +52,29 @@ TEST_F(TweenTest, SequenceCallbacksRunAfterInsertedTweensInTheOrderAppended) {
   EXPECT_EQ(order, (std::vector<std::string>{"short", "long move", "first callback", "second callback", "sequence"}));
 }
 
+TEST_F(TweenTest, ASequenceInASequenceRunsAsOneOfItsAnimations) {
+  std::vector<std::string> order;
+  auto layout = NewSequence();  // a view's layout, inserted into the refresh
+  layout->AppendInterval(0.1f).Append(Move(card, {1, 0, 0}, 0.2f)).AppendCallback([&] { order.push_back("layout"); });
+  auto refresh = NewSequence();
+  refresh->Insert(0, layout).AppendCallback([&] { order.push_back("refresh"); });
+  t.Frames(3);
+  EXPECT_TRUE(order.empty());
+  t.Frames(2);
+  EXPECT_EQ(order, (std::vector<std::string>{"layout", "refresh"}));
+  EXPECT_EQ(card.position().x, 1);
+}
+
+TEST_F(TweenTest, KillingASequenceEndsItsAnimationsSoWaitsForThemEnd) {
+  auto move = Move(card, {1, 0, 0}, 1.0f);
+  auto sequence = NewSequence();
+  sequence->Insert(0, move);
+  t.Frames(3);
+  sequence->Kill();
+  EXPECT_FALSE(move->IsActive());
+  EXPECT_FALSE(move->IsComplete());
+}
+
 TEST_F(TweenTest, AnIntervalLengthensASequence) {
   bool called = false;
   auto sequence = NewSequence();
