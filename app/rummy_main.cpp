@@ -1,31 +1,28 @@
-// The game program. The window and the table come with the engine; until then this deals a
-// demonstration game and prints the table, so the rules can be seen at work.
+// The game program: opens the window (or runs headless), registers the scenes and runs the
+// frame loop. See --help for the options.
 #include <iostream>
 #include <string>
 
-#include "rules/GameState.h"
+#include "menus/MenuScene.h"
+#include "platform/engine/LogFile.h"
+#include "platform/sdl/Application.h"
 
 int main(int argc, char** argv) {
-  using rummy::core::GameState;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help") {
-      std::cout << "usage: rummy [--headless]\n";
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--help") {
+      std::cout << engine::kUsage;
       return 0;
     }
-    if (arg != "--headless") {
-      std::cerr << "rummy: unknown option " << arg << "\n";
-      return 2;
-    }
+  std::string error;
+  auto options = engine::ParseOptions(argc, argv, error);
+  if (!options) {
+    std::cerr << "rummy: " << error << "\n" << engine::kUsage;
+    return 2;
   }
-  std::cout << "The game window is not built yet; here is a freshly dealt game of four players.\n";
-  GameState state = GameState::NewGameState(4);
-  for (std::size_t p = 0; p < state.players.size(); ++p) {
-    std::cout << (p == 0 ? "You     " : "Computer") << " " << p << ":";
-    for (const auto& card : state.players[p].cards) std::cout << ' ' << card.ToString();
-    std::cout << '\n';
-  }
-  std::cout << "Discard pile: " << state.discardedCards.back().ToString() << ", stock: "
-            << state.cardStock.size() << " cards\n";
-  return 0;
+  engine::LogFile::Install();
+  if (options->scene.empty()) options->scene = "MainMenu";
+  engine::Application app(*options);
+  if (!app.ok()) return 1;
+  app.world().RegisterScene("MainMenu", rummy::BuildMenuScene);
+  return app.Run();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/UiBuilder.h"
 
 namespace engine {
 namespace {
@@ -32,9 +33,9 @@ RectTransform& CreatePart(SceneObject& parent, const char* name, Vector2 min, Ve
 RectTransform& Handle(RectTransform& part) {
   auto& o = SceneObject::Create("Handle", &part.object());
   auto& rect = o.AddComponent<RectTransform>();
-  rect.sizeDelta = {14, 14};
+  rect.sizeDelta = {18, 18};
   auto& image = o.AddComponent<Image>();
-  image.sprite = Sprite::Circle(8);
+  image.sprite = ui::Handle();
   image.raycastTarget = false;
   return rect;
 }

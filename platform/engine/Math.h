@@ -21,7 +21,8 @@ struct Vector3 {
   friend Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
   friend Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
   friend bool operator==(Vector3, Vector3) = default;
-  static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+  // Exactly `b` at t = 1, whatever the rounding on the way.
+  static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return t >= 1 ? b : a + (b - a) * t; }
 };
 
 // A rotation; multiplication composes rotations (a * b turns by b first, then by a).

@@ -54,6 +54,16 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     Attach(std::move(component));
     return ref;
   }
+  // Adds a component whose fields `setup` fills before its Awake and OnEnable run, as a
+  // scene file would.
+  template <class T, class Setup>
+  T& AddComponentWith(Setup setup) {
+    auto component = std::make_unique<T>();
+    setup(*component);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)

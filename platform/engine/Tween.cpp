@@ -124,6 +124,7 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> callback)
 }
 
 bool Sequence::Seek(float position) {
+  position_ = position;
   bool allDone = true;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& entry = entries_[i];
@@ -208,7 +209,8 @@ std::shared_ptr<Tween> OfObject(SceneObject& object, const void* key, Value targ
   return tween;
 }
 
-float Mix(float a, float b, float t) { return a + (b - a) * t; }
+// Exactly `b` at the end, whatever the rounding on the way.
+float Mix(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
 
 }  // namespace
 

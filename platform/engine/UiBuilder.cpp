@@ -14,6 +14,12 @@ std::shared_ptr<Sprite> Rounded() {
 
 }  // namespace
 
+std::shared_ptr<Sprite> Handle() {
+  // A white disc with a grey rim, visible on light panels and on strong colours alike.
+  static auto sprite = Sprite::RoundedRect(16, 3, {0.35f, 0.37f, 0.36f, 1});
+  return sprite;
+}
+
 SceneObject& CreateCanvas(const std::string& name) {
   auto& o = SceneObject::Create(name);
   o.AddComponent<RectTransform>();
@@ -77,7 +83,7 @@ Slider& CreateSlider(SceneObject& parent, const std::string& name, float min, fl
   Layout(fill).anchorMin = {0, 0};
   Layout(fill).anchorMax = {0, 1};
   Layout(fill).sizeDelta = {0, 0};
-  Image& handle = CreateImage(root.object(), "Handle", Color::White(), Sprite::Circle(16));
+  Image& handle = CreateImage(root.object(), "Handle", Color::White(), Handle());
   handle.raycastTarget = false;
   Layout(handle).sizeDelta = {34, 34};
   slider.targetGraphic = &handle;

@@ -27,5 +27,7 @@ Button& CreateButton(SceneObject& parent, const std::string& name, const std::st
 Slider& CreateSlider(SceneObject& parent, const std::string& name, float min, float max,
                      float value, bool wholeNumbers);
 ColorPicker& CreateColorPicker(SceneObject& parent, const std::string& name);
+// The round handle of sliders and pickers.
+std::shared_ptr<Sprite> Handle();
 
 }  // namespace engine::ui

@@ -1,0 +1,35 @@
+#include "menus/GameConfigDialogController.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/Preferences.h"
+
+namespace rummy {
+
+int GameConfigDialogController::NumberOfPlayers() { return engine::PlayerPrefs::GetInt("number_of_players", 4); }
+void GameConfigDialogController::SetNumberOfPlayers(int value) { engine::PlayerPrefs::SetInt("number_of_players", value); }
+float GameConfigDialogController::Difficulty() { return engine::PlayerPrefs::GetFloat("difficulty", 0.0f); }
+void GameConfigDialogController::SetDifficulty(float value) { engine::PlayerPrefs::SetFloat("difficulty", value); }
+
+float GameConfigDialogController::CardHelpFactor() {
+  return BASE_GET_CARD_HELP_FACTOR + MAX_DIFFICULTY_CHEAT_FACTOR * (1 - Difficulty());
+}
+
+void GameConfigDialogController::Start() {
+  // Without notification, so that the players handler runs exactly once here.
+  numberOfPlayerSlider->SetValueWithoutNotify(static_cast<float>(NumberOfPlayers()));
+  difficultySlider->SetValueWithoutNotify(Difficulty());
+  NumberOfPlayersChanged();
+}
+
+void GameConfigDialogController::NumberOfPlayersChanged() {
+  const float value = numberOfPlayerSlider->value();
+  // The label rounds to the nearest whole number, the stored count is truncated.
+  numberOfPlayersValue->text = std::to_string(std::lround(value));
+  SetNumberOfPlayers(static_cast<int>(value));
+}
+
+void GameConfigDialogController::DifficultyChanged() { SetDifficulty(difficultySlider->value()); }
+
+}  // namespace rummy

@@ -1,0 +1,26 @@
+#include "menus/I18nText.h"
+
+#include "helpers/core/StringExtensions.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/SceneObject.h"
+
+std::string I18nText::GetI18nString(const std::string& key) {
+  const auto& table = I18N();
+  auto language = table.find(engine::Device::systemLanguage());
+  if (language == table.end()) language = table.find(engine::SystemLanguage::English);
+  const auto text = language->second.find(key);
+  return text == language->second.end() ? key : text->second;
+}
+
+void I18nText::OnEnable() {
+  if (auto* label = object().GetComponent<engine::Text>()) label->text = GetI18nString(label->text);
+}
+
+void I18Label::Awake() {
+  const engine::SystemLanguage language = engine::Device::systemLanguage();
+  const std::optional<std::string>* chosen = nullptr;
+  if (language == engine::SystemLanguage::Russian) chosen = &textRussian;
+  if (language == engine::SystemLanguage::German) chosen = &textGerman;
+  if (!chosen || zolb::core::StringExtensions::IsNullOrEmpty(*chosen)) return;
+  if (auto* label = object().GetComponent<engine::Text>()) label->text = **chosen;
+}

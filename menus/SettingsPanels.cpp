@@ -1,0 +1,107 @@
+#include "menus/SettingsPanels.h"
+
+#include <optional>
+#include <string>
+
+#include "menus/I18nText.h"
+#include "platform/engine/UiBuilder.h"
+
+namespace rummy {
+namespace {
+
+using engine::Color;
+using engine::TextAlign;
+using engine::Vector2;
+namespace ui = engine::ui;
+
+constexpr Color kPanel{0.97f, 0.96f, 0.92f, 0.96f};
+constexpr Color kInk{0.12f, 0.14f, 0.13f, 1};
+constexpr Vector2 kPanelSize{520, 470};
+
+// Offsets below are from the panel's top-left corner, y downwards, as one reads a layout.
+void PlaceFromTopLeft(engine::RectTransform& rect, Vector2 centre, Vector2 size) {
+  rect.Place({0, 1}, {centre.x, -centre.y}, size);
+}
+
+engine::Text& Label(engine::SceneObject& panel, const std::string& name, const std::string& text, Vector2 centre,
+                    Vector2 size, float fontSize, TextAlign align = TextAlign::Center) {
+  engine::Text& label = ui::CreateText(panel, name, text, fontSize, kInk);
+  label.alignment = align;
+  PlaceFromTopLeft(ui::Layout(label), centre, size);
+  return label;
+}
+
+// A label whose scene text is a key of the text table.
+engine::Text& KeyLabel(engine::SceneObject& panel, const std::string& key, Vector2 centre, Vector2 size,
+                       float fontSize, TextAlign align = TextAlign::Center) {
+  engine::Text& label = Label(panel, key, key, centre, size, fontSize, align);
+  label.object().AddComponent<I18nText>();
+  return label;
+}
+
+// A label with its own German text beside the English scene text.
+engine::Text& BilingualLabel(engine::SceneObject& panel, const std::string& english, const std::string& german,
+                             Vector2 centre, Vector2 size, float fontSize, TextAlign align = TextAlign::Center) {
+  engine::Text& label = Label(panel, english, english, centre, size, fontSize, align);
+  label.object().AddComponentWith<I18Label>([&](I18Label& l) { l.textGerman = german; });
+  return label;
+}
+
+engine::Image& Panel(engine::SceneObject& canvas, const std::string& name, Vector2 offset) {
+  engine::Image& panel = ui::CreatePanel(canvas, name, kPanel);
+  ui::Layout(panel).Place({0.5f, 0.5f}, offset, kPanelSize);
+  return panel;
+}
+
+engine::Slider& Slider(engine::SceneObject& panel, const std::string& name, float min, float max, bool whole,
+                       Vector2 centre, float width) {
+  engine::Slider& slider = ui::CreateSlider(panel, name, min, max, min, whole);
+  PlaceFromTopLeft(ui::Layout(slider), centre, {width, 44});
+  return slider;
+}
+
+}  // namespace
+
+GameConfigDialogController& BuildGameConfigPanel(engine::SceneObject& canvas, Vector2 offset) {
+  engine::SceneObject& panel = Panel(canvas, "GameConfigDialog", offset).object();
+  KeyLabel(panel, "new_game", {260, 48}, {480, 60}, 40).bold = true;
+  KeyLabel(panel, "number_of_players", {215, 125}, {370, 44}, 28, TextAlign::Left);
+  engine::Text& value = Label(panel, "NumberOfPlayersValue", "4", {445, 125}, {70, 44}, 30, TextAlign::Left);
+  value.bold = true;
+  // Whole steps, so that the label and the stored count always agree.
+  engine::Slider& players = Slider(panel, "NumberOfPlayersSlider", 2, 4, true, {260, 185}, 440);
+  KeyLabel(panel, "difficulty", {260, 265}, {460, 44}, 28);
+  engine::Slider& difficulty = Slider(panel, "DifficultySlider", 0, 1, false, {260, 320}, 440);
+  KeyLabel(panel, "easy", {140, 370}, {200, 36}, 22, TextAlign::Left);
+  KeyLabel(panel, "hard", {380, 370}, {200, 36}, 22, TextAlign::Right);
+  auto& controller = panel.AddComponentWith<GameConfigDialogController>([&](GameConfigDialogController& c) {
+    c.numberOfPlayerSlider = &players;
+    c.numberOfPlayersValue = &value;
+    c.difficultySlider = &difficulty;
+  });
+  players.onValueChanged.AddListener([&controller](float) { controller.NumberOfPlayersChanged(); });
+  difficulty.onValueChanged.AddListener([&controller](float) { controller.DifficultyChanged(); });
+  return controller;
+}
+
+GameSettingsController& BuildGameSettingsPanel(engine::SceneObject& canvas, Vector2 offset, Color defaultBackground) {
+  engine::SceneObject& panel = Panel(canvas, "GameSettings", offset).object();
+  BilingualLabel(panel, "Settings", "Einstellungen", {260, 48}, {480, 60}, 40).bold = true;
+  BilingualLabel(panel, "Background colour", "Hintergrundfarbe", {260, 110}, {480, 40}, 26);
+  engine::ColorPicker& picker = ui::CreateColorPicker(panel, "ColorPicker");
+  PlaceFromTopLeft(ui::Layout(picker), {160, 265}, {260, 230});
+  engine::Image& preview = ui::CreatePanel(panel, "Preview", defaultBackground);
+  PlaceFromTopLeft(ui::Layout(preview), {405, 235}, {170, 120});
+  BilingualLabel(panel, "Preview", "Vorschau", {405, 318}, {190, 36}, 22);
+  BilingualLabel(panel, "Volume", "Lautstärke", {100, 420}, {150, 40}, 26, TextAlign::Left);
+  engine::Slider& volume = Slider(panel, "VolumeSlider", 0, 1, false, {345, 420}, 300);
+  auto& controller = panel.AddComponentWith<GameSettingsController>([&](GameSettingsController& c) {
+    c.colorPicker = &picker;
+    c.background = &preview;
+    c.volumeSlider = &volume;
+  });
+  volume.onValueChanged.AddListener([&controller](float) { controller.VolumeChanged(); });
+  return controller;
+}
+
+}  // namespace rummy

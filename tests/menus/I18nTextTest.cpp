@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "menus/I18nText.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/UiBuilder.h"
+#include "tests/platform/TestWorld.h"
+
+namespace {
+
+using testing_support::TestWorld;
+
+// The language comes from the locale environment, read at each lookup.
+struct Locale {
+  explicit Locale(const char* lang) {
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", lang, 1);
+  }
+};
+
+TEST(I18nText, LooksUpTextsInTheDeviceLanguageWithEnglishAsFallback) {
+  struct Case {
+    const char* lang;
+    const char* key;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"de_DE.UTF-8", "menu", "Haupmenü"},
+      {"de_AT.UTF-8", "you_lose", "Anderer Spieler hat gewonnen!"},
+      {"de_DE.UTF-8", "get_free_jokers", "${0} Joker nehmen"},
+      {"en_GB.UTF-8", "you_lose", "Other player ist the winner!"},
+      {"fr_FR.UTF-8", "menu", "Menu"},
+      {"fr_FR.UTF-8", "difficulty", "Difficulty level"},
+      {"C", "new_game", "New Game"},
+      {"de_DE.UTF-8", "no_such_key", "no_such_key"},
+      {"de_DE.UTF-8", "Menu", "Menu"},  // keys are case-sensitive
+      {"en_US.UTF-8", "tut_step5",
+       "When a player goes out, he receives game points based on the value of the remaining cards of other "
+       "players. The points are calculated as follows:\r\nNumber cards are worth their face value. A joker is "
+       "worth 20 points. After 5 game rounds, the player with the most points is the winner of the game."},
+  };
+  for (const Case& c : cases) {
+    Locale locale(c.lang);
+    EXPECT_EQ(I18nText::GetI18nString(c.key), c.text) << c.lang << " " << c.key;
+  }
+}
+
+TEST(I18nText, BothLanguagesHoldTheSameKeys) {
+  const auto& table = I18nText::I18N();
+  ASSERT_EQ(table.size(), 2u);
+  const auto& de = table.at(engine::SystemLanguage::German);
+  const auto& en = table.at(engine::SystemLanguage::English);
+  EXPECT_EQ(de.size(), 49u);
+  for (const auto& [key, text] : de) EXPECT_TRUE(en.contains(key)) << key;
+}
+
+TEST(I18nText, ALabelShowsTheTextOfItsKeyEachTimeItIsEnabled) {
+  Locale locale("de_DE.UTF-8");
+  TestWorld t;
+  auto& canvas = engine::ui::CreateCanvas("Canvas");
+  auto& label = engine::ui::CreateText(canvas, "label", "new_game", 20);
+  label.object().AddComponent<I18nText>();
+  EXPECT_EQ(label.text, "Neues Spiel");
+  label.object().SetActive(false);
+  label.object().SetActive(true);  // a translation is no key: it stays
+  EXPECT_EQ(label.text, "Neues Spiel");
+}
+
+TEST(I18Label, ShowsItsVariantForGermanAndRussianAndKeepsTheSceneTextOtherwise) {
+  struct Case {
+    const char* lang;
+    std::optional<std::string> german, russian;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"de_DE.UTF-8", "Lautstärke", "Громкость", "Lautstärke"},
+      {"ru_RU.UTF-8", "Lautstärke", "Громкость", "Громкость"},
+      {"ru_RU.UTF-8", "Lautstärke", "", "Volume"},
+      {"ru_RU.UTF-8", "Lautstärke", std::nullopt, "Volume"},
+      {"de_DE.UTF-8", "  ", "x", "Volume"},
+      {"fr_FR.UTF-8", "Lautstärke", "Громкость", "Volume"},
+  };
+  for (const Case& c : cases) {
+    Locale locale(c.lang);
+    TestWorld t;
+    auto& canvas = engine::ui::CreateCanvas("Canvas");
+    auto& label = engine::ui::CreateText(canvas, "label", "Volume", 20);
+    label.object().AddComponentWith<I18Label>([&](I18Label& l) {
+      l.textGerman = c.german;
+      l.textRussian = c.russian;
+    });
+    EXPECT_EQ(label.text, c.shown) << c.lang;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "menus/BackgroundImageController.h"
+#include "menus/GameConfigDialogController.h"
+#include "menus/GameSettingsController.h"
+#include "menus/MenuScene.h"
+#include "menus/SettingsPanels.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/UiBuilder.h"
+#include "tests/platform/TestWorld.h"
+
+namespace {
+
+using engine::Color;
+using engine::PlayerPrefs;
+using rummy::GameConfigDialogController;
+using testing_support::TestWorld;
+
+struct SettingsTest : ::testing::Test {
+  TestWorld t;
+  // Each test starts as a fresh run with an empty store would.
+  SettingsTest() { GameSettingsController::Reload(); }
+  engine::Vector2 Centre(const engine::SceneObject& o) {
+    return o.GetComponent<engine::RectTransform>()->worldRect().center();
+  }
+  engine::Rect RectOf(const std::string& name) {
+    return t.world.Find(name)->GetComponent<engine::RectTransform>()->worldRect();
+  }
+};
+
+TEST_F(SettingsTest, FirstStartReadsTheDefaults) {
+  EXPECT_EQ(GameConfigDialogController::NumberOfPlayers(), 4);
+  EXPECT_EQ(GameConfigDialogController::Difficulty(), 0.0f);
+  EXPECT_EQ(GameSettingsController::AudioVolume(), 1.0f);
+  EXPECT_EQ(GameSettingsController::BackgroundImageIndex(), 0);
+  EXPECT_EQ(GameSettingsController::Color(), (Color{0, 0, 0, 0}));
+  EXPECT_EQ(GameSettingsController::ColorOrDefault({0.1f, 0.2f, 0.3f, 1}), (Color{0.1f, 0.2f, 0.3f, 1}));
+}
+
+TEST_F(SettingsTest, TheHelpFactorFallsWithTheDifficulty) {
+  GameConfigDialogController::SetDifficulty(0);
+  EXPECT_NEAR(GameConfigDialogController::CardHelpFactor(), 0.15f, 1e-6);
+  GameConfigDialogController::SetDifficulty(1);
+  EXPECT_NEAR(GameConfigDialogController::CardHelpFactor(), 0.05f, 1e-6);
+}
+
+TEST_F(SettingsTest, ThePlayersLabelRoundsWhileTheStoredCountIsTruncated) {
+  auto& canvas = engine::ui::CreateCanvas("Canvas");
+  auto& dialog = rummy::BuildGameConfigPanel(canvas, {0, 0});
+  t.Frames(1);
+  EXPECT_EQ(dialog.numberOfPlayersValue->text, "4");
+  dialog.numberOfPlayerSlider->wholeNumbers = false;
+  dialog.numberOfPlayerSlider->SetValue(3.6f);
+  EXPECT_EQ(dialog.numberOfPlayersValue->text, "4");
+  EXPECT_EQ(GameConfigDialogController::NumberOfPlayers(), 3);
+  dialog.difficultySlider->SetValue(0.37f);
+  EXPECT_EQ(GameConfigDialogController::Difficulty(), 0.37f);  // no rounding
+}
+
+TEST_F(SettingsTest, TheDialogStartsFromTheStoredValues) {
+  GameConfigDialogController::SetNumberOfPlayers(2);
+  GameConfigDialogController::SetDifficulty(0.5f);
+  auto& canvas = engine::ui::CreateCanvas("Canvas");
+  auto& dialog = rummy::BuildGameConfigPanel(canvas, {0, 0});
+  t.Frames(1);
+  EXPECT_EQ(dialog.numberOfPlayerSlider->value(), 2);
+  EXPECT_EQ(dialog.numberOfPlayersValue->text, "2");
+  EXPECT_EQ(dialog.difficultySlider->value(), 0.5f);
+}
+
+TEST_F(SettingsTest, TapsOnTheMenuPanelsChangeTheStoredValues) {
+  t.world.RegisterScene("MainMenu", rummy::BuildMenuScene);
+  t.world.LoadScene("MainMenu");
+  t.Frames(2);
+  auto& input = t.world.input();
+  // Left end of the players slider: two players.
+  const engine::Rect players = RectOf("NumberOfPlayersSlider");
+  input.Tap({players.x + 2, players.center().y});
+  // Right end of the difficulty slider: hard.
+  const engine::Rect difficulty = RectOf("DifficultySlider");
+  input.Tap({difficulty.xMax() - 1, difficulty.center().y});
+  // The middle of the volume slider: half volume, applied at once.
+  const engine::Rect volume = RectOf("VolumeSlider");
+  input.Tap({volume.center().x, volume.center().y});
+  // The top right of the colour square: a full, bright colour of the current hue.
+  const engine::Rect square = RectOf("SaturationValue");
+  input.Tap({square.xMax() - 1, square.yMax() - 1});
+  t.Frames(2);
+  EXPECT_EQ(GameConfigDialogController::NumberOfPlayers(), 2);
+  EXPECT_EQ(t.world.Find("NumberOfPlayersValue")->GetComponent<engine::Text>()->text, "2");
+  EXPECT_NEAR(GameConfigDialogController::Difficulty(), 1.0f, 0.01f);
+  EXPECT_NEAR(GameSettingsController::AudioVolume(), 0.5f, 0.01f);
+  EXPECT_NEAR(engine::Audio::volume(), 0.5f, 0.01f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("color_a"), 1.0f);
+  const Color chosen = GameSettingsController::Color();
+  EXPECT_NEAR(std::max({chosen.r, chosen.g, chosen.b}), 1.0f, 0.01f);
+  // Every background follows the chosen colour within a frame, the preview too.
+  const Color background = t.world.Find("Background")->GetComponent<engine::SpriteRenderer>()->color;
+  EXPECT_TRUE(GameSettingsController::SameColor(background, chosen));
+  const Color preview = t.world.Find("Preview")->GetComponent<engine::Image>()->color;
+  EXPECT_TRUE(GameSettingsController::SameColor(preview, chosen));
+}
+
+TEST_F(SettingsTest, AColourWithAlphaBelowOneShowsInThePreviewButNotOnOtherBackgroundsUntilRestart) {
+  auto& canvas = engine::ui::CreateCanvas("Canvas");
+  const Color sceneColor{0, 0.5f, 0, 1};  // the scenes' background colour, as in the game
+  auto& settings = rummy::BuildGameSettingsPanel(canvas, {0, 0}, sceneColor);
+  auto& other = engine::ui::CreateImage(canvas, "OtherBackground", sceneColor);
+  other.object().AddComponent<BackgroundImageController>();
+  t.Frames(1);
+  const Color translucent{0.8f, 0.1f, 0.1f, 0.5f};
+  settings.colorPicker->SetColor(translucent);
+  t.Frames(2);
+  EXPECT_TRUE(GameSettingsController::SameColor(settings.background->color, translucent));
+  EXPECT_EQ(other.color, sceneColor);
+  // The next run reads the stored colour with alpha 1, so it applies to every background.
+  GameSettingsController::Reload();
+  const Color next = GameSettingsController::ColorOrDefault({1, 1, 1, 1});
+  EXPECT_TRUE(GameSettingsController::SameColor(next, {translucent.r, translucent.g, translucent.b, 1}));
+}
+
+TEST_F(SettingsTest, TheStoredVolumeIsAppliedAtStart) {
+  GameSettingsController::SetAudioVolume(0.3f);
+  engine::Audio::SetVolume(1);
+  engine::World::RunStartHooks();
+  EXPECT_NEAR(engine::Audio::volume(), 0.3f, 1e-6);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/UiBuilder.h"
+#include "tests/platform/TestWorld.h"
+
+namespace {
+
+using engine::Vector2;
+using testing_support::TestWorld;
+namespace ui = engine::ui;
+
+struct CardTap : engine::Behaviour, engine::WorldTapHandler {
+  std::vector<Vector2>* taps = nullptr;
+  void OnWorldTap(Vector2 p) override { taps->push_back(p); }
+};
+
+struct InputTest : ::testing::Test {
+  TestWorld t;
+  engine::SceneObject& canvas = ui::CreateCanvas("Canvas");
+  InputTest() {
+    auto& cam = engine::SceneObject::Create("Main Camera");
+    cam.localPosition = {0, 0, -10};
+    cam.AddComponent<engine::Camera>();  // 10 units high: 72 pixels a unit
+  }
+  engine::Collider2D& Card(const char* name, float x, float z, std::vector<Vector2>& taps) {
+    auto& o = engine::SceneObject::Create(name);
+    o.localPosition = {x, 0, z};
+    o.AddComponentWith<CardTap>([&](CardTap& c) { c.taps = &taps; });
+    return o.AddComponent<engine::Collider2D>();
+  }
+};
+
+TEST_F(InputTest, ATapGoesToTheTopmostButtonUnderIt) {
+  int lower = 0, upper = 0;
+  auto& a = ui::CreateButton(canvas, "Lower", "a");
+  ui::Layout(a).Place({0.5f, 0.5f}, {0, 0}, {200, 100});
+  a.onClick.AddListener([&] { ++lower; });
+  auto& b = ui::CreateButton(canvas, "Upper", "b");
+  ui::Layout(b).Place({0.5f, 0.5f}, {50, 0}, {200, 100});
+  b.onClick.AddListener([&] { ++upper; });
+  t.world.input().Tap({560, 360});  // only the lower one
+  t.world.input().Tap({680, 360});  // both: the later sibling is drawn on top
+  t.Frames(1);
+  EXPECT_EQ(lower, 1);
+  EXPECT_EQ(upper, 1);
+}
+
+TEST_F(InputTest, APressReleasedOutsideTheButtonIsNoTap) {
+  int clicks = 0;
+  auto& b = ui::CreateButton(canvas, "B", "b");
+  b.onClick.AddListener([&] { ++clicks; });
+  t.world.input().PointerDown({640, 360});
+  t.world.input().PointerMoved({900, 100});
+  t.world.input().PointerUp({900, 100});
+  t.Frames(1);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(InputTest, AGroupThatIsNotInteractableSwallowsTapsWithoutClicking) {
+  std::vector<Vector2> worldTaps;
+  Card("card", 0, 0, worldTaps);
+  int clicks = 0;
+  auto& b = ui::CreateButton(canvas, "Undo", "undo");
+  b.onClick.AddListener([&] { ++clicks; });
+  b.object().AddComponent<engine::CanvasGroup>().interactable = false;
+  t.world.input().Tap({640, 360});
+  t.Frames(1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(worldTaps.empty());
+  EXPECT_EQ(b.state(), engine::SelectionState::Disabled);
+}
+
+TEST_F(InputTest, ATapOutsideTheInterfaceGoesToTheNearestColliderInTheWorld) {
+  std::vector<Vector2> back, front;
+  Card("back", 0, 0, back);
+  Card("front", 0.5f, -1, front);
+  t.world.input().Tap({640 + 0.25f * 72, 360});  // over both
+  t.world.input().Tap({640 - 0.4f * 72, 360});   // over the back card only
+  t.world.input().Tap({100, 100});               // over nothing
+  t.Frames(1);
+  ASSERT_EQ(front.size(), 1u);
+  EXPECT_NEAR(front[0].x, 0.25f, 1e-4);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_NEAR(back[0].x, -0.4f, 1e-4);
+}
+
+TEST_F(InputTest, ASliderFollowsThePointerAndReportsEachChange) {
+  auto& slider = ui::CreateSlider(canvas, "S", 2, 4, 2, true);
+  ui::Layout(slider).Place({0.5f, 0.5f}, {0, 0}, {400, 40});  // x 440..840
+  std::vector<float> values;
+  slider.onValueChanged.AddListener([&](float v) { values.push_back(v); });
+  t.world.input().PointerDown({640, 360});
+  t.world.input().PointerMoved({830, 360});
+  t.world.input().PointerUp({830, 360});
+  t.Frames(1);
+  EXPECT_EQ(values, (std::vector<float>{3, 4}));
+  EXPECT_EQ(slider.handleRect->anchorMin.x, 1);
+}
+
+TEST_F(InputTest, HoverAndPressChangeTheButtonsLook) {
+  auto& b = ui::CreateButton(canvas, "B", "b");
+  t.world.input().PointerMoved({640, 360});
+  t.Frames(1);
+  EXPECT_EQ(b.state(), engine::SelectionState::Highlighted);
+  t.world.input().PointerDown({640, 360});
+  t.Frames(1);
+  EXPECT_EQ(b.state(), engine::SelectionState::Pressed);
+  t.world.input().PointerUp({640, 360});
+  t.world.input().PointerMoved({10, 10});
+  t.Frames(1);
+  EXPECT_EQ(b.state(), engine::SelectionState::Normal);
+}
+
+TEST_F(InputTest, EscapeIsDownOnlyInTheFrameItWasPressed) {
+  t.world.input().KeyDown(engine::Key::Escape);
+  t.Frames(1);
+  EXPECT_TRUE(t.world.input().GetKeyDown(engine::Key::Escape));
+  t.Frames(1);
+  EXPECT_FALSE(t.world.input().GetKeyDown(engine::Key::Escape));
+}
+
+TEST_F(InputTest, AFailingTapHandlerIsLogged) {
+  auto& b = ui::CreateButton(canvas, "B", "b");
+  b.onClick.AddListener([] { throw std::runtime_error("handler broke"); });
+  t.world.input().Tap({640, 360});
+  t.Frames(1);
+  EXPECT_EQ(t.log.Count("Event listener failed: handler broke"), 1);
+}
+
+}  // namespace

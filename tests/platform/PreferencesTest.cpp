@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "helpers/core/LogCapture.h"
+#include "platform/engine/Preferences.h"
+#include "tests/platform/TestWorld.h"
+
+namespace {
+
+using engine::PreferenceStore;
+using testing_support::TemporaryPath;
+
+TEST(Preferences, KeepsIntsFloatsAndStringsWithDefaultsWhileAbsent) {
+  const std::string path = TemporaryPath("p.sqlite3");
+  {
+    PreferenceStore store(path);
+    EXPECT_EQ(store.GetInt("number_of_players", 4), 4);
+    EXPECT_FALSE(store.HasKey("number_of_players"));
+    store.SetInt("number_of_players", 3);
+    store.SetFloat("difficulty", 0.25f);
+    store.SetString("state", "AAEC\xc3\xa4");  // any UTF-8 text
+    store.SetInt("number_of_players", 2);      // overwrites
+    EXPECT_TRUE(store.HasKey("state"));
+  }
+  PreferenceStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("number_of_players", 4), 2);
+  EXPECT_EQ(reopened.GetFloat("difficulty", 0), 0.25f);
+  EXPECT_EQ(reopened.GetString("state"), "AAEC\xc3\xa4");
+  // A key read as another type than it was written answers the default.
+  EXPECT_EQ(reopened.GetInt("difficulty", -1), -1);
+  reopened.DeleteKey("state");
+  EXPECT_FALSE(reopened.HasKey("state"));
+  EXPECT_EQ(reopened.GetString("state", "none"), "none");
+}
+
+TEST(Preferences, KeysAreTextNotSql) {
+  PreferenceStore store(TemporaryPath("p.sqlite3"));
+  const std::string key = "x'); DROP TABLE prefs; --";
+  store.SetInt(key, 7);
+  store.SetInt("other", 1);
+  EXPECT_EQ(store.GetInt(key), 7);
+  EXPECT_EQ(store.GetInt("other"), 1);
+}
+
+TEST(Preferences, ADamagedFileIsSetAsideAndAFreshStoreIsUsed) {
+  zolb::core::LogCapture log;
+  const std::string path = TemporaryPath("p.sqlite3");
+  std::ofstream(path) << std::string(8192, 'x');
+  PreferenceStore store(path);
+  EXPECT_EQ(log.Count("Preference store " + path + " was set aside as " + path + ".damaged-"), 1);
+  store.SetInt("bonus", 5);
+  EXPECT_EQ(store.GetInt("bonus"), 5);
+  int asideFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    asideFiles += entry.path().filename().string().find(".damaged-") != std::string::npos;
+  EXPECT_EQ(asideFiles, 1);
+}
+
+// A child writes keys one after another and reports each completed write through a pipe; it is
+// killed with SIGKILL in the middle of its writes. Every reported write must be readable.
+TEST(Preferences, AProcessKilledInTheMiddleOfWritesLosesNoCompletedWrite) {
+  const std::string path = TemporaryPath("p.sqlite3");
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    PreferenceStore store(path);
+    const std::string big(4000, 's');
+    for (int i = 0;; ++i) {
+      store.SetString("key" + std::to_string(i), big + std::to_string(i));
+      store.SetInt("last", i);
+      if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+  }
+  close(pipeFds[1]);
+  int confirmed = -1, value = 0;
+  while (confirmed < 300 && read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  while (read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
+  close(pipeFds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GE(confirmed, 300);
+
+  zolb::core::LogCapture log;
+  PreferenceStore store(path);
+  EXPECT_TRUE(log.Lines().empty());  // readable, nothing set aside
+  EXPECT_GE(store.GetInt("last", -1), confirmed);
+  for (int i = 0; i <= confirmed; ++i)
+    ASSERT_EQ(store.GetString("key" + std::to_string(i)), std::string(4000, 's') + std::to_string(i)) << i;
+}
+
+}  // namespace
