@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <mutex>
@@ -8,6 +7,7 @@
 #include "menus/records/GlobalPlayerRankController.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
+#include "tests/platform/LoopbackServer.h"
 #include "tests/platform/TestWorld.h"
 
 namespace v2::scripts {
@@ -18,10 +18,7 @@ using testing_support::TestWorld;
 
 // A rank service on loopback that answers every request with a fixed status and body and
 // remembers the request lines it saw.
-struct RankService {
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
+struct RankService : testing_support::LoopbackServer {
   int status = 200;
   std::string body;
   std::mutex mutex;
@@ -38,15 +35,9 @@ struct RankService {
       response.status = status;
       response.set_content(body, "application/json");
     });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Start();
   }
-  ~RankService() {
-    server.stop();
-    thread.join();
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/rank"; }
+  std::string Url() const { return LoopbackServer::Url("/rank"); }
 };
 
 struct RankView {
