@@ -161,7 +161,7 @@ void PreferenceStore::Flush() {
   if (!db_) return;
   sqlite3_reset(select_);
   // Copies the log into the main file and syncs it: the writes now survive a power cut too.
-  Exec("PRAGMA wal_checkpoint(FULL)");
+  Exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 namespace {

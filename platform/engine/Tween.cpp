@@ -39,7 +39,6 @@ float Evaluate(Ease ease, float t) {
   switch (ease) {
     case Ease::Linear: return t;
     case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
   }
   return t;
 }
@@ -178,11 +177,6 @@ void TweenManager::KillTarget(const void* target, bool complete) {
     if (r.tween->target() == target) r.tween->Kill(complete);
 }
 
-std::size_t TweenManager::activeCount() const {
-  return std::count_if(running_.begin(), running_.end(),
-                       [](const Running& r) { return r.tween->IsActive(); });
-}
-
 namespace Tweens {
 namespace {
 
@@ -224,6 +218,13 @@ std::shared_ptr<Tween> Move(SceneObject& object, Vector3 worldTarget, float dura
   return OfObject(
       object, &object, worldTarget, duration, [](SceneObject& o) { return o.position(); },
       [](SceneObject& o, Vector3 a, Vector3 b, float p) { o.SetPosition(Vector3::Lerp(a, b, p)); });
+}
+
+std::shared_ptr<Tween> Move(RectTransform& element, Vector3 screenTarget, float duration) {
+  RectTransform* e = &element;
+  return OfObject(
+      element.object(), &element.object(), screenTarget, duration, [e](SceneObject&) { return e->position(); },
+      [e](SceneObject&, Vector3 a, Vector3 b, float p) { e->SetPosition(Vector3::Lerp(a, b, p)); });
 }
 
 std::shared_ptr<Tween> LocalMoveY(SceneObject& object, float localY, float duration) {

@@ -19,10 +19,11 @@ class SceneObject;
 class Graphic;
 class CanvasGroup;
 class SpriteRenderer;
+class RectTransform;
 
 // OutQuad is the default easing of every animation, as in the tween libraries the scenes
 // were designed with.
-enum class Ease { Linear, OutQuad, InOutQuad };
+enum class Ease { Linear, OutQuad };
 float Evaluate(Ease ease, float t);
 
 class Tween : public std::enable_shared_from_this<Tween> {
@@ -41,7 +42,6 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual float duration() const { return duration_; }
   bool IsActive() const { return active_; }
   bool IsComplete() const { return complete_; }
-  bool IsPlaying() const { return active_ && playing_; }
 
   void Pause() { playing_ = false; }
   void Play() { playing_ = true; }
@@ -136,7 +136,6 @@ class TweenManager {
   void Advance(float dt, int64_t frame);
   // Stops every animation with this target; `complete` jumps them to their end first.
   void KillTarget(const void* target, bool complete = false);
-  std::size_t activeCount() const;
 
  private:
   struct Running {
@@ -151,6 +150,8 @@ class TweenManager {
 namespace Tweens {
 std::shared_ptr<Sequence> NewSequence();
 std::shared_ptr<Tween> Move(SceneObject& object, Vector3 worldTarget, float duration);
+// An interface element to a screen point (its pivot, in pixels).
+std::shared_ptr<Tween> Move(RectTransform& element, Vector3 screenTarget, float duration);
 std::shared_ptr<Tween> LocalMoveY(SceneObject& object, float localY, float duration);
 std::shared_ptr<Tween> Scale(SceneObject& object, Vector3 localTarget, float duration);
 std::shared_ptr<Tween> ScaleY(SceneObject& object, float localY, float duration);

@@ -167,11 +167,11 @@ void Application::PollEvents() {
   world_->SetScreenSize(w, h);
 }
 
-void Application::Frame(const std::string& screenshot) {
+void Application::Frame(Picture* capture) {
   PollEvents();
   world_->Step();
   renderer_->Draw(*world_);
-  if (!screenshot.empty()) renderer_->SaveScreenshot(screenshot);
+  if (capture) *capture = renderer_->Capture();
   SDL_RenderPresent(sdl_->renderer);
 }
 
@@ -190,7 +190,13 @@ int Application::Run() {
   auto deadline = clock::now();
   for (int frame = 1; !closed_ && !world_->quitRequested(); ++frame) {
     const bool last = options_.frames > 0 && frame == options_.frames;
-    Frame(last ? options_.screenshot : "");
+    if (last && !options_.screenshot.empty()) {
+      Picture picture;
+      Frame(&picture);
+      if (!picture.SavePng(options_.screenshot)) return 1;
+      break;
+    }
+    Frame();
     if (last) break;
     if (options_.unpaced) continue;
     // Paced like a display at 60 Hz, also without a window; a late frame does not make the

@@ -14,6 +14,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
+#include "platform/sdl/Application.h"
 #include "platform/sdl/TextCache.h"
 
 namespace engine {
@@ -255,14 +256,30 @@ void SdlRenderer::DrawText(const std::string& text, int pixelSize, bool bold, in
   SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }
 
-bool SdlRenderer::SaveScreenshot(const std::string& path) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  bool ok = surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
-                                            surface->pitch) == 0 &&
-            IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) zolb::core::Log::Exception("Screenshot " + path + " failed: " + SDL_GetError());
+Picture SdlRenderer::Capture() {
+  Picture picture;
+  SDL_GetRendererOutputSize(renderer_, &picture.width, &picture.height);
+  picture.rgba.resize(static_cast<std::size_t>(picture.width * picture.height * 4));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), picture.width * 4) != 0) {
+    zolb::core::Log::Exception(std::string("The frame cannot be read: ") + SDL_GetError());
+    picture = {};
+  }
+  return picture;
+}
+
+Color Picture::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {};
+  const uint8_t* p = &rgba[static_cast<std::size_t>(((height - 1 - y) * width + x) * 4)];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool Picture::SavePng(const std::string& path) const {
+  SDL_Surface* surface =
+      rgba.empty() ? nullptr
+                   : SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
+  const bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) zolb::core::Log::Exception("Screenshot " + path + " cannot be written: " + SDL_GetError());
   SDL_FreeSurface(surface);
   return ok;
 }

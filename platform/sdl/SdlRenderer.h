@@ -20,14 +20,15 @@ class SceneObject;
 class Sprite;
 class TextCache;
 struct Rect;
+struct Picture;
 
 class SdlRenderer {
  public:
   explicit SdlRenderer(SDL_Renderer* renderer);
   ~SdlRenderer();
   void Draw(World& world);
-  // The picture just drawn as a PNG file.
-  bool SaveScreenshot(const std::string& path);
+  // The picture just drawn.
+  Picture Capture();
 
  private:
   struct Texture {
