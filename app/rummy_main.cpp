@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menus/MenuScene.h"
+#include "menus/records/ScoreBoardScene.h"
 #include "platform/engine/LogFile.h"
 #include "platform/sdl/Application.h"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
   engine::Application app(*options);
   if (!app.ok()) return 1;
   app.world().RegisterScene("MainMenu", rummy::BuildMenuScene);
+  app.world().RegisterScene("ScoreBoard", rummy::BuildScoreBoardScene);
   return app.Run();
 }
