@@ -2,8 +2,10 @@
 
 #include "helpers/view/BackgroundScaler.h"
 #include "menus/BackgroundImageController.h"
+#include "menus/I18nText.h"
 #include "menus/BackgroundImages.h"
 #include "menus/SettingsPanels.h"
+#include "menus/scenes/SceneLoader.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/UiBuilder.h"
@@ -41,6 +43,11 @@ void BuildMenuScene(engine::World&) {
   engine::ui::Layout(title).Place({0.5f, 1}, {0, -70}, {600, 90});
   BuildGameConfigPanel(canvas, {-285, -40});
   BuildGameSettingsPanel(canvas, {285, -40}, backgrounds.defaultColor);
+
+  auto& board = engine::ui::CreateButton(canvas, "Score board", "best_players");
+  board.object().GetComponentsInChildren<engine::Text>().front()->object().AddComponent<I18nText>();
+  engine::ui::Layout(board).Place({1, 1}, {-180, -70}, {260, 60});
+  board.onClick.AddListener(SceneLoader::LoadScoreBoardScene);
 }
 
 }  // namespace rummy

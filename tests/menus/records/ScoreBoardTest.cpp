@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "menus/MenuScene.h"
 #include "menus/records/AvatarImages.h"
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/records/ScoreBoardController.h"
@@ -133,6 +134,24 @@ TEST(ScoreBoardScene, NoListOrAnUnreadableOneShowsNoRows) {
     test.Frames(2);
     EXPECT_TRUE(ShownRows(test.world).empty()) << stored;
   }
+}
+
+TEST(ScoreBoardScene, ReachedFromTheMenuAndLeftByItsBackButton) {
+  TestWorld test;
+  test.world.RegisterScene("MainMenu", BuildMenuScene);
+  test.world.RegisterScene("ScoreBoard", BuildScoreBoardScene);
+  test.world.LoadScene("MainMenu");
+  test.Frames(2);
+  auto tap = [&test](const std::string& name) {
+    engine::SceneObject* button = test.world.Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    test.world.input().Tap(button->GetComponent<engine::RectTransform>()->worldRect().center());
+    test.Frames(2);
+  };
+  tap("Score board");
+  EXPECT_EQ(test.world.sceneName(), "ScoreBoard");
+  tap("menu button");
+  EXPECT_EQ(test.world.sceneName(), "MainMenu");
 }
 
 TEST(PlayerStatistics, CountersGrowAndTheViewShowsThem) {
