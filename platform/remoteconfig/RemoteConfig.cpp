@@ -41,8 +41,14 @@ std::optional<RemoteConfig::Values> ParseDocument(const std::string& text) {
 
 RemoteConfig::RemoteConfig() : url_(UrlFromSetting()), wallClock_([] { return std::chrono::system_clock::now(); }) {}
 
-RemoteConfig::~RemoteConfig() {
-  if (request_) request_->Abandon();
+RemoteConfig::~RemoteConfig() { AbandonRequest(); }
+
+void RemoteConfig::AbandonRequest() {
+  if (!request_) return;
+  // The request may still finish; its completion must not reach this client any more.
+  request_->onComplete = nullptr;
+  request_->Abandon();
+  request_.reset();
 }
 
 RemoteConfig& RemoteConfig::Instance() {
@@ -69,7 +75,6 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, Completion c
   pending_ = std::move(completion);
   request_ = engine::HttpRequest::Get(url_);
   request_->onComplete = [this](engine::HttpRequest& request) {
-    if (request_.get() != &request) return;  // cancelled meanwhile
     request_.reset();
     FetchResult result;
     if (!request.error().empty()) {
@@ -87,8 +92,7 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, Completion c
 
 void RemoteConfig::CancelFetch() {
   if (!request_) return;
-  request_->Abandon();
-  request_.reset();
+  AbandonRequest();
   Finish(std::move(pending_), {FetchStatus::Cancelled, "Remote config fetch cancelled"});
 }
 
@@ -127,8 +131,7 @@ int64_t RemoteConfig::GetLong(const std::string& key) const {
 }
 
 void RemoteConfig::Reset() {
-  if (request_) request_->Abandon();
-  request_.reset();
+  AbandonRequest();
   pending_ = nullptr;
   std::lock_guard lock(mutex_);
   fetched_.reset();

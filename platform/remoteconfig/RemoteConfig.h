@@ -78,6 +78,7 @@ class RemoteConfig {
   void Reset();
 
  private:
+  void AbandonRequest();
   void Finish(Completion completion, FetchResult result);
   void Fetched(Values values);
   const Values& Defaults() const;  // under mutex_
