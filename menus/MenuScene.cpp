@@ -2,6 +2,7 @@
 
 #include "helpers/view/BackgroundScaler.h"
 #include "menus/BackgroundImageController.h"
+#include "menus/BackgroundImages.h"
 #include "menus/SettingsPanels.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -9,8 +10,6 @@
 
 namespace rummy {
 namespace {
-
-constexpr engine::Color kTableGreen{0.11f, 0.40f, 0.24f, 1};
 
 class QuitOnEscape : public engine::Behaviour {
  protected:
@@ -22,6 +21,7 @@ class QuitOnEscape : public engine::Behaviour {
 }  // namespace
 
 void BuildMenuScene(engine::World&) {
+  const BackgroundImages backgrounds;
   auto& cameraObject = engine::SceneObject::Create("Main Camera");
   cameraObject.localPosition = {0, 0, -10};
   cameraObject.AddComponent<engine::Camera>().backgroundColor = {0.05f, 0.15f, 0.09f, 1};
@@ -30,7 +30,7 @@ void BuildMenuScene(engine::World&) {
   auto& background = engine::SceneObject::Create("Background");
   background.localPosition = {0, 0, 10};
   auto& sprite = background.AddComponent<engine::SpriteRenderer>();
-  sprite.color = kTableGreen;
+  sprite.color = backgrounds.defaultColor;
   sprite.size = {16, 9};
   background.AddComponent<BackgroundScaler>();
   background.AddComponent<BackgroundImageController>();
@@ -40,7 +40,7 @@ void BuildMenuScene(engine::World&) {
   title.bold = true;
   engine::ui::Layout(title).Place({0.5f, 1}, {0, -70}, {600, 90});
   BuildGameConfigPanel(canvas, {-285, -40});
-  BuildGameSettingsPanel(canvas, {285, -40}, kTableGreen);
+  BuildGameSettingsPanel(canvas, {285, -40}, backgrounds.defaultColor);
 }
 
 }  // namespace rummy

@@ -16,6 +16,7 @@
 class Dispatcher : public engine::Behaviour {
  public:
   using Action = std::function<void()>;
+  Dispatcher() { updateOrder = -1; }
   ~Dispatcher() override;
 
   // Any thread; returns at once. An empty action is ignored.

@@ -44,8 +44,9 @@ RectTransform::Layout RectTransform::ComputeLayout() const {
   const Vector2 span = amax - amin;
   const Vector2 size{std::max(0.0f, (span.x + sizeDelta.x * p.scale.x) * s.x),
                      std::max(0.0f, (span.y + sizeDelta.y * p.scale.y) * s.y)};
-  const Vector2 pivotAt{amin.x + span.x * pivot.x + anchoredPosition.x * p.scale.x,
-                        amin.y + span.y * pivot.y + anchoredPosition.y * p.scale.y};
+  const Vector3 moved = object().localPosition;
+  const Vector2 pivotAt{amin.x + span.x * pivot.x + (anchoredPosition.x + moved.x) * p.scale.x,
+                        amin.y + span.y * pivot.y + (anchoredPosition.y + moved.y) * p.scale.y};
   return {{pivotAt.x - pivot.x * size.x, pivotAt.y - pivot.y * size.y, size.x, size.y},
           {p.scale.x * s.x, p.scale.y * s.y}};
 }
@@ -57,6 +58,16 @@ float RectTransform::pixelScale() const { return ComputeLayout().scale.y; }
 Vector3 RectTransform::position() const {
   const Rect r = worldRect();
   return {r.x + pivot.x * r.width, r.y + pivot.y * r.height, object().position().z};
+}
+
+void RectTransform::SetPosition(Vector3 screen) {
+  // The pivot moves linearly with the local position, by the parent's scale.
+  const Vector3 now = position();
+  const Layout layout = ComputeLayout();
+  const Vector3 s = object().localScale;
+  const float kx = s.x != 0 ? layout.scale.x / s.x : 0, ky = s.y != 0 ? layout.scale.y / s.y : 0;
+  if (kx != 0) object().localPosition.x += (screen.x - now.x) / kx;
+  if (ky != 0) object().localPosition.y += (screen.y - now.y) / ky;
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

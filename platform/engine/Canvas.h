@@ -1,6 +1,7 @@
 // The screen canvas: interface elements laid out in screen pixels (origin bottom-left, y up).
 // Each element has a RectTransform: anchors inside its parent's rectangle, a pivot, an offset
-// and a size in reference pixels. The Canvas scales reference pixels to the window so that a
+// and a size in reference pixels; its object's local position moves it further (in reference
+// pixels), so that animations of local positions move interface elements too. The Canvas scales reference pixels to the window so that a
 // layout made for 1280x720 fills any window size.
 #pragma once
 
@@ -38,6 +39,9 @@ class RectTransform : public Component {
   Rect worldRect() const;
   // The pivot in screen pixels.
   Vector3 position() const;
+  // Moves the element (through its object's local position) so that its pivot is at this
+  // screen point.
+  void SetPosition(Vector3 screen);
   // Bottom-left, top-left, top-right, bottom-right, in screen pixels (z = 0).
   std::array<Vector3, 4> GetWorldCorners() const;
   // Reference pixels to screen pixels for this element (canvas scale times parent scales).

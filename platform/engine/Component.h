@@ -50,6 +50,10 @@ class Behaviour : public Component {
   friend class World;
   virtual void Start() {}
   virtual void Update() {}
+  // Behaviours with a negative order take their every-frame step first in each frame, before
+  // the start steps of new behaviours (the dispatcher, so that what its actions make starts in
+  // the same frame).
+  int updateOrder = 0;
 
  private:
   bool started_ = false;

@@ -65,7 +65,6 @@ PointerHandler* Input::HitTest(Vector2 screen, bool* blocked) {
 }
 
 void Input::Route() {
-  taps_.clear();
   keysDown_.clear();
   auto events = std::move(pending_);
   pending_.clear();
@@ -94,7 +93,6 @@ void Input::Route() {
       }
       case Kind::Up:
         pointer_ = e.position;
-        taps_.push_back(e.position);
         if (pressed_) {
           Release(pressed_, e.position);
         } else if (pressedWorld_ && pressedCollider_) {

@@ -35,12 +35,14 @@ class Input {
   // Scene side, during the frame.
   bool GetKeyDown(Key key) const;
   std::optional<Vector2> pointerPosition() const { return pointer_; }
-  const std::vector<Vector2>& tapsThisFrame() const { return taps_; }
 
   // The topmost interactable handler at a screen point; none when an interface element that
   // takes no input covers the point or nothing is there. `blocked` tells whether any
   // interface element covers the point.
   static PointerHandler* HitTest(Vector2 screen, bool* blocked = nullptr);
+
+  // Components about to disappear drop out of the routing state.
+  void Forget(const Component& component);
 
  private:
   friend class World;
@@ -56,16 +58,11 @@ class Input {
 
   std::vector<Event> pending_;
   std::vector<Key> keysDown_;
-  std::vector<Vector2> taps_;
   std::optional<Vector2> pointer_;
   PointerHandler* pressed_ = nullptr;
   Collider2D* pressedCollider_ = nullptr;
   bool pressedWorld_ = false;
   Selectable* hovered_ = nullptr;
-
- public:
-  // Components about to disappear drop out of the routing state.
-  void Forget(const Component& component);
 };
 
 }  // namespace engine

@@ -93,33 +93,44 @@ sqlite3_stmt* PreferenceStore::Lookup(const std::string& key, Type type) {
   return nullptr;
 }
 
+// Each read copies its value out and resets the statement, so that no read transaction stays
+// open between calls (it would keep the write-ahead log from being folded back).
 int PreferenceStore::GetInt(const std::string& key, int fallback) {
   auto* row = Lookup(key, Type::Int);
-  return row ? sqlite3_column_int(row, 1) : fallback;
+  const int value = row ? sqlite3_column_int(row, 1) : fallback;
+  if (db_) sqlite3_reset(select_);
+  return value;
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float fallback) {
   auto* row = Lookup(key, Type::Float);
-  return row ? static_cast<float>(sqlite3_column_double(row, 1)) : fallback;
+  const float value = row ? static_cast<float>(sqlite3_column_double(row, 1)) : fallback;
+  if (db_) sqlite3_reset(select_);
+  return value;
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) {
   auto* row = Lookup(key, Type::String);
-  if (!row) return fallback;
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1))) : std::string();
+  std::string value = fallback;
+  if (row) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+    value = text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1))) : std::string();
+  }
+  if (db_) sqlite3_reset(select_);
+  return value;
 }
 
 bool PreferenceStore::HasKey(const std::string& key) {
   if (!db_) return false;
   sqlite3_reset(select_);
   sqlite3_bind_text(select_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  return sqlite3_step(select_) == SQLITE_ROW;
+  const bool found = sqlite3_step(select_) == SQLITE_ROW;
+  sqlite3_reset(select_);
+  return found;
 }
 
 void PreferenceStore::Write(const std::string& key, Type type, const std::function<void(sqlite3_stmt*)>& bind) {
   if (!db_) return;
-  sqlite3_reset(select_);  // a pending read would hold a read transaction open
   sqlite3_reset(upsert_);
   sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
@@ -144,7 +155,6 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 
 void PreferenceStore::DeleteKey(const std::string& key) {
   if (!db_) return;
-  sqlite3_reset(select_);
   sqlite3_stmt* del = nullptr;
   if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK) {
     sqlite3_bind_text(del, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -159,9 +169,8 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::Flush() {
   if (!db_) return;
-  sqlite3_reset(select_);
   // Copies the log into the main file and syncs it: the writes now survive a power cut too.
-  Exec("PRAGMA wal_checkpoint(FULL)");
+  Exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 namespace {

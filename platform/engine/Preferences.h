@@ -49,7 +49,7 @@ class PreferenceStore {
   sqlite3_stmt* upsert_ = nullptr;
 };
 
-// The application's store, as scene code uses it. Opens the default file under the user's data
+// The application's store, as scene code uses it, on the main thread. Opens the default file under the user's data
 // directory on first use unless UseFile chose another (tests, RUMMY_PREFERENCES).
 class PlayerPrefs {
  public:

@@ -65,16 +65,6 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int radius, int border, Color rim) {
   return sprite;
 }
 
-std::shared_ptr<Sprite> Sprite::Circle(int radius) {
-  const int size = 2 * radius;
-  std::vector<uint8_t> px(static_cast<std::size_t>(size * size * 4), 255);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      px[static_cast<std::size_t>((y * size + x) * 4 + 3)] =
-          Byte(Coverage(x + 0.5f, y + 0.5f, radius, radius, radius - 0.5f));
-  return std::make_shared<Sprite>(size, size, std::move(px));
-}
-
 Bounds SpriteRenderer::bounds() const {
   const Vector3 s = object().lossyScale();
   return {object().position(), {size.x * std::abs(s.x) / 2, size.y * std::abs(s.y) / 2, 0}};

@@ -23,7 +23,6 @@ class Sprite {
   // White rectangle with rounded corners and, when `border` > 0, a darker rim; drawn as nine
   // slices so that corners keep their shape when stretched.
   static std::shared_ptr<Sprite> RoundedRect(int radius, int border = 0, Color rim = {0, 0, 0, 0});
-  static std::shared_ptr<Sprite> Circle(int radius);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -39,7 +39,6 @@ float Evaluate(Ease ease, float t) {
   switch (ease) {
     case Ease::Linear: return t;
     case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
   }
   return t;
 }
@@ -153,6 +152,12 @@ bool Sequence::Seek(float position) {
   return allDone && position + kTimeEpsilon >= duration_;
 }
 
+void Sequence::Kill(bool complete) {
+  Tween::Kill(complete);
+  for (auto& entry : entries_)
+    if (entry.tween) entry.tween->Kill();
+}
+
 void Sequence::Restart() {
   for (auto& entry : entries_) {
     entry.done = false;
@@ -176,11 +181,6 @@ void TweenManager::KillTarget(const void* target, bool complete) {
   const auto current = running_;
   for (const auto& r : current)
     if (r.tween->target() == target) r.tween->Kill(complete);
-}
-
-std::size_t TweenManager::activeCount() const {
-  return std::count_if(running_.begin(), running_.end(),
-                       [](const Running& r) { return r.tween->IsActive(); });
 }
 
 namespace Tweens {
@@ -224,6 +224,13 @@ std::shared_ptr<Tween> Move(SceneObject& object, Vector3 worldTarget, float dura
   return OfObject(
       object, &object, worldTarget, duration, [](SceneObject& o) { return o.position(); },
       [](SceneObject& o, Vector3 a, Vector3 b, float p) { o.SetPosition(Vector3::Lerp(a, b, p)); });
+}
+
+std::shared_ptr<Tween> Move(RectTransform& element, Vector3 screenTarget, float duration) {
+  RectTransform* e = &element;
+  return OfObject(
+      element.object(), &element.object(), screenTarget, duration, [e](SceneObject&) { return e->position(); },
+      [e](SceneObject&, Vector3 a, Vector3 b, float p) { e->SetPosition(Vector3::Lerp(a, b, p)); });
 }
 
 std::shared_ptr<Tween> LocalMoveY(SceneObject& object, float localY, float duration) {

@@ -19,10 +19,11 @@ class SceneObject;
 class Graphic;
 class CanvasGroup;
 class SpriteRenderer;
+class RectTransform;
 
 // OutQuad is the default easing of every animation, as in the tween libraries the scenes
 // were designed with.
-enum class Ease { Linear, OutQuad, InOutQuad };
+enum class Ease { Linear, OutQuad };
 float Evaluate(Ease ease, float t);
 
 class Tween : public std::enable_shared_from_this<Tween> {
@@ -41,17 +42,21 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual float duration() const { return duration_; }
   bool IsActive() const { return active_; }
   bool IsComplete() const { return complete_; }
-  bool IsPlaying() const { return active_ && playing_; }
 
   void Pause() { playing_ = false; }
   void Play() { playing_ = true; }
   // Back to the start values, then playing again from the beginning.
   virtual void Restart();
+  // Back to the start values, paused until Play.
+  void Rewind() {
+    Restart();
+    Pause();
+  }
   // Jumps to the end (the end of the first repetition of an endless loop), runs the
   // completion and ends the animation.
   void Complete();
   // Ends the animation where it is; `complete` first jumps to the end as Complete does.
-  void Kill(bool complete = false);
+  virtual void Kill(bool complete = false);
 
   // Advances by `dt` seconds; false once the animation has ended.
   bool Advance(float dt);
@@ -108,6 +113,8 @@ class Sequence : public Tween {
   Sequence& InsertCallback(float atTime, std::function<void()> callback);
   float duration() const override { return duration_; }
   void Restart() override;
+  // Ends the animations placed in it too, so that nobody waits for them.
+  void Kill(bool complete = false) override;
 
  protected:
   void Apply(float) override {}
@@ -131,7 +138,6 @@ class TweenManager {
   void Advance(float dt, int64_t frame);
   // Stops every animation with this target; `complete` jumps them to their end first.
   void KillTarget(const void* target, bool complete = false);
-  std::size_t activeCount() const;
 
  private:
   struct Running {
@@ -146,6 +152,8 @@ class TweenManager {
 namespace Tweens {
 std::shared_ptr<Sequence> NewSequence();
 std::shared_ptr<Tween> Move(SceneObject& object, Vector3 worldTarget, float duration);
+// An interface element to a screen point (its pivot, in pixels).
+std::shared_ptr<Tween> Move(RectTransform& element, Vector3 screenTarget, float duration);
 std::shared_ptr<Tween> LocalMoveY(SceneObject& object, float localY, float duration);
 std::shared_ptr<Tween> Scale(SceneObject& object, Vector3 localTarget, float duration);
 std::shared_ptr<Tween> ScaleY(SceneObject& object, float localY, float duration);

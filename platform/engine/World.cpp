@@ -169,8 +169,9 @@ void World::Step() {
   SwitchScene();
   input_.Route();
   DeliverRequests();
+  RunUpdates(true);
   RunStartSteps();
-  RunUpdates();
+  RunUpdates(false);
   ResumeRoutines();
   tweens_.Advance(deltaTime_, frameIndex_);
   std::erase(behaviours_, nullptr);
@@ -202,12 +203,16 @@ void World::RunStartSteps() {
   }
 }
 
-void World::RunUpdates() {
+void World::RunUpdates(bool early) {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
-    Guarded("Update", *b, [](Behaviour& x) { x.Update(); });
+    if (!b || (b->updateOrder < 0) != early || !b->isActiveAndEnabled()) continue;
+    if (early && !b->started_) {  // early ones start just before their first step
+      b->started_ = true;
+      Guarded("Start", *b, [](Behaviour& x) { x.Start(); });
+    }
+    if (b->started_) Guarded("Update", *b, [](Behaviour& x) { x.Update(); });
   }
 }
 

@@ -65,8 +65,9 @@ class World {
   const std::vector<std::shared_ptr<SceneObject>>& roots() const { return roots_; }
   SceneObject* Find(const std::string& name) const;
 
-  // One frame: clock, scene switch, input routing, completed requests, start steps, every-frame
-  // steps, timed sequences, animations. Drawing is the front end's, after this.
+  // One frame: clock, scene switch, input routing, completed requests, the early every-frame
+  // steps (the dispatcher's), start steps, every-frame steps, timed sequences, animations.
+  // Drawing is the front end's, after this.
   void Step();
   // Code that must run when the application starts (before the first scene): start hooks
   // registered by libraries, run by the front end once.
@@ -95,7 +96,7 @@ class World {
  private:
   void SwitchScene();
   void RunStartSteps();
-  void RunUpdates();
+  void RunUpdates(bool early);
   void ResumeRoutines();
   void DeliverRequests();
   static void ResumeOne(RoutineState& routine);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -18,12 +19,13 @@ namespace engine {
 using zolb::core::Log;
 
 const char* const kUsage =
-    "usage: rummy [--headless] [--scene NAME] [--frames N] [--screenshot FILE.png] [--unpaced]\n"
+    "usage: rummy [--headless] [--scene NAME] [--frames N] [--screenshot FILE.png] [--unpaced] [--size WxH]\n"
     "  --headless    no window (SDL's offscreen driver)\n"
     "  --scene NAME  open this scene first\n"
     "  --frames N    end after N frames\n"
     "  --screenshot  write the last frame as PNG (with --frames)\n"
-    "  --unpaced     run frames as fast as they go, with fixed 1/60 s steps\n";
+    "  --unpaced     run frames as fast as they go, with fixed 1/60 s steps\n"
+    "  --size WxH    window size in pixels (default 1280x720)\n";
 
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
   AppOptions options;
@@ -58,6 +60,17 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         return std::nullopt;
       }
       options.frames = static_cast<int>(n);
+    } else if (arg == "--size") {
+      auto v = value("--size");
+      if (!v) return std::nullopt;
+      int w = 0, h = 0;
+      char rest = 0;
+      if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 320 || h < 200 || w > 8192 || h > 8192) {
+        error = "--size needs WIDTHxHEIGHT between 320x200 and 8192x8192, not " + *v;
+        return std::nullopt;
+      }
+      options.width = w;
+      options.height = h;
     } else {
       error = "unknown option " + arg;
       return std::nullopt;
@@ -94,6 +107,10 @@ Application::Application(const AppOptions& options) : options_(options), sdl_(st
     return;
   }
   SDL_SetWindowMinimumSize(sdl_->window, 480, 270);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdl_->renderer, &info) == 0)
+    Log::Info(std::string("Drawing with SDL's ") + info.name + " renderer on the " + SDL_GetCurrentVideoDriver() +
+              " video driver");
   SDL_version v;
   SDL_GetVersion(&v);
   Device::SetEngineVersion("SDL " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
@@ -150,11 +167,11 @@ void Application::PollEvents() {
   world_->SetScreenSize(w, h);
 }
 
-void Application::Frame(const std::string& screenshot) {
+void Application::Frame(Picture* capture) {
   PollEvents();
   world_->Step();
   renderer_->Draw(*world_);
-  if (!screenshot.empty()) renderer_->SaveScreenshot(screenshot);
+  if (capture) *capture = renderer_->Capture();
   SDL_RenderPresent(sdl_->renderer);
 }
 
@@ -173,7 +190,13 @@ int Application::Run() {
   auto deadline = clock::now();
   for (int frame = 1; !closed_ && !world_->quitRequested(); ++frame) {
     const bool last = options_.frames > 0 && frame == options_.frames;
-    Frame(last ? options_.screenshot : "");
+    if (last && !options_.screenshot.empty()) {
+      Picture picture;
+      Frame(&picture);
+      if (!picture.SavePng(options_.screenshot)) return 1;
+      break;
+    }
+    Frame();
     if (last) break;
     if (options_.unpaced) continue;
     // Paced like a display at 60 Hz, also without a window; a late frame does not make the

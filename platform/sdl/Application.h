@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/World.h"
 
@@ -24,6 +26,15 @@ struct AppOptions {
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error);
 extern const char* const kUsage;
 
+// What a frame showed: RGBA pixels, rows from the top.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  // The colour at pixel (x, y), y counted from the bottom like screen positions.
+  Color At(int x, int y) const;
+  bool SavePng(const std::string& path) const;
+};
+
 class SdlRenderer;
 class SdlAudio;
 
@@ -39,9 +50,9 @@ class Application {
   // Runs frames until the window is closed, the scene quits or the frame count is reached;
   // returns the exit code.
   int Run();
-  // One frame: events, step, drawing, presentation. `screenshot` is written from what was
-  // drawn, before it is shown.
-  void Frame(const std::string& screenshot = "");
+  // One frame: events, step, drawing, presentation. `capture` receives what was drawn,
+  // read before it is shown.
+  void Frame(Picture* capture = nullptr);
 
  private:
   void PollEvents();

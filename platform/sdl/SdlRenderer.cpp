@@ -14,6 +14,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
+#include "platform/sdl/Application.h"
 #include "platform/sdl/TextCache.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+  for (auto& [key, s] : sliced_) SDL_DestroyTexture(s.texture);
 }
 
 SdlRenderer::Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
@@ -79,6 +81,19 @@ void SdlRenderer::Draw(World& world) {
     if (canvas->isActiveAndEnabled()) DrawNode(canvas->object(), 1, nullptr);
   SetClip(nullptr);
   texts_->Trim(frame_);
+  TrimSliced();
+}
+
+void SdlRenderer::TrimSliced() {
+  // Sizes not drawn for two seconds (a resized window, a finished animation) are dropped.
+  for (auto it = sliced_.begin(); it != sliced_.end();) {
+    if (frame_ - it->second.lastUsed > 120) {
+      SDL_DestroyTexture(it->second.texture);
+      it = sliced_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void SdlRenderer::DrawWorld(World& world) {
@@ -170,24 +185,60 @@ void SdlRenderer::DrawSprite(const Sprite* sprite, Rect r, Color c, float angle)
   }
   SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
   SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
-  const int b = sprite->sliceBorder;
-  if (b <= 0 || angle != 0) {
+  if (sprite->sliceBorder <= 0 || angle != 0) {
     SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
     return;
   }
+  const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+  if (w <= 0 || h <= 0) return;
+  if (SDL_Texture* sliced = SlicedTexture(*sprite, *t, w, h)) {
+    SDL_SetTextureColorMod(sliced, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(sliced, Byte(c.a));
+    SDL_RenderCopyF(renderer_, sliced, nullptr, &dst);
+  }
+}
+
+SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, int width, int height) {
+  const auto key = std::make_tuple(sprite.id(), width, height);
+  if (auto it = sliced_.find(key); it != sliced_.end() && it->second.version == sprite.version()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!target) return nullptr;
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  SDL_Rect clip;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  SDL_RenderGetClipRect(renderer_, &clip);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source.texture, 255);
+  // The pieces replace the cleared pixels instead of blending over them.
+  SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
   // Nine slices: corners at their own size (smaller when the rectangle is small), edges
   // stretched one way, the middle both ways.
-  const float e = std::min({static_cast<float>(b), dst.w / 2, dst.h / 2});
-  const int sx[4] = {0, b, t->width - b, t->width};
-  const int sy[4] = {0, b, t->height - b, t->height};
-  const float dx[4] = {dst.x, dst.x + e, dst.x + dst.w - e, dst.x + dst.w};
-  const float dy[4] = {dst.y, dst.y + e, dst.y + dst.h - e, dst.y + dst.h};
+  const int b = sprite.sliceBorder;
+  const float e = std::min({static_cast<float>(b), width / 2.0f, height / 2.0f});
+  const int sx[4] = {0, b, source.width - b, source.width};
+  const int sy[4] = {0, b, source.height - b, source.height};
+  const float dx[4] = {0, e, width - e, static_cast<float>(width)};
+  const float dy[4] = {0, e, height - e, static_cast<float>(height)};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
       const SDL_FRect part{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-      if (part.w > 0 && part.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, t->texture, &src, &part);
+      if (part.w > 0 && part.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, source.texture, &src, &part);
     }
+  SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  if (auto it = sliced_.find(key); it != sliced_.end()) SDL_DestroyTexture(it->second.texture);
+  sliced_[key] = {target, sprite.version(), frame_};
+  return target;
 }
 
 void SdlRenderer::DrawText(const std::string& text, int pixelSize, bool bold, int wrapWidth, Rect box, int align,
@@ -205,14 +256,30 @@ void SdlRenderer::DrawText(const std::string& text, int pixelSize, bool bold, in
   SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }
 
-bool SdlRenderer::SaveScreenshot(const std::string& path) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  bool ok = surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
-                                            surface->pitch) == 0 &&
-            IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) zolb::core::Log::Exception("Screenshot " + path + " failed: " + SDL_GetError());
+Picture SdlRenderer::Capture() {
+  Picture picture;
+  SDL_GetRendererOutputSize(renderer_, &picture.width, &picture.height);
+  picture.rgba.resize(static_cast<std::size_t>(picture.width * picture.height * 4));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), picture.width * 4) != 0) {
+    zolb::core::Log::Exception(std::string("The frame cannot be read: ") + SDL_GetError());
+    picture = {};
+  }
+  return picture;
+}
+
+Color Picture::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {};
+  const uint8_t* p = &rgba[static_cast<std::size_t>(((height - 1 - y) * width + x) * 4)];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool Picture::SavePng(const std::string& path) const {
+  SDL_Surface* surface =
+      rgba.empty() ? nullptr
+                   : SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
+  const bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) zolb::core::Log::Exception("Screenshot " + path + " cannot be written: " + SDL_GetError());
   SDL_FreeSurface(surface);
   return ok;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/engine/Math.h"
 
@@ -19,14 +20,15 @@ class SceneObject;
 class Sprite;
 class TextCache;
 struct Rect;
+struct Picture;
 
 class SdlRenderer {
  public:
   explicit SdlRenderer(SDL_Renderer* renderer);
   ~SdlRenderer();
   void Draw(World& world);
-  // The picture just drawn as a PNG file.
-  bool SaveScreenshot(const std::string& path);
+  // The picture just drawn.
+  Picture Capture();
 
  private:
   struct Texture {
@@ -34,15 +36,24 @@ class SdlRenderer {
     int version = -1, width = 0, height = 0;
   };
   Texture* TextureOf(const Sprite& sprite);
+  // A sliced sprite drawn once at this pixel size and kept, so that each use is one copy.
+  SDL_Texture* SlicedTexture(const Sprite& sprite, Texture& source, int width, int height);
   void DrawWorld(World& world);
   void DrawNode(const SceneObject& node, float alpha, const Rect* clip);
   void DrawSprite(const Sprite* sprite, Rect screen, Color color, float angle);
   void DrawText(const std::string& text, int pixelSize, bool bold, int wrapWidth, Rect box,
                 int align, Color color);
   void SetClip(const Rect* clip);
+  void TrimSliced();
   SDL_Renderer* renderer_;
   std::unique_ptr<TextCache> texts_;
   std::map<uint64_t, Texture> textures_;
+  struct Sliced {
+    SDL_Texture* texture;
+    int version;
+    int64_t lastUsed;
+  };
+  std::map<std::tuple<uint64_t, int, int>, Sliced> sliced_;
   int height_ = 0;
   int64_t frame_ = 0;
 };

@@ -60,6 +60,18 @@ TEST_F(DispatcherTest, ActionsFromManyThreadsRunOnceEachInPostingOrderPerThread)
   }
 }
 
+TEST_F(DispatcherTest, RunsBeforeTheStartStepsSoThatWhatItMakesStartsInTheSameFrame) {
+  struct Made : engine::Behaviour {
+    int64_t startedIn = -1;
+    void Start() override { startedIn = engine::Time::frameCount(); }
+  };
+  Made* made = nullptr;
+  Dispatcher::RunOnMainThread([&] { made = &engine::SceneObject::Create("made").AddComponent<Made>(); });
+  t.Frames(1);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->startedIn, 0);
+}
+
 TEST_F(DispatcherTest, ThreeActionsFromAWorkerRunInOrderInTheNextFrame) {
   std::vector<int> order;
   std::thread([&] {

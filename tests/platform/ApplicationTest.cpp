@@ -34,7 +34,8 @@ TEST(Application, ReadsItsCommandLine) {
   EXPECT_EQ(o->frames, 30);
   EXPECT_EQ(o->screenshot, "x.png");
   EXPECT_EQ(Parse({"--screenshot", "y.png"}, error)->frames, 1);  // a screenshot needs a frame
-  for (const auto& bad : std::vector<std::vector<std::string>>{{"--frames", "0"}, {"--frames", "3x"}, {"--scene"}, {"--fullscreen"}}) {
+  EXPECT_EQ(Parse({"--size", "1600x900"}, error)->width, 1600);
+  for (const auto& bad : std::vector<std::vector<std::string>>{{"--frames", "0"}, {"--frames", "3x"}, {"--scene"}, {"--fullscreen"}, {"--size", "99x99"}, {"--size", "800x600x"}}) {
     error.clear();
     EXPECT_FALSE(Parse(bad, error)) << bad[0];
     EXPECT_FALSE(error.empty());

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Tween.h"
 #include "platform/engine/UiBuilder.h"
 #include "tests/platform/TestWorld.h"
 
@@ -62,6 +63,21 @@ TEST(Layout, AScaledElementShrinksAroundItsPivotWithItsChildren) {
   ExpectNear(corners[1], {590, 385, 0});
   ExpectNear(corners[2], {690, 385, 0});
   ExpectNear(corners[3], {690, 335, 0});
+}
+
+TEST(Layout, TheLocalPositionMovesAnElementAndSetPositionPlacesItsPivot) {
+  TestWorld t;
+  t.world.SetScreenSize(2560, 1440);  // two screen pixels a reference pixel
+  auto& canvas = engine::ui::CreateCanvas("Canvas");
+  auto& column = engine::ui::CreateRect(canvas, "Digits");
+  column.Place({0.5f, 0.5f}, {0, 0}, {20, 30});
+  column.object().localPosition.y = -30;  // one digit down, as a rolling counter moves
+  EXPECT_EQ(column.position(), (Vector3{1280, 660, 0}));
+  column.SetPosition({100, 200, 0});
+  EXPECT_EQ(column.position(), (Vector3{100, 200, 0}));
+  engine::Tweens::Move(column, {300, 400, 0}, 0.1f);
+  t.Frames(8);  // 0.1 s after the frame it was made in
+  ExpectNear(column.position(), {300, 400, 0});
 }
 
 }  // namespace

@@ -117,6 +117,20 @@ TEST_F(InputTest, HoverAndPressChangeTheButtonsLook) {
   EXPECT_EQ(b.state(), engine::SelectionState::Normal);
 }
 
+TEST_F(InputTest, AClippedElementTakesNoTapsOutsideItsMask) {
+  auto& viewport = ui::CreateRect(canvas, "Counter");
+  viewport.Place({0.5f, 0.5f}, {0, 0}, {100, 100});  // 590..690
+  viewport.object().AddComponent<engine::RectMask>();
+  int clicks = 0;
+  auto& wide = ui::CreateButton(viewport.object(), "Wide", "w");
+  ui::Layout(wide).Place({0.5f, 0.5f}, {0, 0}, {400, 100});
+  wide.onClick.AddListener([&] { ++clicks; });
+  t.world.input().Tap({800, 360});  // on the button, but clipped away
+  t.world.input().Tap({640, 360});
+  t.Frames(1);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(InputTest, EscapeIsDownOnlyInTheFrameItWasPressed) {
   t.world.input().KeyDown(engine::Key::Escape);
   t.Frames(1);

@@ -27,6 +27,8 @@ TEST(Preferences, KeepsIntsFloatsAndStringsWithDefaultsWhileAbsent) {
     store.SetString("state", "AAEC\xc3\xa4");  // any UTF-8 text
     store.SetInt("number_of_players", 2);      // overwrites
     EXPECT_TRUE(store.HasKey("state"));
+    store.Flush();  // the log is copied into the database file and emptied
+    EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
   }
   PreferenceStore reopened(path);
   EXPECT_EQ(reopened.GetInt("number_of_players", 4), 2);

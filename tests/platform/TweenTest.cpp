@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Tween.h"
+#include "platform/engine/TweenAnimation.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {
@@ -49,6 +50,29 @@ TEST_F(TweenTest, SequenceCallbacksRunAfterInsertedTweensInTheOrderAppended) {
   EXPECT_EQ(order, std::vector<std::string>{"short"});
   t.Frames(1);
   EXPECT_EQ(order, (std::vector<std::string>{"short", "long move", "first callback", "second callback", "sequence"}));
+}
+
+TEST_F(TweenTest, ASequenceInASequenceRunsAsOneOfItsAnimations) {
+  std::vector<std::string> order;
+  auto layout = NewSequence();  // a view's layout, inserted into the refresh
+  layout->AppendInterval(0.1f).Append(Move(card, {1, 0, 0}, 0.2f)).AppendCallback([&] { order.push_back("layout"); });
+  auto refresh = NewSequence();
+  refresh->Insert(0, layout).AppendCallback([&] { order.push_back("refresh"); });
+  t.Frames(3);
+  EXPECT_TRUE(order.empty());
+  t.Frames(2);
+  EXPECT_EQ(order, (std::vector<std::string>{"layout", "refresh"}));
+  EXPECT_EQ(card.position().x, 1);
+}
+
+TEST_F(TweenTest, KillingASequenceEndsItsAnimationsSoWaitsForThemEnd) {
+  auto move = Move(card, {1, 0, 0}, 1.0f);
+  auto sequence = NewSequence();
+  sequence->Insert(0, move);
+  t.Frames(3);
+  sequence->Kill();
+  EXPECT_FALSE(move->IsActive());
+  EXPECT_FALSE(move->IsComplete());
 }
 
 TEST_F(TweenTest, AnIntervalLengthensASequence) {
@@ -140,6 +164,24 @@ TEST_F(TweenTest, RestartReplaysFromTheStartValues) {
   EXPECT_EQ(card.position().x, 0);
   t.Frames(3);
   EXPECT_EQ(card.position().x, 2);
+}
+
+TEST_F(TweenTest, ASceneAnimationRewindsAndReplaysOnRequest) {
+  auto& bounce = card.AddComponentWith<engine::TweenAnimation>([](engine::TweenAnimation& a) {
+    a.make = [](engine::SceneObject& o) { return engine::Tweens::LocalMoveY(o, 1, 0.2f); };
+  });
+  t.Frames(5);
+  EXPECT_EQ(card.localPosition.y, 0);  // not played by itself
+  bounce.Restart();
+  t.Frames(4);
+  EXPECT_EQ(card.localPosition.y, 1);
+  bounce.Rewind();
+  EXPECT_EQ(card.localPosition.y, 0);
+  t.Frames(2);
+  EXPECT_EQ(card.localPosition.y, 0);  // rewound animations wait for Play
+  bounce.Play();
+  t.Frames(3);
+  EXPECT_EQ(card.localPosition.y, 1);
 }
 
 }  // namespace

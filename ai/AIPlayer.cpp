@@ -1,0 +1,196 @@
+// The move search of one computer turn. Every move is tried on a fresh child node; a child is
+// kept only when its score is strictly lower, so on a tie the node already held stays.
+#include "ai/AIPlayer.h"
+
+#include <string>
+
+#include "ai/ResultNode.h"
+#include "helpers/core/Log.h"
+
+namespace rummy {
+
+using core::Card;
+using core::CardGroup;
+using zolb::core::Log;
+
+namespace {
+
+bool CanBeginMoreGroups(const core::GameState& state) {
+  return static_cast<int32_t>(state.groups.size()) < core::GameState::MAX_ALLOWED_GROUPS &&
+         state.CurrentPlayer().cards.size() > 2;
+}
+
+}  // namespace
+
+std::vector<core::GameState> AIPlayer::ComputeMoves(GameState& gameState,
+                                                    const TimeBudget::Clock& clock) {
+  return PlayTurn(gameState, clock, &ComputeMovesImpl);
+}
+
+std::vector<core::GameState> AIPlayer::ComputeStockLineMoves(GameState& gameState,
+                                                             const TimeBudget::Clock& clock) {
+  return PlayTurn(gameState, clock, &ComputeStockLineImpl);
+}
+
+std::vector<core::GameState> AIPlayer::PlayTurn(
+    GameState& gameState, const TimeBudget::Clock& clock,
+    Node (*impl)(const Node&, const TimeBudget::Clock&)) {
+  const auto begin = clock();
+  const Node root = ResultNode::CreateRoot(gameState);
+  std::vector<GameState> states = CollectStates(impl(root, clock));
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(clock() - begin);
+  Log::Info("Solution found in " + std::to_string(elapsed.count()) + " with " +
+            std::to_string(states.size()) + " moves");
+  return states;
+}
+
+AIPlayer::Node AIPlayer::ComputeMovesImpl(const Node& start, const TimeBudget::Clock& clock) {
+  TimeBudget budget(clock, MAX_AI_ROUND_TIME);
+  const Node discardPileLine = DiscardPileLine(start, budget);
+  if (discardPileLine->Score() == 0) return discardPileLine;
+  const Node stockLine = StockLine(start, budget);
+  return FinishTurn(stockLine->WithBestScore(discardPileLine));
+}
+
+AIPlayer::Node AIPlayer::ComputeStockLineImpl(const Node& start, const TimeBudget::Clock& clock) {
+  TimeBudget budget(clock, MAX_AI_ROUND_TIME);
+  return FinishTurn(StockLine(start, budget));
+}
+
+AIPlayer::Node AIPlayer::DiscardPileLine(const Node& start, TimeBudget& budget) {
+  const Node drawn = start->CreateChild();
+  drawn->state.TakeFromDiscardStock();
+  return PermutateGroups(drawn, budget);
+}
+
+AIPlayer::Node AIPlayer::StockLine(const Node& start, TimeBudget& budget) {
+  const Node drawn = start->CreateChild();
+  drawn->state.TakeCardFromStock(0);  // the computer is never helped
+  return PermutateGroups(drawn, budget);
+}
+
+// The kept line's events are dropped; unless the player went out, the turn ends with a
+// discard and the full groups of the table are cleared.
+AIPlayer::Node AIPlayer::FinishTurn(Node kept) {
+  kept->state.earnedPoints.clear();
+  if (kept->Score() == 0) return kept;
+  Node last = CompleteCurrentPlayersRound(kept);
+  last->state.ClearCompleteGroups();
+  return last;
+}
+
+AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, TimeBudget& budget) {
+  Node current = start;
+
+  // Joker swaps are taken whenever possible; their points stay, their events are dropped.
+  // A node's state no longer changes once it has children, so its hand can be walked in place.
+  for (const Card& card : start->state.CurrentPlayer().cards) {
+    if (card.IsJoker()) continue;
+    for (const CardGroup& group : current->state.groups) {
+      const int32_t jokerIndex = group.CanReplaceJoker(card);
+      if (jokerIndex < 0) continue;
+      const Node swapped = current->CreateChild();
+      swapped->state.ReplaceJoker(card.id, group.id, jokerIndex);
+      swapped->state.earnedPoints.clear();
+      current = swapped;
+      break;
+    }
+  }
+
+  // Passes of new groups: each pass begins a group with every card of the hand in turn,
+  // keeps the best result, and stops as soon as a pass brings no improvement.
+  bool improving = CanBeginMoreGroups(current->state);
+  while (improving) {
+    Node best = current;
+    for (const Card& card : current->state.CurrentPlayer().cards) {
+      if (budget.IsExceeded()) {
+        // The candidates of the unfinished pass are dropped.
+        if (budget.MarkAborted()) Log::Info(ABORT_LOG_LINE);
+        best = current;
+        break;
+      }
+      if (card.IsJoker()) continue;
+      const Node begun = current->CreateChild();
+      begun->state.MoveCardToNewGroup(card.id);
+      best = best->WithBestScore(LayCardsToAvailableGroups(begun));
+      if (best->Score() == 0) return best;
+    }
+    improving = best->Score() < current->Score();
+    if (improving) {
+      current = best;
+      improving = CanBeginMoreGroups(current->state);
+    }
+  }
+
+  // Laying cards onto the existing groups from the node before any swap wins only if it is
+  // strictly better.
+  return current->WithBestScore(LayCardsToAvailableGroups(start));
+}
+
+AIPlayer::Node AIPlayer::LayCardsToAvailableGroups(const Node& start) {
+  if (start->Score() == 0) return start;
+  Node best = start;
+  for (const CardGroup& group : start->state.groups) best = best->WithBestScore(AddCardsToGroup(start, group.id));
+  if (best->Score() < start->Score()) return LayCardsToAvailableGroups(best);
+  return start;
+}
+
+AIPlayer::Node AIPlayer::AddCardsToGroup(const Node& start, int32_t groupId) {
+  using AddType = CardGroup::AddType;
+  Node current = start;
+  // The group, and whether it is full or the player has gone out, change only with the
+  // current node: they are looked up again after a move, not for every card.
+  const CardGroup* group = nullptr;
+  bool finished = false;
+  const auto lookUp = [&] {
+    group = current->state.GetGroupById(groupId);
+    finished = group->CanGroupBeRemoved() || current->Score() == 0;
+  };
+  lookUp();
+  for (const Card& card : start->state.CurrentPlayer().cards) {
+    if (finished) return current;
+    const AddType fit = group->CanAddCard(card);
+    if (fit == AddType::None) continue;
+    if (fit == AddType::Both && card.IsJoker()) {
+      // A joker can go to either end of a run: follow both and keep the better one.
+      const Node appended = current->CreateChild();
+      appended->state.MoveCardToGroup(groupId, card.id, AddType::Append);
+      const Node keptAppended = AddCardsToGroup(appended, groupId)->WithBestScore(current);
+      const Node prepended = current->CreateChild();
+      prepended->state.MoveCardToGroup(groupId, card.id, AddType::Prepend);
+      return AddCardsToGroup(prepended, groupId)->WithBestScore(keptAppended);
+    }
+    // An ordinary card that fits both ends extends a set, whose ends are equivalent.
+    const Node added = current->CreateChild();
+    added->state.MoveCardToGroup(groupId, card.id, fit == AddType::Prepend ? AddType::Prepend : AddType::Append);
+    current = added;
+    lookUp();
+  }
+  return current->WithBestScore(start);
+}
+
+AIPlayer::Node AIPlayer::CompleteCurrentPlayersRound(const Node& node) {
+  const Node child = node->CreateChild();
+  GameState& state = child->state;
+  const auto& hand = state.CurrentPlayer().cards;
+  std::vector<Card> candidates;
+  for (const Card& card : hand) {
+    if (!card.IsJoker()) candidates.push_back(card);
+  }
+  // With two non-joker cards or fewer the first card goes, even a joker.
+  const Card discard = candidates.size() >= 3
+                           ? candidates[static_cast<std::size_t>(state.rnd.Next(static_cast<int32_t>(candidates.size())))]
+                           : hand.front();
+  state.CompleteRound(discard);
+  return child;
+}
+
+std::vector<core::GameState> AIPlayer::CollectStates(const Node& lastResult) {
+  std::vector<GameState> states;
+  for (const ResultNode* node = lastResult.get(); node != nullptr; node = node->parent.get()) {
+    states.push_back(node->state);
+  }
+  return {states.rbegin(), states.rend()};
+}
+
+}  // namespace rummy

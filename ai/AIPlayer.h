@@ -1,0 +1,69 @@
+// The computer opponent: plays one complete turn for the computer player on turn.
+//
+// The search is greedy. It tries moves on light copies of the state (one ResultNode per
+// copy), keeps a copy only when it lowers the node score, and returns the chain of states
+// from the given state to the state after the turn, so that the table can show the moves
+// one by one. Legality is decided by the rules alone (CardGroup and GameState).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "ai/TimeBudget.h"
+#include "rules/GameState.h"
+
+namespace rummy {
+
+class AIPlayer {
+ public:
+  class ResultNode;
+  using Node = std::shared_ptr<ResultNode>;
+  using GameState = core::GameState;
+
+  // Time budget of one computer turn, measured from the start of the search.
+  static constexpr std::chrono::seconds MAX_AI_ROUND_TIME{2};
+  // Logged once by a turn that ran out of time.
+  static constexpr std::string_view ABORT_LOG_LINE = "Aborting AI round because of too long time";
+
+  // Plays the turn of the player on turn in `gameState`, which must have no round winner.
+  // The chain is never empty: element 0 equals `gameState` (a copy taken after the search, so
+  // its generator matches too), each further element differs from the one before by one move
+  // (the draw, a joker swap, a new group, a card added to a group, the discard), and the last
+  // one is the state after the turn: the player has gone out, or has discarded, the turn has
+  // passed and the full groups are cleared. `gameState` itself changes only in its generator,
+  // which seeds every copy. Blocks for up to about MAX_AI_ROUND_TIME.
+  static std::vector<GameState> ComputeMoves(GameState& gameState,
+                                             const TimeBudget::Clock& clock = TimeBudget::SteadyNow);
+  // The same turn restricted to the stock draw: what a person does to break a circle of
+  // computer players who only ever take the discard pile.
+  static std::vector<GameState> ComputeStockLineMoves(
+      GameState& gameState, const TimeBudget::Clock& clock = TimeBudget::SteadyNow);
+
+  // ---- the steps of the search ----
+
+  // Both lines of play (discard pile, stock) under one budget; returns the last node.
+  static Node ComputeMovesImpl(const Node& start, const TimeBudget::Clock& clock);
+  // Joker swaps, then passes of new groups while they improve, then the plain extension of
+  // the existing groups from the node before the swaps if that is better.
+  static Node PermutateGroups(const Node& start, TimeBudget& budget);
+  // Extends one group at a time, for as long as that lowers the score.
+  static Node LayCardsToAvailableGroups(const Node& start);
+  // Lays every card of the hand that fits onto the group, each looked at once.
+  static Node AddCardsToGroup(const Node& start, int32_t groupId);
+  // Discards a card and passes the turn.
+  static Node CompleteCurrentPlayersRound(const Node& node);
+  // The states from the root to `lastResult`.
+  static std::vector<GameState> CollectStates(const Node& lastResult);
+
+ private:
+  static Node DiscardPileLine(const Node& start, TimeBudget& budget);
+  static Node StockLine(const Node& start, TimeBudget& budget);
+  static Node FinishTurn(Node kept);
+  static std::vector<GameState> PlayTurn(GameState& gameState, const TimeBudget::Clock& clock,
+                                         Node (*impl)(const Node&, const TimeBudget::Clock&));
+  static Node ComputeStockLineImpl(const Node& start, const TimeBudget::Clock& clock);
+};
+
+}  // namespace rummy

@@ -1,0 +1,43 @@
+// One candidate state of the computer's search. The root holds the caller's state itself;
+// every other node owns a light copy. Parents are shared by their children, so the chain from
+// any node back to the root is the sequence of moves that leads to it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "ai/AIPlayer.h"
+
+namespace rummy {
+
+class AIPlayer::ResultNode : public std::enable_shared_from_this<ResultNode> {
+ public:
+  static Node CreateRoot(GameState& state);
+
+  // A new node whose state is a light copy of this one's (which advances this state's
+  // generator: every copy draws its own seed).
+  Node CreateChild();
+  // `node` if it is present and scores strictly lower than this node, otherwise this node.
+  Node WithBestScore(const Node& node);
+  // Lower is better: 20 per hand card plus the cards' values, plus 1000 while the player on
+  // turn could not end the turn (a group with fewer than 3 cards). 0 means gone out.
+  int32_t Score() const;
+
+  // Nodes are made only through CreateRoot and CreateChild; the key keeps the constructor,
+  // which make_shared needs public, out of other hands.
+  class Key {
+    friend class ResultNode;
+    Key() = default;
+  };
+  ResultNode(Key, Node parent, GameState* callerState);
+
+ private:
+  std::optional<GameState> _ownState;  // every node but the root
+
+ public:
+  const Node parent;  // none for the root
+  GameState& state;
+};
+
+}  // namespace rummy

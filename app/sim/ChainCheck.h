@@ -1,0 +1,26 @@
+// The checks rummy-sim runs on every state and on every chain of a computer turn. Each check
+// returns the problems it found as readable texts; none means all is well.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rules/GameState.h"
+
+namespace rummy::sim {
+
+// Rummy-sim grants no bonus jokers, so a game holds exactly the cards of the new stock.
+inline constexpr std::size_t kCardsInGame = 200;
+
+// The rules' own consistency check, every card in exactly one place (groups included) and the
+// number of cards.
+std::vector<std::string> CheckState(const core::GameState& state, std::size_t cardsInGame = kCardsInGame);
+
+// The contract of a computer turn: `before` is the state handed to the search, `given` the
+// same object afterwards. The given state changed only in its generator and is the chain's
+// first element; consecutive states differ by one legal move, the draw first; the last state
+// follows the discard (with no full group left) or has the mover as round winner.
+std::vector<std::string> CheckChain(const core::GameState& before, const core::GameState& given,
+                                    const std::vector<core::GameState>& chain);
+
+}  // namespace rummy::sim

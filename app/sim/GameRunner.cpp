@@ -1,0 +1,154 @@
+#include "app/sim/GameRunner.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "ai/AIPlayer.h"
+#include "app/sim/ChainCheck.h"
+#include "helpers/core/Log.h"
+#include "helpers/core/Random.h"
+
+namespace rummy::sim {
+
+using core::GameState;
+using zolb::core::Log;
+
+namespace {
+
+// Counts the search's aborts while it lives. The search logs a line for every turn, which a
+// run of many games does not want to see; warnings and errors still go to the previous sink.
+class SearchLog {
+ public:
+  SearchLog() {
+    _previous = Log::SetSink([this](zolb::core::LogLevel level, std::string_view line) {
+      if (line == AIPlayer::ABORT_LOG_LINE) ++aborts;
+      if (level != zolb::core::LogLevel::Info) Forward(level, line);
+    });
+  }
+  ~SearchLog() { Log::SetSink(_previous); }
+  SearchLog(const SearchLog&) = delete;
+  SearchLog& operator=(const SearchLog&) = delete;
+
+  int32_t aborts = 0;
+
+ private:
+  void Forward(zolb::core::LogLevel level, std::string_view line) {
+    if (_previous) {
+      _previous(level, line);
+    } else {
+      std::fprintf(stderr, "[%s] %.*s\n", Log::LevelName(level).data(), static_cast<int>(line.size()), line.data());
+    }
+  }
+  Log::Sink _previous;
+};
+
+bool DrewFromStock(const std::vector<GameState>& chain) {
+  if (chain.size() < 2) return false;
+  const auto& pile = chain[0].discardedCards;
+  return pile.empty() || !(chain[1].CurrentPlayer().cards.back() == pile.back());
+}
+
+// One game in play: the state, the report and the counters of the stall rule.
+class GameRun {
+ public:
+  GameRun(int32_t game, uint64_t seed, const SimOptions& options, const GameHooks& hooks)
+      : _options(options), _hooks(hooks), _state(GameState::NewGameState(options.players)) {
+    _report.game = game;
+    _report.seed = seed;
+    _report.players = options.players;
+    _place.game = game;
+  }
+
+  GameReport Play() {
+    Fail(CheckState(_state));
+    while (!_state.IsGameClosed()) {
+      if (_roundTurns == _options.maxTurns) {
+        _report.stalled = true;
+        break;
+      }
+      try {
+        PlayTurn();
+      } catch (const std::exception& e) {
+        // A rule operation refused the state: the game cannot go on.
+        Fail({std::string("a rule operation failed: ") + e.what()});
+        break;
+      }
+    }
+    _report.rounds = static_cast<int32_t>(_state.players[0].roundPoints.size());
+    for (const auto& player : _state.players) _report.totals.push_back(player.RoundPointsSum());
+    if (_state.IsGameClosed()) _report.winner = _state.PlayerWithMostPoints();
+    return _report;
+  }
+
+ private:
+  void PlayTurn() {
+    // Computer players alone can pass the discard pile around for ever; a person breaks the
+    // circle by drawing from the stock.
+    _place.breaksStall = _state.playerOnTurn == 0 && _turnsWithoutStockDraw >= 2 * _options.players;
+    _place.step = 0;
+    const GameState before = _state;
+    const int32_t abortsBefore = _searchLog.aborts;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<GameState> chain =
+        _place.breaksStall ? AIPlayer::ComputeStockLineMoves(_state, _hooks.searchClock)
+                           : AIPlayer::ComputeMoves(_state, _hooks.searchClock);
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    _report.turnMs.push_back(elapsed.count());
+    _report.statesPerTurn.push_back(static_cast<int32_t>(chain.size()));
+    if (_searchLog.aborts != abortsBefore) ++_report.abortedTurns;
+
+    for (const GameState& element : chain) {
+      if (_hooks.onState) _hooks.onState(_place, element);
+      Fail(CheckState(element));
+      ++_place.step;
+    }
+    _place.step = 0;
+    Fail(CheckChain(before, _state, chain));
+    _turnsWithoutStockDraw = DrewFromStock(chain) ? 0 : _turnsWithoutStockDraw + 1;
+    ++_report.turns;
+    ++_roundTurns;
+    ShowStates(chain);
+    ++_place.turn;
+  }
+
+  // The table shows the states one by one, taking the events of each; the first state with a
+  // round winner closes the round and deals the next.
+  void ShowStates(std::vector<GameState>& chain) {
+    for (std::size_t k = 1; k < chain.size(); ++k) {
+      _state = std::move(chain[k]);
+      _state.earnedPoints.clear();
+      if (_state.RoundWinnerPlayerIndex() < 0) continue;
+      _state.FinalizeGameRound();
+      Fail(CheckState(_state));
+      ++_place.round;
+      _roundTurns = 0;
+      _turnsWithoutStockDraw = 0;
+      return;
+    }
+  }
+
+  void Fail(const std::vector<std::string>& problems) {
+    for (const auto& problem : problems) {
+      ++_report.invariantFailures;
+      if (_hooks.onFailure) _hooks.onFailure(_place, problem);
+    }
+  }
+
+  const SimOptions& _options;
+  const GameHooks& _hooks;
+  SearchLog _searchLog;
+  GameState _state;
+  GameReport _report;
+  TurnPlace _place;
+  int32_t _roundTurns = 0;
+  int32_t _turnsWithoutStockDraw = 0;
+};
+
+}  // namespace
+
+GameReport PlayGame(int32_t game, uint64_t seed, const SimOptions& options, const GameHooks& hooks) {
+  zolb::core::SeedSource::Fix(seed);  // before the game is dealt
+  return GameRun(game, seed, options, hooks).Play();
+}
+
+}  // namespace rummy::sim

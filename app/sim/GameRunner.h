@@ -1,0 +1,54 @@
+// Plays one whole game in which every seat is a computer player, driven as the game table
+// drives computer turns: the chain of each turn is taken state by state, every shown state
+// has its events taken, and a state with a round winner closes the round.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ai/TimeBudget.h"
+#include "app/sim/SimOptions.h"
+#include "rules/GameState.h"
+
+namespace rummy::sim {
+
+// Where one state of a computer turn stands in the run.
+struct TurnPlace {
+  int32_t game = 0;
+  int32_t round = 1;  // counted from 1
+  int32_t turn = 0;   // counted from 0 within the game
+  int32_t step = 0;   // index in the turn's chain
+  bool breaksStall = false;
+};
+
+struct GameReport {
+  int32_t game = 0;
+  uint64_t seed = 0;
+  int32_t players = 0;
+  int32_t rounds = 0;  // rounds finished
+  std::vector<int32_t> totals;
+  std::optional<int32_t> winner;  // none for a game that did not reach its end
+  int32_t turns = 0;
+  bool stalled = false;
+  std::vector<double> turnMs;
+  std::vector<int32_t> statesPerTurn;
+  int32_t abortedTurns = 0;
+  int32_t invariantFailures = 0;
+};
+
+struct GameHooks {
+  // Every state of every computer turn, as the search returned it.
+  std::function<void(const TurnPlace&, const core::GameState&)> onState;
+  // Every broken invariant.
+  std::function<void(const TurnPlace&, const std::string&)> onFailure;
+  // The clock of the search's time budget.
+  TimeBudget::Clock searchClock = TimeBudget::SteadyNow;
+};
+
+// Plays game `game` of a run with the random numbers fixed by `seed`.
+GameReport PlayGame(int32_t game, uint64_t seed, const SimOptions& options, const GameHooks& hooks);
+
+}  // namespace rummy::sim

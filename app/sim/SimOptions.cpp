@@ -1,0 +1,87 @@
+#include "app/sim/SimOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace rummy::sim {
+
+const std::string_view kSimUsage =
+    "usage: rummy-sim [--games N] [--players P] [--seed S] [--json] [--trace FILE] [--max-turns T]\n"
+    "Plays whole games in which every seat is a computer player.\n"
+    "  --games N      games to play (default 1)\n"
+    "  --players P    players per game, 2 to 4 (default 4)\n"
+    "  --seed S       seed of the run; game i is played with seed S + i, so\n"
+    "                 --seed S+i --games 1 replays it alone (default: from the clock)\n"
+    "  --json         one JSON line per game and a summary line\n"
+    "  --trace FILE   every state of every computer turn, one JSON line each\n"
+    "  --max-turns T  a round without a winner after T turns stops its game as stalled\n"
+    "                 (default 1000)\n"
+    "  --help         this text\n";
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T min, T max, T& value) {
+  T parsed{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (error != std::errc{} || end != text.data() + text.size() || parsed < min || parsed > max) return false;
+  value = parsed;
+  return true;
+}
+
+}  // namespace
+
+ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
+  ParsedOptions result;
+  SimOptions& o = result.options;
+  constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--json") {
+      o.json = true;
+      continue;
+    }
+    if (arg == "--help") {
+      o.help = true;
+      continue;
+    }
+    const bool takesValue =
+        arg == "--games" || arg == "--players" || arg == "--seed" || arg == "--trace" || arg == "--max-turns";
+    if (!takesValue) {
+      result.error = "unknown option " + std::string(arg);
+      return result;
+    }
+    if (i + 1 == args.size()) {
+      result.error = std::string(arg) + " needs a value";
+      return result;
+    }
+    const std::string_view value = args[++i];
+    bool good = true;
+    std::string_view expected = "a number from 1";
+    if (arg == "--games") {
+      good = ParseNumber(value, 1, kMaxInt, o.games);
+    } else if (arg == "--players") {
+      good = ParseNumber(value, 2, 4, o.players);
+      expected = "2 to 4";
+    } else if (arg == "--max-turns") {
+      good = ParseNumber(value, 1, kMaxInt, o.maxTurns);
+    } else if (arg == "--seed") {
+      uint64_t seed = 0;
+      good = ParseNumber(value, uint64_t{0}, std::numeric_limits<uint64_t>::max(), seed);
+      o.seed = seed;
+      expected = "a number from 0";
+    } else {
+      good = !value.empty();
+      o.traceFile = std::string(value);
+      expected = "a file name";
+    }
+    if (!good) {
+      result.error = "bad value for " + std::string(arg) + ": '" + std::string(value) + "' (" +
+                     std::string(expected) + ")";
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace rummy::sim

@@ -1,0 +1,182 @@
+#include "app/sim/Simulation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/sim/GameRunner.h"
+#include "app/sim/StateJson.h"
+
+namespace rummy::sim {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// Nearest-rank percentile of a sorted, non-empty list.
+template <class T>
+T Percentile(const std::vector<T>& sorted, double percent) {
+  const auto rank = static_cast<std::size_t>(std::ceil(percent / 100.0 * static_cast<double>(sorted.size())));
+  return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+struct Summary {
+  int32_t games = 0;
+  int32_t turns = 0;
+  std::vector<double> turnMs;
+  std::vector<int32_t> statesPerTurn;
+  int32_t abortedTurns = 0;
+  int32_t stalledGames = 0;
+  int32_t invariantFailures = 0;
+
+  void Add(const GameReport& game) {
+    ++games;
+    turns += game.turns;
+    turnMs.insert(turnMs.end(), game.turnMs.begin(), game.turnMs.end());
+    statesPerTurn.insert(statesPerTurn.end(), game.statesPerTurn.begin(), game.statesPerTurn.end());
+    abortedTurns += game.abortedTurns;
+    stalledGames += game.stalled ? 1 : 0;
+    invariantFailures += game.invariantFailures;
+  }
+};
+
+ordered_json GameJson(const GameReport& game) {
+  ordered_json line;
+  line["game"] = game.game;
+  line["seed"] = game.seed;
+  line["players"] = game.players;
+  line["rounds"] = game.rounds;
+  line["totals"] = game.totals;
+  line["winner"] = game.winner ? ordered_json(*game.winner) : ordered_json(nullptr);
+  line["turns"] = game.turns;
+  line["stalled"] = game.stalled;
+  return line;
+}
+
+ordered_json SummaryJson(Summary summary) {
+  std::sort(summary.turnMs.begin(), summary.turnMs.end());
+  std::sort(summary.statesPerTurn.begin(), summary.statesPerTurn.end());
+  const bool any = !summary.turnMs.empty();
+  ordered_json line;
+  line["summary"] = true;
+  line["games"] = summary.games;
+  line["turns"] = summary.turns;
+  line["turn_ms"] = {{"min", any ? summary.turnMs.front() : 0.0},
+                     {"median", any ? Percentile(summary.turnMs, 50) : 0.0},
+                     {"p99", any ? Percentile(summary.turnMs, 99) : 0.0},
+                     {"max", any ? summary.turnMs.back() : 0.0}};
+  line["states_per_turn"] = {{"median", any ? Percentile(summary.statesPerTurn, 50) : 0},
+                             {"max", any ? summary.statesPerTurn.back() : 0}};
+  line["aborted_turns"] = summary.abortedTurns;
+  line["stalled_games"] = summary.stalledGames;
+  line["invariant_failures"] = summary.invariantFailures;
+  return line;
+}
+
+void WriteTableHeader(std::ostream& out) {
+  out << std::left << std::setw(6) << "game" << std::setw(22) << "seed" << std::setw(8) << "rounds"
+      << std::setw(7) << "turns" << std::setw(9) << "winner" << "totals\n";
+}
+
+void WriteTableRow(std::ostream& out, const GameReport& game) {
+  out << std::left << std::setw(6) << game.game << std::setw(22) << game.seed << std::setw(8) << game.rounds
+      << std::setw(7) << game.turns << std::setw(9) << (game.winner ? std::to_string(*game.winner) : "stalled");
+  for (std::size_t p = 0; p < game.totals.size(); ++p) out << (p ? " " : "") << game.totals[p];
+  out << '\n';
+}
+
+void WriteTableSummary(std::ostream& out, const ordered_json& s) {
+  const auto& ms = s["turn_ms"];
+  out << std::fixed << std::setprecision(3) << "\n"
+      << s["games"] << " games, " << s["turns"] << " computer turns\n"
+      << "turn time (ms): min " << ms["min"].get<double>() << ", median " << ms["median"].get<double>()
+      << ", p99 " << ms["p99"].get<double>() << ", max " << ms["max"].get<double>() << "\n"
+      << "states per turn: median " << s["states_per_turn"]["median"] << ", max " << s["states_per_turn"]["max"]
+      << "\n"
+      << "aborted turns " << s["aborted_turns"] << ", stalled games " << s["stalled_games"]
+      << ", invariant failures " << s["invariant_failures"] << "\n";
+}
+
+uint64_t ClockSeed() {
+  return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err, bool progress) {
+  std::unique_ptr<std::ofstream> trace;
+  if (options.traceFile) {
+    trace = std::make_unique<std::ofstream>(*options.traceFile);
+    if (!*trace) {
+      err << "rummy-sim: cannot write the trace file " << *options.traceFile << "\n";
+      return 2;
+    }
+  }
+  const uint64_t runSeed = options.seed.value_or(ClockSeed());
+
+  GameHooks hooks;
+  uint64_t gameSeed = runSeed;
+  hooks.onFailure = [&](const TurnPlace& place, const std::string& problem) {
+    err << "rummy-sim: invariant failure in game " << place.game << " (replay: --seed " << gameSeed
+        << " --games 1 --players " << options.players << "), round " << place.round << ", turn " << place.turn
+        << ", step " << place.step << ": " << problem << "\n";
+  };
+  if (trace) {
+    hooks.onState = [&](const TurnPlace& place, const core::GameState& state) {
+      ordered_json line;
+      line["game"] = place.game;
+      line["round"] = place.round;
+      line["turn"] = place.turn;
+      line["step"] = place.step;
+      line["breaks_stall"] = place.breaksStall;
+      line["state"] = StateJson(state);
+      *trace << line.dump() << '\n';
+    };
+  }
+
+  Summary summary;
+  if (!options.json) WriteTableHeader(out);
+  for (int32_t game = 0; game < options.games; ++game) {
+    gameSeed = runSeed + static_cast<uint64_t>(game);
+    const GameReport report = PlayGame(game, gameSeed, options, hooks);
+    summary.Add(report);
+    if (progress) err << "\rgame " << game + 1 << " of " << options.games << std::flush;
+    if (options.json) {
+      out << GameJson(report).dump() << '\n';
+    } else {
+      WriteTableRow(out, report);
+    }
+  }
+  if (progress) err << "\r\033[K" << std::flush;  // the progress line makes way for the summary
+
+  const ordered_json summaryLine = SummaryJson(summary);
+  if (options.json) {
+    out << summaryLine.dump() << '\n';
+  } else {
+    WriteTableSummary(out, summaryLine);
+  }
+  if (trace && !trace->flush()) {
+    err << "rummy-sim: writing the trace file " << *options.traceFile << " failed\n";
+    return 1;
+  }
+  return summary.invariantFailures > 0 ? 1 : 0;
+}
+
+int SimMain(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool progress) {
+  const ParsedOptions parsed = ParseSimOptions(args);
+  if (!parsed.error.empty()) {
+    err << "rummy-sim: " << parsed.error << "\n" << kSimUsage;
+    return 2;
+  }
+  if (parsed.options.help) {
+    out << kSimUsage;
+    return 0;
+  }
+  return RunSimulation(parsed.options, out, err, progress);
+}
+
+}  // namespace rummy::sim

@@ -1,0 +1,46 @@
+// One computer turn. The positions are the turn starts of a seeded four-player game played by
+// the computer itself, so the benchmark measures turns as they occur in play; each iteration
+// plays the next position on a fresh copy.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "ai/AIPlayer.h"
+#include "helpers/core/Log.h"
+#include "helpers/core/Random.h"
+
+namespace {
+
+using rummy::AIPlayer;
+using rummy::core::GameState;
+
+std::vector<GameState> TurnStarts(int count) {
+  zolb::core::SeedSource::Fix(1);
+  std::vector<GameState> starts;
+  GameState state = GameState::NewGameState(4);
+  while (static_cast<int>(starts.size()) < count) {
+    starts.push_back(state);
+    GameState last = std::move(AIPlayer::ComputeMoves(state).back());
+    if (last.RoundWinnerPlayerIndex() >= 0) last.FinalizeGameRound();
+    last.earnedPoints.clear();
+    state = std::move(last);
+  }
+  return starts;
+}
+
+void BM_ComputerTurn(benchmark::State& bench) {
+  zolb::core::Log::SetSink([](zolb::core::LogLevel, std::string_view) {});
+  const std::vector<GameState> starts = TurnStarts(400);
+  std::size_t next = 0;
+  for (auto _ : bench) {
+    GameState position = starts[next];
+    next = (next + 1) % starts.size();
+    benchmark::DoNotOptimize(AIPlayer::ComputeMoves(position));
+  }
+  zolb::core::Log::SetSink({});
+}
+BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

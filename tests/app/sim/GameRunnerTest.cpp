@@ -1,0 +1,30 @@
+#include "app/sim/GameRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace rummy::sim {
+namespace {
+
+// A game in which every search runs out of time before its first new group: every turn is
+// counted as aborted and still legal. Nobody can begin a group, so the round stalls.
+TEST(GameRunner, CountsTurnsThatRunOutOfTimeAndPlaysThemLegally) {
+  GameHooks hooks;
+  auto now = std::make_shared<TimeBudget::TimePoint>();
+  hooks.searchClock = [now] { return *now += std::chrono::seconds(3); };
+  std::string failures;
+  hooks.onFailure = [&](const TurnPlace&, const std::string& problem) { failures += problem + "\n"; };
+  SimOptions options;
+  options.players = 3;
+  options.maxTurns = 60;
+  const GameReport report = PlayGame(0, 77, options, hooks);
+  EXPECT_EQ(failures, "");
+  EXPECT_EQ(report.turns, 60);
+  EXPECT_EQ(report.abortedTurns, 60);
+  EXPECT_TRUE(report.stalled);
+  EXPECT_FALSE(report.winner);
+}
+
+}  // namespace
+}  // namespace rummy::sim
