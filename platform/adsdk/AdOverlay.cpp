@@ -44,7 +44,7 @@ void AdOverlay::Build() {
   // The backdrop takes every tap, so nothing of the game below reacts while the ad is up.
   Layout(CreateImage(root, "Backdrop", kBackdrop)).Stretch();
   auto& panel = CreatePanel(root, "Panel", kPanel);
-  Layout(panel).Place({0.5f, 0.5f}, {0, 0}, {820, 540});
+  Layout(panel).Place({0.5f, 0.5f}, {0, 0}, {1040, 620});
   auto& p = panel.object();
 
   const bool rewarded = options_.kind == Kind::RewardedVideo;
@@ -52,7 +52,7 @@ void AdOverlay::Build() {
   Layout(label).Place({0, 1}, {150, -36}, {260, 40});
 
   auto& creative = CreatePanel(p, "Creative", kCreative);
-  Layout(creative).Place({0.5f, 0.5f}, {0, 10}, {740, 330});
+  Layout(creative).Place({0.5f, 0.5f}, {0, 10}, {960, 400});
   auto& headline = CreateText(creative.object(), "Headline", "Simulated ad", 60, engine::Color::White());
   headline.bold = true;
   Layout(headline).Place({0.5f, 0.5f}, {0, 50}, {700, 90});

@@ -8,6 +8,8 @@
 #include "ads/adapters/AdMobInterstitial.h"
 #include "ads/adapters/AdMobRewarded.h"
 #include "platform/adsdk/AdOverlay.h"
+#include "platform/engine/Controls.h"
+#include "platform/engine/SceneObject.h"
 #include "tests/ads/AdsTestWorld.h"
 
 namespace {
@@ -44,7 +46,12 @@ TEST_F(AdaptersTest, InterstitialLoadsOnceShowsOnceAndReportsTheClose) {
   EXPECT_FALSE(adapter->ShowIntestitial([] {}));
   EXPECT_EQ(log.Count("AdMob interstitial not loaded: " + kMasked), 1);
 
-  AdOverlay::Shown()->Close();
+  // The player taps the overlay's close button.
+  ads.Settle(1);
+  const auto* button = AdOverlay::Shown()->object().GetComponentsInChildren<engine::Button>().at(0);
+  const engine::Vector2 centre = button->object().GetComponent<engine::RectTransform>()->worldRect().center();
+  ads.t.world.input().PointerDown(centre);
+  ads.t.world.input().PointerUp(centre);
   ads.Settle();
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(log.Count("AdMob ad closed: " + kMasked), 1);
