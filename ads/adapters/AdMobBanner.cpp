@@ -21,8 +21,13 @@ void AdMobBanner::Init(const std::string& unitId, BannerPosition bannerPosition)
   adMobBannerView->OnAdFailedToLoad.Subscribe([self](const std::string& message) {
     if (auto banner = self.lock()) RunGuarded([&] { banner->OnFailed(message); });
   });
-  adMobBannerView->OnAdLoaded.Subscribe([self] {
-    if (auto banner = self.lock()) RunGuarded([&] { banner->OnLoaded(); });
+  // The loaded handler names the view that raised the event: the adapter's own field belongs
+  // to the main thread.
+  std::weak_ptr<adsdk::BannerView> weakView = adMobBannerView;
+  adMobBannerView->OnAdLoaded.Subscribe([self, weakView] {
+    auto banner = self.lock();
+    auto view = weakView.lock();
+    if (banner && view) RunGuarded([&] { banner->OnLoaded(*view); });
   });
   adMobBannerView->Hide();
 }
@@ -31,7 +36,7 @@ void AdMobBanner::load(Action failedCallback) {
   Log::Info("Request AdMob banner: " + ObfuscatedAdUnit());
   if (!adMobBannerView) Init(adUnitId, position);
   loaded = false;
-  failCallback = std::move(failedCallback);
+  failCallback.Set(std::move(failedCallback));
   adMobBannerView->LoadAd(BannerRequest());
 }
 
@@ -52,21 +57,16 @@ void AdMobBanner::Destroy() {
   adMobBannerView = nullptr;
 }
 
-void AdMobBanner::OnLoaded() {
-  if (adMobBannerView)
-    Log::Info("AdMob banner loaded: " + ObfuscatedAdUnit() +
-              " Mediation class: " + adMobBannerView->MediationAdapterClassName());
+void AdMobBanner::OnLoaded(const adsdk::BannerView& view) {
+  // A destroyed view raises no events, so the view is still the adapter's one here.
+  Log::Info("AdMob banner loaded: " + ObfuscatedAdUnit() + " Mediation class: " + view.MediationAdapterClassName());
   loaded = true;
 }
 
 void AdMobBanner::OnFailed(const std::string& message) {
   Log::Warning("Failed to load AdMob banner " + ObfuscatedAdUnit() + ": " + message);
   loaded = false;
-  if (failCallback) {
-    auto callback = std::move(failCallback);
-    failCallback = nullptr;
-    callback();
-  }
+  if (auto callback = failCallback.Take()) callback();
 }
 
 }  // namespace zolb::AdMediator

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/adapters/AdInterfaces.h"
+#include "ads/adapters/CallbackSlot.h"
 #include "platform/adsdk/BannerView.h"
 
 namespace zolb::AdMediator {
@@ -20,13 +21,14 @@ class AdMobBanner : public IBanner, public std::enable_shared_from_this<AdMobBan
   std::string ObfuscatedAdUnit() const;
 
   std::shared_ptr<adsdk::BannerView> adMobBannerView;
-  Action failCallback;
+  // Set on the main thread, taken by the failed handler on the SDK's thread.
+  CallbackSlot<Action> failCallback;
   std::atomic<bool> loaded{false};  // written by the SDK's thread, read by the main thread
   std::string adUnitId;
   BannerPosition position = BannerPosition::TOP;
 
  private:
-  void OnLoaded();
+  void OnLoaded(const adsdk::BannerView& view);
   void OnFailed(const std::string& message);
 };
 

@@ -28,7 +28,8 @@ void AdMobInterstitial::RequestAd(FailCallback fail) {
   // The handlers hold the adapter and their ad object weakly: the ad object owns them.
   std::weak_ptr<AdMobInterstitial> self = weak_from_this();
   std::weak_ptr<adsdk::InterstitialAd> weakAd = ad;
-  auto requestFail = std::make_shared<FailCallback>(std::move(fail));
+  auto requestFail = std::make_shared<CallbackSlot<FailCallback>>();
+  requestFail->Set(std::move(fail));
   ad->OnAdLoaded.Subscribe([self, weakAd] {
     auto adapter = self.lock();
     auto object = weakAd.lock();
@@ -55,7 +56,7 @@ bool AdMobInterstitial::ShowIntestitial(Action closed) {
     return false;
   }
   Log::Info("AdMob show interstitial: " + ObfuscatedAdUnit());
-  callbackAdClosed = std::move(closed);
+  callbackAdClosed.Set(std::move(closed));
   auto shown = std::move(interstitial);
   interstitial = nullptr;  // an ad object is shown once
   shown->Show();
@@ -74,10 +75,10 @@ void AdMobInterstitial::OnLoaded(adsdk::InterstitialAd& ad) {
   Log::Info("AdMob interstitial loaded: " + ObfuscatedAdUnit() + ". Mediation class: " + ad.MediationAdapterClassName());
 }
 
-void AdMobInterstitial::OnFailed(adsdk::InterstitialAd& ad, FailCallback& fail, const std::string& message) {
+void AdMobInterstitial::OnFailed(adsdk::InterstitialAd& ad, CallbackSlot<FailCallback>& fail,
+                                 const std::string& message) {
   Log::Info("AdMob failed to load interstitial: " + ObfuscatedAdUnit() + " " + message);
-  auto callback = std::move(fail);
-  fail = nullptr;
+  auto callback = fail.Take();
   // Destroyed before the callback runs, so that a new request it makes finds nothing loaded.
   ad.Destroy();
   if (callback) callback(*this);
@@ -85,8 +86,7 @@ void AdMobInterstitial::OnFailed(adsdk::InterstitialAd& ad, FailCallback& fail, 
 
 void AdMobInterstitial::OnClosed(adsdk::InterstitialAd& ad) {
   Log::Info("AdMob ad closed: " + ObfuscatedAdUnit());
-  auto callback = std::move(callbackAdClosed);
-  callbackAdClosed = nullptr;
+  auto callback = callbackAdClosed.Take();
   ad.Destroy();
   if (callback) callback();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/adapters/AdInterfaces.h"
+#include "ads/adapters/CallbackSlot.h"
 #include "platform/adsdk/InterstitialAd.h"
 
 namespace zolb::AdMediator {
@@ -21,11 +22,12 @@ class AdMobInterstitial : public IInterstitial, public std::enable_shared_from_t
 
   std::shared_ptr<adsdk::InterstitialAd> interstitial;
   std::string adUnitId;
-  Action callbackAdClosed;
+  // Set on the main thread, taken by the closed handler on the SDK's thread.
+  CallbackSlot<Action> callbackAdClosed;
 
  private:
   void OnLoaded(adsdk::InterstitialAd& ad);
-  void OnFailed(adsdk::InterstitialAd& ad, FailCallback& fail, const std::string& message);
+  void OnFailed(adsdk::InterstitialAd& ad, CallbackSlot<FailCallback>& fail, const std::string& message);
   void OnClosed(adsdk::InterstitialAd& ad);
 };
 

@@ -45,7 +45,7 @@ void AdMobRewarded::RequestAd(FailCallback failCallback) {
     return;
   }
   Log::Info("AdMob request rewarded video: " + ObfuscatedAdUnit());
-  fail = std::move(failCallback);
+  fail.Set(std::move(failCallback));
   Video().LoadAd(SingleTestDeviceRequest(), adUnitId);
 }
 
@@ -55,7 +55,7 @@ bool AdMobRewarded::ShowRewardedVideo(Action rewardCallback) {
     return false;
   }
   Log::Info("AdMob show rewarded video: " + ObfuscatedAdUnit());
-  callbackReward = std::move(rewardCallback);
+  callbackReward.Set(std::move(rewardCallback));
   Video().Show();
   return true;
 }
@@ -67,16 +67,12 @@ void AdMobRewarded::OnLoaded() {
 
 void AdMobRewarded::OnFailed(const std::string& message) {
   Log::Info("AdMob failed to load rewarded video: " + ObfuscatedAdUnit() + " " + message);
-  auto callback = std::move(fail);
-  fail = nullptr;
-  if (callback) callback(*this);
+  if (auto callback = fail.Take()) callback(*this);
 }
 
 void AdMobRewarded::PassReward(const char* event) {
   Log::Info(event + ObfuscatedAdUnit());
-  auto callback = std::move(callbackReward);
-  callbackReward = nullptr;
-  if (callback) callback();
+  if (auto callback = callbackReward.Take()) callback();
 }
 
 void AdMobRewarded::OnClosed() { Log::Info("AdMob ad closed: " + ObfuscatedAdUnit()); }

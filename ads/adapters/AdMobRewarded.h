@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/adapters/AdInterfaces.h"
+#include "ads/adapters/CallbackSlot.h"
 
 namespace zolb::AdMediator {
 
@@ -19,8 +20,9 @@ class AdMobRewarded : public IRewardedVideo, public std::enable_shared_from_this
   std::string ObfuscatedAdUnit() const;
 
   std::string adUnitId;
-  FailCallback fail;
-  Action callbackReward;
+  // Set on the main thread, taken by the handlers on the SDK's thread.
+  CallbackSlot<FailCallback> fail;
+  CallbackSlot<Action> callbackReward;
 
  private:
   void OnLoaded();
