@@ -59,6 +59,12 @@ std::string Device::engineVersion() { return EngineVersionText(); }
 void Device::SetEngineVersion(std::string text) { EngineVersionText() = std::move(text); }
 
 bool Device::OpenURL(const std::string& url) {
+  // Links come from outside (server documents); one starting with '-' would be read as an
+  // option of the opener.
+  if (url.empty() || url.front() == '-') {
+    zolb::core::Log::Warning("Not a link to open: " + url);
+    return false;
+  }
   char opener[] = "xdg-open";
   std::string link = url;
   char* argv[] = {opener, link.data(), nullptr};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "helpers/core/Log.h"
+#include "helpers/core/LogCapture.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/LogFile.h"
 #include "platform/engine/Sprite.h"
@@ -40,6 +41,13 @@ TEST(Device, TakesTheLanguageFromTheLocaleEnvironmentInPosixOrder) {
   }
   EXPECT_EQ(Device::platform(), engine::RuntimePlatform::Other);
   EXPECT_FALSE(Device::isEditor());
+}
+
+TEST(Device, RefusesToOpenTextsThatWouldBeReadAsOptions) {
+  zolb::core::LogCapture log;
+  EXPECT_FALSE(Device::OpenURL("--version"));
+  EXPECT_FALSE(Device::OpenURL(""));
+  EXPECT_EQ(log.Count("Not a link to open: "), 2);
 }
 
 TEST(Resources, LoadsPicturesFromTheAssetsByPathWithoutExtension) {
