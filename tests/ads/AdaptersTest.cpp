@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ads/adapters/AdMobBanner.h"
 #include "ads/adapters/AdMobInterstitial.h"
@@ -24,6 +25,7 @@ const std::string kMasked = std::string(13, '*') + "4711";
 struct AdaptersTest : ::testing::Test {
   testing_support::AdsTestWorld ads;
   zolb::core::LogCapture& log = ads.t.log;
+  const std::thread::id mainThread = std::this_thread::get_id();
 };
 
 TEST_F(AdaptersTest, InterstitialLoadsOnceShowsOnceAndReportsTheClose) {
@@ -66,13 +68,16 @@ TEST_F(AdaptersTest, InterstitialFailureRunsTheRequestsCallbackOnceAndTheNextReq
   adapter->Init(kUnit);
   int failures = 0;
   IInterstitial* failed = nullptr;
+  bool onMain = true;
   adapter->RequestAd([&](IInterstitial& a) {
     ++failures;
     failed = &a;
+    onMain = std::this_thread::get_id() == mainThread;
   });
   ads.Settle();
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(failed, adapter.get());
+  EXPECT_FALSE(onMain) << "the SDK reports on a thread of its own";
   EXPECT_EQ(log.Count("AdMob failed to load interstitial: " + kMasked + " No fill"), 1);
   EXPECT_FALSE(adapter->IsLoaded());
 

@@ -18,7 +18,7 @@ using adsdk::AdOverlay;
 using engine::Json;
 using remoteconfig::RemoteConfig;
 
-const Json kSettings = {{"adMobAppId", "app-0123456789"}, {"unityAppId", "read and not used"}};
+const Json kSettings = {{"adMobAppId", "0123456789"}, {"unityAppId", "read and not used"}};
 const Json kInterstitialStack = {
     {"intervalSeconds", 60},
     {"adUnits", Json::array({{{"provider", "AdMob"}, {"type", "interstitial"}, {"adUnitId", "unit-I001"}},
@@ -65,9 +65,9 @@ TEST_F(FacadeTest, StartsFromTheServedConfigurationAndServesBothPlacements) {
   EXPECT_EQ(server.requests(), 1);
   EXPECT_EQ(log.Count("Fetching remote config"), 1);
   EXPECT_EQ(log.Count("Remote config fetched"), 1);
-  EXPECT_EQ(log.Count("AdMob: initialize for app **********6789"), 1);
+  EXPECT_EQ(log.Count("AdMob: initialize for app ******6789"), 1);
   EXPECT_TRUE(adsdk::MobileAds::IsInitialized());
-  EXPECT_EQ(adsdk::MobileAds::AppId(), "app-0123456789");
+  EXPECT_EQ(adsdk::MobileAds::AppId(), "0123456789");
   EXPECT_TRUE(adsdk::PartnerNetworkAdapter::HasConsent());
   EXPECT_EQ(log.Count("Init mediator for interstitial: round_end"), 1);
   EXPECT_EQ(log.Count("Init mediator for rewarded video: free_joker"), 1);
