@@ -1,9 +1,9 @@
 #include "ads/AdMediator.h"
 
 #include <chrono>
-#include <exception>
 #include <utility>
 
+#include "ads/ErrorGuard.h"
 #include "ads/MainThreadCallbacks.h"
 #include "ads/adapters/AdMobRequests.h"
 #include "ads/mediators/BannerMediator.h"
@@ -13,7 +13,6 @@
 #include "helpers/core/StringExtensions.h"
 #include "helpers/threading/Dispatcher.h"
 #include "platform/adsdk/SimulatedNetwork.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 

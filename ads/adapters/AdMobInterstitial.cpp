@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ads/ErrorGuard.h"
 #include "ads/adapters/AdMobRequests.h"
 #include "helpers/core/Log.h"
 

@@ -1,9 +1,7 @@
 #include "ads/adapters/AdMobRequests.h"
 
 #include <array>
-#include <exception>
 
-#include "helpers/core/Log.h"
 #include "helpers/core/StringExtensions.h"
 
 namespace zolb::AdMediator {
@@ -29,16 +27,6 @@ adsdk::AdRequest BannerRequest() {
 
 adsdk::AdRequest SingleTestDeviceRequest() {
   return adsdk::AdRequest::Builder().AddTestDevice(kTestDevices.back()).Build();
-}
-
-void RunGuarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    zolb::core::Log::Exception(e.what());
-  } catch (...) {
-    zolb::core::Log::Exception("Unknown error in an ad event handler");
-  }
 }
 
 }  // namespace zolb::AdMediator

@@ -1,9 +1,7 @@
-// What the three AdMob adapters share: the masked form of an ad unit id for the log, the ad
-// requests with their test devices, and the guard that keeps an error inside an SDK event
-// handler from reaching the SDK's thread.
+// What the three AdMob adapters share: the masked form of an ad unit id for the log and the ad
+// requests with their test devices.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/adsdk/AdRequest.h"
@@ -15,7 +13,5 @@ std::string MaskAdUnitId(const std::string& adUnitId);
 // A banner request carries all six test devices, the other formats the last of them.
 adsdk::AdRequest BannerRequest();
 adsdk::AdRequest SingleTestDeviceRequest();
-// Runs `handler`, writing an error it raises to the debug log as an exception.
-void RunGuarded(const std::function<void()>& handler);
 
 }  // namespace zolb::AdMediator

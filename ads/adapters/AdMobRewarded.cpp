@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "ads/ErrorGuard.h"
 #include "ads/adapters/AdMobRequests.h"
 #include "helpers/core/Log.h"
 #include "platform/adsdk/RewardBasedVideoAd.h"
