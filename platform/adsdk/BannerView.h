@@ -1,5 +1,6 @@
 // A banner view of the simulated network for one ad unit, placed at the top or the bottom of
-// the screen. It keeps whether it is visible; its events come on the network's event thread.
+// the screen: a strip over the game while it is shown. Its events come on the network's event
+// thread; showing, hiding and destroying belong to the main thread.
 #pragma once
 
 #include <atomic>
@@ -7,6 +8,10 @@
 #include <string>
 
 #include "platform/adsdk/LoadableAd.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace adsdk {
 
@@ -21,12 +26,9 @@ class BannerView : public LoadableAd {
  public:
   static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size, AdPosition position);
 
-  void Show() { visible_.store(true); }
-  void Hide() { visible_.store(false); }
-  void Destroy() override {
-    LoadableAd::Destroy();
-    visible_.store(false);
-  }
+  void Show();
+  void Hide();
+  void Destroy() override;
   bool IsVisible() const { return visible_.load(); }
   AdPosition position() const { return position_; }
   AdSize size() const { return size_; }
@@ -37,7 +39,10 @@ class BannerView : public LoadableAd {
 
   const AdSize size_;
   const AdPosition position_;
+  void ShowStrip(bool shown);
+
   std::atomic<bool> visible_{true};
+  std::weak_ptr<engine::SceneObject> strip_;  // the banner on screen, made at the first show
 };
 
 }  // namespace adsdk

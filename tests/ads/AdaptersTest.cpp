@@ -157,11 +157,16 @@ TEST_F(AdaptersTest, BannerShowsOnlyWhenLoadedAndFailsOverOnce) {
   EXPECT_EQ(log.Count("AdMob banner loaded: *******0001 Mediation class: "), 1);
   EXPECT_TRUE(banner->Show());
   EXPECT_TRUE(banner->adMobBannerView->IsVisible());
+  auto* strip = ads.t.world.Find("AdBanner");
+  ASSERT_NE(strip, nullptr) << "a shown banner is on screen";
+  EXPECT_TRUE(strip->activeSelf());
   banner->Hide();
   EXPECT_FALSE(banner->adMobBannerView->IsVisible());
+  EXPECT_FALSE(strip->activeSelf());
 
   banner->Destroy();
   EXPECT_EQ(banner->adMobBannerView, nullptr);
+  EXPECT_EQ(ads.t.world.Find("AdBanner"), nullptr);
   EXPECT_FALSE(banner->Show());
   SimulatedNetwork::SetScript("banner-0001", {.fills = false, .latencyMs = 0, .failureMessage = "No fill"});
   int failures = 0;
