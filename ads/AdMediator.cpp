@@ -53,6 +53,17 @@ void RequestAd(const std::map<std::string, std::shared_ptr<Mediator>>& mediators
   });
 }
 
+// The remote value under `key` read as T. The parser's message quotes the text, which may hold
+// ad unit ids; the error names only the key, so that no id reaches the log in the clear.
+template <class T>
+T ParseRemoteValue(const std::string& key, const std::string& text) {
+  try {
+    return T::fromJson(text);
+  } catch (const engine::JsonError&) {
+    throw engine::JsonError("Remote value " + key + " cannot be read as JSON");
+  }
+}
+
 }  // namespace
 
 bool AdMediator::initialized = false;
@@ -112,7 +123,7 @@ void AdMediator::InitializeAdNetworks() {
     Log::Info("No mediator settings fetched");
     return;
   }
-  const AdMediatorSettings settings = AdMediatorSettings::fromJson(text);
+  const auto settings = ParseRemoteValue<AdMediatorSettings>(kSettingsKey, text);
   Log::Info("AdMob: initialize for app " + MaskAdUnitId(settings.adMobAppId));
   adsdk::MobileAds::Initialize(settings.adMobAppId);
   adsdk::PartnerNetworkAdapter::SetConsent(true);
@@ -126,7 +137,7 @@ std::optional<MediationStack> AdMediator::GetMediationStack(const std::string& n
   RemoteConfig::Instance().ActivateFetched();
   const std::string key = kStackKeyPrefix + name;
   const std::string text = RemoteConfig::Instance().GetString(key);
-  if (!StringExtensions::IsNullOrEmpty(text)) return MediationStack::fromJson(text);
+  if (!StringExtensions::IsNullOrEmpty(text)) return ParseRemoteValue<MediationStack>(key, text);
   Log::Info("No remote config for mediation: " + key);
   return std::nullopt;
 }

@@ -178,11 +178,11 @@ TEST(FacadeBadInput, IsLoggedAndEveryShowOfAPlacementWithoutStackAnswersFalse) {
   Json blankSettings = Document();
   blankSettings["AdMediator_settings"] = " \t ";
   Json brokenSettings = Document();
-  brokenSettings["AdMediator_settings"] = "{adMobAppId:";
+  brokenSettings["AdMediator_settings"] = R"({"adMobAppId": "app-SECRET01")";
   Json noStack = Document();
   noStack.erase("AdMediator_round_end");
   Json brokenStack = Document();
-  brokenStack["AdMediator_round_end"] = "not json";
+  brokenStack["AdMediator_round_end"] = R"({"adUnits": [{"adUnitId": "unit-SECRET01"})";
   Json unknownProviders = Document();
   unknownProviders["AdMediator_round_end"] =
       Json{{"adUnits", Json::array({{{"provider", "admob"}, {"adUnitId", "unit-X001"}}})}}.dump();
@@ -190,7 +190,7 @@ TEST(FacadeBadInput, IsLoggedAndEveryShowOfAPlacementWithoutStackAnswersFalse) {
   const Case cases[] = {
       {"settings absent", noSettings, 200, {"No mediator settings fetched", noMediator}, false, false, false},
       {"settings blank", blankSettings, 200, {"No mediator settings fetched", noMediator}, false, false, false},
-      {"settings not JSON", brokenSettings, 200, {"JSON text cannot be read", noMediator}, false, false, false},
+      {"settings not JSON", brokenSettings, 200, {"Remote value AdMediator_settings cannot be read as JSON", noMediator}, false, false, false},
       {"stack absent",
        noStack,
        200,
@@ -200,7 +200,7 @@ TEST(FacadeBadInput, IsLoggedAndEveryShowOfAPlacementWithoutStackAnswersFalse) {
        true,
        true},
       // The error ends the whole start: the rewarded placement after it gets no mediator either.
-      {"stack not JSON", brokenStack, 200, {"JSON text cannot be read", noMediator}, false, false, true},
+      {"stack not JSON", brokenStack, 200, {"Remote value AdMediator_round_end cannot be read as JSON", noMediator}, false, false, true},
       {"unknown provider only", unknownProviders, 200, {"No interstitials shown for round_end"}, false, true, true},
       {"fetch failed",
        Document(),
@@ -228,6 +228,7 @@ TEST(FacadeBadInput, IsLoggedAndEveryShowOfAPlacementWithoutStackAnswersFalse) {
     EXPECT_EQ(closed, 0) << c.name;
     for (const auto& line : c.logged) EXPECT_GE(test.log.Count(line), 1) << c.name << ": " << line;
     EXPECT_EQ(adsdk::MobileAds::IsInitialized(), c.sdkInitialized) << c.name;
+    for (const auto& line : test.log.Lines()) EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
   }
 }
 
