@@ -8,6 +8,7 @@
 #include "ads/GamePlacements.h"
 #include "app/AdShowcase.h"
 #include "menus/MenuScene.h"
+#include "menus/records/ScoreBoardScene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/LogFile.h"
 #include "platform/sdl/Application.h"
@@ -49,5 +50,6 @@ int main(int argc, char** argv) {
     zolb::AdMediator::CreateAdMediatorObject();
     if (showAd) engine::SceneObject::Create("AdShowcase").AddComponent<AdShowcase>().kind = *showAd;
   });
+  app.world().RegisterScene("ScoreBoard", rummy::BuildScoreBoardScene);
   return app.Run();
 }

@@ -15,6 +15,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/Application.h"
+#include "platform/sdl/QuadBatch.h"
 #include "platform/sdl/TextCache.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ struct WorldItem {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(std::make_unique<TextCache>(renderer)) {
+    : renderer_(renderer), texts_(std::make_unique<TextCache>(renderer)), batch_(std::make_unique<QuadBatch>(renderer)) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -80,6 +81,7 @@ void SdlRenderer::Draw(World& world) {
   for (const Canvas* canvas : world.canvases())
     if (canvas->isActiveAndEnabled()) DrawNode(canvas->object(), 1, nullptr);
   SetClip(nullptr);
+  batch_->Flush();
   texts_->Trim(frame_);
   TrimSliced();
 }
@@ -165,37 +167,45 @@ void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* cli
 }
 
 void SdlRenderer::SetClip(const Rect* clip) {
-  if (!clip) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
+  SDL_Rect r{};
+  if (clip)
+    r = {static_cast<int>(clip->x), static_cast<int>(height_ - clip->yMax()), static_cast<int>(std::ceil(clip->width)),
+         static_cast<int>(std::ceil(clip->height))};
+  // Unchanged clipping keeps the batch going.
+  if (clipped_ == (clip != nullptr) && (!clip || SDL_RectEquals(&r, &clip_))) return;
+  batch_->Flush();
+  clipped_ = clip != nullptr;
+  clip_ = r;
+  SDL_RenderSetClipRect(renderer_, clip ? &r : nullptr);
+}
+
+void SdlRenderer::DrawQuad(SDL_Texture* texture, float x, float y, float w, float h, Color c, float angle) {
+  SDL_FPoint corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  if (angle != 0) {
+    const float cx = x + w / 2, cy = y + h / 2;
+    const float rad = angle * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+    for (auto& p : corners) {
+      const float dx = p.x - cx, dy = p.y - cy;
+      // Counter-clockwise on the screen, whose y axis points down.
+      p = {cx + dx * cs + dy * sn, cy - dx * sn + dy * cs};
+    }
   }
-  const SDL_Rect r{static_cast<int>(clip->x), static_cast<int>(height_ - clip->yMax()),
-                   static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
-  SDL_RenderSetClipRect(renderer_, &r);
+  batch_->Add(texture, corners, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
 }
 
 void SdlRenderer::DrawSprite(const Sprite* sprite, Rect r, Color c, float angle) {
   // Screen rectangles have y up; SDL's have y down.
   const SDL_FRect dst{r.x, static_cast<float>(height_) - r.yMax(), r.width, r.height};
   Texture* t = sprite ? TextureOf(*sprite) : nullptr;
-  if (!t) {
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderFillRectF(renderer_, &dst);
-    return;
-  }
-  SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
-  if (sprite->sliceBorder <= 0 || angle != 0) {
-    SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
+  if (!t || sprite->sliceBorder <= 0 || angle != 0) {
+    DrawQuad(t ? t->texture : nullptr, dst.x, dst.y, dst.w, dst.h, c, angle);
     return;
   }
   const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
   if (w <= 0 || h <= 0) return;
-  if (SDL_Texture* sliced = SlicedTexture(*sprite, *t, w, h)) {
-    SDL_SetTextureColorMod(sliced, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(sliced, Byte(c.a));
-    SDL_RenderCopyF(renderer_, sliced, nullptr, &dst);
-  }
+  // Drawn at its own size on whole pixels, so the cheapest sampling gives the exact picture.
+  if (SDL_Texture* sliced = SlicedTexture(*sprite, *t, w, h))
+    DrawQuad(sliced, std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h), c);
 }
 
 SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, int width, int height) {
@@ -207,7 +217,9 @@ SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, i
   SDL_Texture* target =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!target) return nullptr;
+  batch_->Flush();  // what was collected belongs to the screen, not to this texture
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
   SDL_Rect clip;
   const bool clipped = SDL_RenderIsClipEnabled(renderer_);
   SDL_RenderGetClipRect(renderer_, &clip);
@@ -245,15 +257,12 @@ void SdlRenderer::DrawText(const std::string& text, int pixelSize, bool bold, in
                            Color c) {
   const TextCache::Entry* e = texts_->Get(text, pixelSize, bold, wrapWidth, frame_);
   if (!e) return;
-  SDL_SetTextureColorMod(e->texture, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(e->texture, Byte(c.a));
   const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
   float x = box.x + (box.width - w) / 2;  // centred
   if (align == 0) x = box.x;
   if (align == 2) x = box.xMax() - w;
   const float top = static_cast<float>(height_) - (box.y + box.height / 2) - h / 2;
-  const SDL_FRect dst{std::round(x), std::round(top), w, h};
-  SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+  DrawQuad(e->texture, std::round(x), std::round(top), w, h, c);
 }
 
 Picture SdlRenderer::Capture() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <tuple>
 
+#include <SDL.h>
+
 #include "platform/engine/Math.h"
 
 struct SDL_Renderer;
@@ -19,6 +21,7 @@ class World;
 class SceneObject;
 class Sprite;
 class TextCache;
+class QuadBatch;
 struct Rect;
 struct Picture;
 
@@ -41,12 +44,18 @@ class SdlRenderer {
   void DrawWorld(World& world);
   void DrawNode(const SceneObject& node, float alpha, const Rect* clip);
   void DrawSprite(const Sprite* sprite, Rect screen, Color color, float angle);
+  // A quad of `texture` (or of the colour alone) at `dst` (SDL coordinates), turned by
+  // `angle` degrees counter-clockwise around its centre.
+  void DrawQuad(SDL_Texture* texture, float x, float y, float w, float h, Color color, float angle = 0);
   void DrawText(const std::string& text, int pixelSize, bool bold, int wrapWidth, Rect box,
                 int align, Color color);
   void SetClip(const Rect* clip);
   void TrimSliced();
   SDL_Renderer* renderer_;
   std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<QuadBatch> batch_;
+  bool clipped_ = false;
+  SDL_Rect clip_{};
   std::map<uint64_t, Texture> textures_;
   struct Sliced {
     SDL_Texture* texture;

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "rules/GameState.h"
+#include "tests/rules/CardNotation.h"
 
 namespace rummy::testing {
 
@@ -55,29 +55,10 @@ class TestTable {
   GameState state;
 
  private:
-  Card Make(const std::string& word) {
-    if (word == "J") return Card{state.NextId(), 0, Card::Color::Jocker};
-    Card::Color colour;
-    switch (word.at(0)) {
-      case 'R': colour = Card::Color::Red; break;
-      case 'G': colour = Card::Color::Green; break;
-      case 'B': colour = Card::Color::Blue; break;
-      case 'Y': colour = Card::Color::Yellow; break;
-      default: throw std::invalid_argument("no card: " + word);
-    }
-    return Card{state.NextId(), std::stoi(word.substr(1)), colour};
-  }
+  Card Make(const std::string& word) { return core::testing::ParseCard(word, state.NextId()); }
 };
 
 // "R5 G7 J" for a list of cards, so that failures show the cards.
-inline std::string Text(const std::vector<Card>& cards) {
-  std::string text;
-  for (const Card& card : cards) {
-    if (!text.empty()) text += ' ';
-    text += card.IsJoker() ? std::string("J")
-                           : std::string(1, Card::ColorName(card.color).front()) + std::to_string(card.value);
-  }
-  return text;
-}
+inline std::string Text(const std::vector<Card>& cards) { return core::testing::Notation(cards); }
 
 }  // namespace rummy::testing

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "helpers/core/LogCapture.h"
@@ -78,6 +79,41 @@ TEST(Application, RunsHeadlessAndWritesTheLastFrameAsPng) {
   EXPECT_GT(std::filesystem::file_size(shot), 2000u);
   EXPECT_EQ(log.Count("Screenshot"), 0);
   EXPECT_EQ(log.Count("No font"), 0);
+}
+
+// World sprites land where the camera puts them: a thin bar turned by 90 degrees stands
+// upright, and the nearer of two overlapping sprites covers the farther one.
+TEST(Application, DrawsTurnedSpritesAndNearerOnesOnTop) {
+  engine::PlayerPrefs::UseFile(testing_support::TemporaryPath("p.sqlite3"));
+  AppOptions options;
+  options.headless = true;
+  options.unpaced = true;
+  engine::Application app(options);
+  ASSERT_TRUE(app.ok());
+  auto& cam = engine::SceneObject::Create("cam");
+  cam.localPosition = {0, 0, -10};
+  cam.AddComponent<engine::Camera>().backgroundColor = engine::Color::Black();  // 72 pixels a unit
+  auto& bar = engine::SceneObject::Create("bar");
+  bar.localPosition = {-3, 0, 0};
+  bar.localRotation = engine::Quaternion::AroundZ(90);
+  bar.AddComponent<engine::SpriteRenderer>().size = {4, 0.2f};
+  auto sprite = engine::Sprite::RoundedRect(4);
+  for (auto [name, x, z, color] : {std::tuple{"far", 3.0f, 1.0f, engine::Color{1, 0, 0, 1}},
+                                   std::tuple{"near", 3.5f, 0.0f, engine::Color{0, 0, 1, 1}}}) {
+    auto& card = engine::SceneObject::Create(name);
+    card.localPosition = {x, 0, z};
+    auto& r = card.AddComponent<engine::SpriteRenderer>();
+    r.sprite = sprite;
+    r.color = color;
+    r.size = {1.4f, 2};
+  }
+  engine::Picture picture;
+  app.Frame(&picture);
+  const int cx = 640 - 3 * 72, cy = 360;
+  EXPECT_EQ(picture.At(cx, cy + 100), engine::Color::White());  // along the turned bar
+  EXPECT_EQ(picture.At(cx + 100, cy), engine::Color::Black());  // where it would lie unturned
+  EXPECT_EQ(picture.At(640 + int(3.3f * 72), 360), (engine::Color{0, 0, 1, 1}));  // overlap: the near one
+  EXPECT_EQ(picture.At(640 + int(2.5f * 72), 360), (engine::Color{1, 0, 0, 1}));  // the far one's own part
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/SceneObject.h"
+#include "tests/platform/LoopbackServer.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {
@@ -17,11 +17,8 @@ namespace {
 using engine::HttpRequest;
 using testing_support::TestWorld;
 
-// A loopback server on a free port, serving for the test's lifetime.
-struct LoopbackServer {
-  httplib::Server server;
-  int port = 0;
-  std::thread thread;
+// The routes the requests below are sent to.
+struct LoopbackServer : testing_support::LoopbackServer {
   LoopbackServer() {
     server.Get("/ok", [](const httplib::Request&, httplib::Response& r) { r.set_content("{\"place\":41}", "application/json"); });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
@@ -32,15 +29,8 @@ struct LoopbackServer {
     server.Get(R"(/hop/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
       r.set_redirect("/hop/" + std::to_string(std::stoi(q.matches[1]) + 1));
     });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Start();
   }
-  ~LoopbackServer() {
-    server.stop();
-    thread.join();
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 };
 
 // A port that accepts connections (the kernel's backlog) and never answers.

@@ -11,10 +11,9 @@
 
 namespace rummy::core::testing {
 
-// Each card gets a fresh id, so that two cards of the same colour and value differ.
-inline Card MakeCard(const std::string& word) {
-  static int32_t nextId = 10000;
-  if (word == "J") return Card{nextId++, 0, Card::Color::Jocker};
+// One card from its notation, with the given id.
+inline Card ParseCard(const std::string& word, int32_t id) {
+  if (word == "J") return Card{id, 0, Card::Color::Jocker};
   Card::Color colour;
   switch (word.at(0)) {
     case 'R': colour = Card::Color::Red; break;
@@ -23,7 +22,13 @@ inline Card MakeCard(const std::string& word) {
     case 'Y': colour = Card::Color::Yellow; break;
     default: throw std::invalid_argument("card notation: " + word);
   }
-  return Card{nextId++, std::stoi(word.substr(1)), colour};
+  return Card{id, std::stoi(word.substr(1)), colour};
+}
+
+// Each card gets a fresh id, so that two cards of the same colour and value differ.
+inline Card MakeCard(const std::string& word) {
+  static int32_t nextId = 10000;
+  return ParseCard(word, nextId++);
 }
 
 inline std::vector<Card> Cards(const std::string& text) {

@@ -1,0 +1,50 @@
+// The world rank: the local player's points over all finished rounds, reported to the rank
+// service whenever the view starts, and the service's answer (place, points to the next place,
+// number of ranked players). The request runs on a worker thread; labels change on the main
+// thread only, and only when a well-formed answer came.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Json.h"
+
+namespace v2::scripts {
+
+struct Result_v2 {
+  int64_t place = 0;
+  int64_t pointsForUpgrade = 0;
+  int64_t overallPlaces = 0;
+};
+ENGINE_JSON_FIELDS(Result_v2, place, pointsForUpgrade, overallPlaces)
+
+class GlobalPlayerRankController : public engine::Behaviour {
+ public:
+  static constexpr const char* PLAYER_POINTS_KEY = "PlayerPoints";
+  static constexpr const char* CLIENT_ID_KEY = "clientId";
+  // Where the service is unless the environment names another (RUMMY_RANK_URL).
+  static constexpr const char* DEFAULT_SERVLET_URL = "http://localhost:8091/rummy";
+
+  std::string servletUrl = DefaultServletUrl();
+  engine::Text* playerPoints = nullptr;
+  engine::Text* worldRankPlace = nullptr;
+  engine::Text* pointsUntilLevelUp = nullptr;
+  engine::Text* overallPlayers = nullptr;
+
+  static int PlayerPoints();
+  static void SetPlayerPoints(int points);
+  // This installation's number, made on first use from the system's random source.
+  static int ClientId();
+  static std::string DefaultServletUrl();
+  std::string RequestUrl() const;
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Routine RequestRank();
+};
+
+}  // namespace v2::scripts

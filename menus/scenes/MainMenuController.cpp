@@ -1,0 +1,44 @@
+#include "menus/scenes/MainMenuController.h"
+
+#include <sstream>
+
+#include "helpers/core/Base64.h"
+#include "helpers/core/Log.h"
+#include "platform/engine/Preferences.h"
+
+namespace rummy {
+
+using zolb::core::Log;
+
+void MainMenuController::SaveState(const core::GameState* gameState) {
+  if (gameState == nullptr) return;
+  Log::Info("Save state ");
+  try {
+    std::ostringstream buffer;
+    gameState->Serialize(buffer);
+    const std::string bytes = buffer.str();
+    engine::PlayerPrefs::SetString(STATE_KEY, zolb::core::Base64::Encode(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    engine::PlayerPrefs::Save();
+  } catch (const std::exception& e) {
+    Log::Exception(std::string("Saving the game failed: ") + e.what());
+  }
+}
+
+std::optional<core::GameState> MainMenuController::LoadState() {
+  const std::string text = engine::PlayerPrefs::GetString(STATE_KEY, "");
+  Log::Info("Load state");
+  try {
+    const std::vector<uint8_t> bytes = zolb::core::Base64::Decode(text);
+    std::istringstream stream(std::string(bytes.begin(), bytes.end()));
+    return core::GameState::Deserialize(stream);
+  } catch (const std::exception& e) {
+    if (!text.empty()) Log::Warning(std::string("Saved game discarded: ") + e.what());
+    engine::PlayerPrefs::DeleteKey(STATE_KEY);
+    engine::PlayerPrefs::Save();
+    return std::nullopt;
+  }
+}
+
+void MainMenuController::DeleteState() { engine::PlayerPrefs::DeleteKey(STATE_KEY); }
+
+}  // namespace rummy

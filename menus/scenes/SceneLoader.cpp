@@ -1,0 +1,17 @@
+#include "menus/scenes/SceneLoader.h"
+
+#include "helpers/core/Log.h"
+#include "platform/engine/World.h"
+
+namespace rummy {
+
+void SceneLoader::Load(const std::string& sceneName) {
+  engine::World& world = engine::World::Current();
+  if (!world.HasScene(sceneName)) {
+    zolb::core::Log::Exception("Scene not available: " + sceneName);
+    return;
+  }
+  world.LoadScene(sceneName);
+}
+
+}  // namespace rummy

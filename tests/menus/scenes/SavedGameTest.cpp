@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "helpers/core/Base64.h"
+#include "helpers/core/IOUtils.h"
+#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SceneLoader.h"
+#include "platform/engine/SceneObject.h"
+#include "rules/SavedForm.h"
+#include "tests/platform/TestWorld.h"
+
+namespace rummy {
+namespace {
+
+using engine::PlayerPrefs;
+using testing_support::TestWorld;
+
+TEST(SavedGame, SaveAndLoadThroughTheStoreGiveAnEqualGame) {
+  TestWorld test;
+  core::GameState state = core::GameState::NewGameState(3);
+  state.TakeFromStock();
+  state.MoveCardToNewGroup(state.players[0].cards[0].id);
+  MainMenuController::SaveState(&state);
+  EXPECT_EQ(test.log.Count("Save state "), 1);
+
+  // A fresh connection to the same file, as after a restart.
+  PlayerPrefs::UseFile(test.prefs);
+  auto loaded = MainMenuController::LoadState();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(zolb::core::IOUtils::Serialize(*loaded), zolb::core::IOUtils::Serialize(state));
+  EXPECT_EQ(test.log.Count("Load state"), 1);
+  EXPECT_TRUE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY));
+
+  MainMenuController::DeleteState();
+  EXPECT_FALSE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY));
+}
+
+TEST(SavedGame, UnreadableSavedGamesAreDiscarded) {
+  const std::string otherType = zolb::core::Base64::Encode(zolb::core::IOUtils::Serialize(core::Card{1, 5, core::Card::Color::Red}));
+  auto good = zolb::core::IOUtils::Serialize(core::GameState::NewGameState(2));
+  good[good.size() / 2] ^= 0x40;
+  const std::string damaged = zolb::core::Base64::Encode(good);
+  const std::string values[] = {"", "not base64 at all!", "QUJD", otherType, damaged};
+  for (const std::string& value : values) {
+    TestWorld test;
+    PlayerPrefs::SetString(MainMenuController::STATE_KEY, value);
+    EXPECT_EQ(MainMenuController::LoadState(), std::nullopt) << value;
+    EXPECT_FALSE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY)) << value;
+    EXPECT_EQ(test.log.Count("Load state"), 1);
+  }
+}
+
+TEST(SavedGame, NoSavedGameAndSavingNone) {
+  TestWorld test;
+  EXPECT_EQ(MainMenuController::LoadState(), std::nullopt);
+  EXPECT_EQ(test.log.Count("Load state"), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY));
+
+  const auto linesBefore = test.log.Lines().size();
+  MainMenuController::SaveState(nullptr);
+  EXPECT_EQ(test.log.Lines().size(), linesBefore);
+  EXPECT_FALSE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY));
+}
+
+TEST(SceneLoader, SwitchesAtTheNextFrameAndRefusesUnknownScenes) {
+  TestWorld test;
+  test.world.RegisterScene(SceneLoader::MAIN_MENU_SCENE, [](engine::World&) { engine::SceneObject::Create("menu root"); });
+  test.world.RegisterScene(SceneLoader::SCORE_BOARD_SCENE, [](engine::World&) { engine::SceneObject::Create("board root"); });
+  SceneLoader::LoadMainMenuScene();
+  test.Frames(1);
+  EXPECT_EQ(test.world.sceneName(), "MainMenu");
+
+  SceneLoader::LoadGameScene();  // no builder registered
+  test.Frames(1);
+  EXPECT_EQ(test.world.sceneName(), "MainMenu");
+  EXPECT_NE(test.world.Find("menu root"), nullptr);
+  EXPECT_EQ(test.log.Count("Scene not available: Game"), 1);
+
+  SceneLoader::LoadScoreBoardScene();
+  EXPECT_EQ(test.world.sceneName(), "MainMenu");  // not before the next frame
+  test.Frames(1);
+  EXPECT_EQ(test.world.sceneName(), "ScoreBoard");
+  EXPECT_EQ(test.world.Find("menu root"), nullptr);
+}
+
+}  // namespace
+}  // namespace rummy
