@@ -1,21 +1,42 @@
 // The game program: opens the window (or runs headless), registers the scenes and runs the
 // frame loop. See --help for the options.
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "ads/GamePlacements.h"
+#include "app/AdShowcase.h"
 #include "menus/MenuScene.h"
 #include "menus/records/ScoreBoardScene.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/LogFile.h"
 #include "platform/sdl/Application.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--help") {
-      std::cout << engine::kUsage;
+      std::cout << engine::kUsage
+                << "  --show-ad     interstitial or rewarded: shows a simulated ad as soon as it is loaded\n";
       return 0;
     }
+  // --show-ad KIND is the program's own option; the rest goes to the engine.
+  std::optional<AdShowcase::Kind> showAd;
+  std::vector<char*> engineArgs;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) != "--show-ad") {
+      engineArgs.push_back(argv[i]);
+      continue;
+    }
+    AdShowcase::Kind kind;
+    if (i + 1 >= argc || !AdShowcase::Parse(argv[++i], kind)) {
+      std::cerr << "rummy: --show-ad takes interstitial or rewarded\n";
+      return 2;
+    }
+    showAd = kind;
+  }
   std::string error;
-  auto options = engine::ParseOptions(argc, argv, error);
+  auto options = engine::ParseOptions(static_cast<int>(engineArgs.size()), engineArgs.data(), error);
   if (!options) {
     std::cerr << "rummy: " << error << "\n" << engine::kUsage;
     return 2;
@@ -24,7 +45,11 @@ int main(int argc, char** argv) {
   if (options->scene.empty()) options->scene = "MainMenu";
   engine::Application app(*options);
   if (!app.ok()) return 1;
-  app.world().RegisterScene("MainMenu", rummy::BuildMenuScene);
+  app.world().RegisterScene("MainMenu", [showAd](engine::World& world) {
+    rummy::BuildMenuScene(world);
+    zolb::AdMediator::CreateAdMediatorObject();
+    if (showAd) engine::SceneObject::Create("AdShowcase").AddComponent<AdShowcase>().kind = *showAd;
+  });
   app.world().RegisterScene("ScoreBoard", rummy::BuildScoreBoardScene);
   return app.Run();
 }

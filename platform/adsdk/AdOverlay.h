@@ -1,0 +1,56 @@
+// The full-screen ad of the simulated network, drawn in the game window over everything else:
+// a dimmed backdrop, the ad panel and a close button; a rewarded video also counts down the
+// seconds until its reward is earned. The overlay lives on the main thread; the ad objects
+// turn its callbacks into events on the network's event thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+class Text;
+}
+
+namespace adsdk {
+
+class AdOverlay : public engine::Behaviour {
+ public:
+  enum class Kind { Interstitial, RewardedVideo };
+  struct Options {
+    Kind kind = Kind::Interstitial;
+    std::string mediationAdapter;
+    float videoSeconds = 0;               // rewarded videos only
+    std::function<void()> onRewardEarned;  // rewarded videos only
+    std::function<void()> onClosed;
+  };
+
+  // Main thread. Builds the overlay on a canvas of its own, made last so it is drawn on top
+  // and takes the taps; it survives scene changes until it is closed.
+  static AdOverlay& Open(Options options);
+  // The overlay on screen, or none.
+  static AdOverlay* Shown();
+
+  // What the close button does: removes the overlay and reports the close.
+  void Close();
+  float remainingSeconds() const { return remaining_; }
+  bool rewardEarned() const { return rewardEarned_; }
+
+  ~AdOverlay() override;
+
+ protected:
+  void Update() override;
+
+ private:
+  void Build();
+  void ShowCountdown();
+
+  Options options_;
+  float remaining_ = 0;
+  bool rewardEarned_ = false, closed_ = false;
+  engine::Text* countdown_ = nullptr;
+  static AdOverlay* shown_;
+};
+
+}  // namespace adsdk
