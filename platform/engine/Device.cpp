@@ -55,6 +55,17 @@ SystemLanguage Device::systemLanguage() {
   return SystemLanguage::Unknown;
 }
 
+std::string Device::UserDirectory(const char* xdgVariable, const char* belowHome) {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg)
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = std::filesystem::path(home) / belowHome;
+  else
+    base = ".";
+  return (base / "rummy").string();
+}
+
 std::string Device::engineVersion() { return EngineVersionText(); }
 void Device::SetEngineVersion(std::string text) { EngineVersionText() = std::move(text); }
 

@@ -28,6 +28,9 @@ struct Device {
   // that no part of the link is ever read as a command or an option. False when it could not
   // be started or the text is no link.
   static bool OpenURL(const std::string& url);
+  // The game's folder under an XDG base directory: $`xdgVariable`/rummy, or
+  // $HOME/`belowHome`/rummy when the variable is unset (the current folder without a home).
+  static std::string UserDirectory(const char* xdgVariable, const char* belowHome);
 };
 
 // Built-in assets, found in the assets folder next to the program (or RUMMY_ASSETS).

@@ -7,18 +7,12 @@
 #include <memory>
 
 #include "helpers/core/Log.h"
+#include "platform/engine/Device.h"
 
 namespace engine {
 
 std::string LogFile::DefaultPath() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::filesystem::path(home) / ".local" / "state";
-  else
-    base = ".";
-  return (base / "rummy" / "rummy.log").string();
+  return (std::filesystem::path(Device::UserDirectory("XDG_STATE_HOME", ".local/state")) / "rummy.log").string();
 }
 
 void LogFile::Install(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "helpers/core/Log.h"
+#include "platform/engine/Device.h"
 
 namespace engine {
 namespace {
@@ -183,14 +184,7 @@ std::string chosenPath;
 
 std::string PlayerPrefs::DefaultPath() {
   if (const char* p = std::getenv("RUMMY_PREFERENCES"); p && *p) return p;
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::filesystem::path(home) / ".local" / "share";
-  else
-    base = ".";
-  return (base / "rummy" / "preferences.sqlite3").string();
+  return (std::filesystem::path(Device::UserDirectory("XDG_DATA_HOME", ".local/share")) / "preferences.sqlite3").string();
 }
 
 void PlayerPrefs::UseFile(const std::string& path) {

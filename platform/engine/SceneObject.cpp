@@ -50,19 +50,19 @@ void SceneObject::PropagateActivation(bool nowActive) {
     if (children_[i]->active_) children_[i]->PropagateActivation(nowActive);
 }
 
+std::shared_ptr<SceneObject> SceneObject::DetachFromParent() {
+  if (!parent_) return world_->DetachRoot(*this);
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  std::shared_ptr<SceneObject> self = *it;
+  siblings.erase(it);
+  return self;
+}
+
 void SceneObject::SetParent(SceneObject* parent) {
   if (parent == parent_) return;
   const bool before = activeInHierarchy();
-  std::shared_ptr<SceneObject> self;
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [this](const auto& c) { return c.get() == this; });
-    self = *it;
-    siblings.erase(it);
-  } else {
-    self = world_->DetachRoot(*this);
-  }
+  std::shared_ptr<SceneObject> self = DetachFromParent();
   parent_ = parent;
   if (parent)
     parent->children_.push_back(self);
@@ -140,16 +140,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 
 void SceneObject::Destroy() {
   if (destroyed_) return;
-  std::shared_ptr<SceneObject> self;
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [this](const auto& c) { return c.get() == this; });
-    self = *it;
-    siblings.erase(it);
-  } else {
-    self = world_->DetachRoot(*this);
-  }
+  std::shared_ptr<SceneObject> self = DetachFromParent();
   MarkDestroyed();
   if (self) world_->Retire(std::move(self));
 }

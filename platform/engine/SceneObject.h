@@ -95,6 +95,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void Attach(std::unique_ptr<Component> component);
   void PropagateActivation(bool nowActive);
   void MarkDestroyed();
+  // Takes the object out of its parent's children (or the scene's roots), keeping it alive.
+  std::shared_ptr<SceneObject> DetachFromParent();
   template <class T>
   void Collect(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !active_) return;
