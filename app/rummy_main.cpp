@@ -7,23 +7,58 @@
 
 #include "ads/GamePlacements.h"
 #include "app/AdShowcase.h"
+#include "menus/GameConfigDialogController.h"
+#include "menus/I18nText.h"
 #include "menus/MenuScene.h"
+#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SceneLoader.h"
 #include "menus/records/ScoreBoardScene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/LogFile.h"
+#include "platform/engine/UiBuilder.h"
 #include "platform/sdl/Application.h"
+#include "table/GameController.h"
+#include "table/GameScene.h"
+
+namespace {
+
+// A new game with the chosen number of players, saved and handed to the table.
+void PlayNewGame() {
+  auto state = rummy::core::GameState::NewGameState(rummy::GameConfigDialogController::NumberOfPlayers());
+  rummy::MainMenuController::SaveState(&state);
+  rummy::GameController::stateToPlay = std::move(state);
+  rummy::SceneLoader::LoadGameScene();
+}
+
+// The menu's way to the table: a play button under the new-game settings.
+void AddPlayButton() {
+  auto* canvas = engine::World::Current().Find("Canvas");
+  if (!canvas) return;
+  auto& play = engine::ui::CreateButton(*canvas, "play", "play", {0.98f, 0.80f, 0.30f, 1});
+  play.object().GetComponentsInChildren<engine::Text>().front()->object().AddComponent<I18nText>();
+  engine::ui::Layout(play).Place({0.5f, 0}, {-285, 45}, {240, 60});
+  play.onClick.AddListener(PlayNewGame);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--help") {
       std::cout << engine::kUsage
-                << "  --show-ad     interstitial or rewarded: shows a simulated ad as soon as it is loaded\n";
+                << "  --show-ad     interstitial or rewarded: shows a simulated ad as soon as it is loaded\n"
+                << "  --new-game    starts a new game on the table at once\n";
       return 0;
     }
   // --show-ad KIND is the program's own option; the rest goes to the engine.
   std::optional<AdShowcase::Kind> showAd;
+  bool newGame = false;
   std::vector<char*> engineArgs;
   for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) == "--new-game") {
+      newGame = true;
+      continue;
+    }
     if (std::string(argv[i]) != "--show-ad") {
       engineArgs.push_back(argv[i]);
       continue;
@@ -42,14 +77,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::LogFile::Install();
-  if (options->scene.empty()) options->scene = "MainMenu";
+  if (options->scene.empty()) options->scene = newGame ? "Game" : "MainMenu";
   engine::Application app(*options);
   if (!app.ok()) return 1;
   app.world().RegisterScene("MainMenu", [showAd](engine::World& world) {
     rummy::BuildMenuScene(world);
+    AddPlayButton();
     zolb::AdMediator::CreateAdMediatorObject();
     if (showAd) engine::SceneObject::Create("AdShowcase").AddComponent<AdShowcase>().kind = *showAd;
   });
   app.world().RegisterScene("ScoreBoard", rummy::BuildScoreBoardScene);
+  app.world().RegisterScene("Game", rummy::BuildGameScene);
+  if (newGame)
+    rummy::GameController::stateToPlay =
+        rummy::core::GameState::NewGameState(rummy::GameConfigDialogController::NumberOfPlayers());
   return app.Run();
 }

@@ -61,6 +61,10 @@ const I18nText::Table& I18nText::I18N() {
            {"free_daily_jokers", "Täglich kostenlose Joker"},
            {"get_free_jokers", "${0} Joker nehmen"},
            {"get_jokers", "Mehr Joker holen"},
+           {"sort_cards", "Sortieren"},
+           {"discard", "Ablegen"},
+           {"round_points", "Rundenpunkte"},
+           {"round", "Runde"},
        }},
       {engine::SystemLanguage::English,
        {
@@ -123,6 +127,10 @@ const I18nText::Table& I18nText::I18N() {
            {"free_daily_jokers", "Daily free jokers"},
            {"get_free_jokers", "Get ${0} jokers"},
            {"get_jokers", "Get more jokers"},
+           {"sort_cards", "Sort"},
+           {"discard", "Discard"},
+           {"round_points", "Round points"},
+           {"round", "Round"},
        }},
   };
   return table;

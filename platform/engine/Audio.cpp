@@ -39,6 +39,13 @@ std::shared_ptr<AudioClip> AudioClip::Tone(float frequency, float seconds, int s
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, int sampleRate) {
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+  clip->sampleRate_ = sampleRate;
+  clip->samples_ = std::move(samples);
+  return clip;
+}
+
 void Audio::SetVolume(float volume) {
   masterVolume = std::clamp(volume, 0.0f, 1.0f);
   if (backend) backend->SetMasterVolume(masterVolume);

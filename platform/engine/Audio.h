@@ -16,6 +16,7 @@ class AudioClip {
  public:
   static std::shared_ptr<AudioClip> FromFile(std::string path);
   static std::shared_ptr<AudioClip> Tone(float frequency, float seconds, int sampleRate = 44100);
+  static std::shared_ptr<AudioClip> FromSamples(std::vector<int16_t> samples, int sampleRate = 44100);
   const std::string& path() const { return path_; }
   const std::vector<int16_t>& samples() const { return samples_; }
   int sampleRate() const { return sampleRate_; }

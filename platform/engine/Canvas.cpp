@@ -61,13 +61,15 @@ Vector3 RectTransform::position() const {
 }
 
 void RectTransform::SetPosition(Vector3 screen) {
-  // The pivot moves linearly with the local position, by the parent's scale.
+  // The pivot moves linearly with the local position, by the parent's scale; the element's own
+  // scale does not matter, so that a shrunk element can be placed before it grows.
+  if (object().GetComponent<Canvas>()) return;
   const Vector3 now = position();
-  const Layout layout = ComputeLayout();
-  const Vector3 s = object().localScale;
-  const float kx = s.x != 0 ? layout.scale.x / s.x : 0, ky = s.y != 0 ? layout.scale.y / s.y : 0;
-  if (kx != 0) object().localPosition.x += (screen.x - now.x) / kx;
-  if (ky != 0) object().localPosition.y += (screen.y - now.y) / ky;
+  SceneObject* parentObject = object().parent();
+  const RectTransform* parent = parentObject ? parentObject->GetComponent<RectTransform>() : nullptr;
+  const Vector2 k = parent ? parent->ComputeLayout().scale : Vector2{1, 1};
+  if (k.x != 0) object().localPosition.x += (screen.x - now.x) / k.x;
+  if (k.y != 0) object().localPosition.y += (screen.y - now.y) / k.y;
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

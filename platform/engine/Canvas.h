@@ -18,6 +18,9 @@ namespace engine {
 class Canvas : public Component {
  public:
   float referenceWidth = 1280, referenceHeight = 720;
+  // A canvas behind the world is drawn before the world's sprites (a table's mats and slot
+  // outlines under the cards) and takes no pointer input, so it never hides a world collider.
+  bool behindWorld = false;
   // Reference pixels to screen pixels: the layout keeps its proportions and fits the window.
   float scaleFactor() const;
   Rect screenRect() const;

@@ -53,7 +53,7 @@ bool Input::GetKeyDown(Key key) const {
 PointerHandler* Input::HitTest(Vector2 screen, bool* blocked) {
   const SceneObject* top = nullptr;
   for (auto* canvas : World::Current().canvases())
-    if (canvas->isActiveAndEnabled()) FindTopmost(canvas->object(), screen, top);
+    if (canvas->isActiveAndEnabled() && !canvas->behindWorld) FindTopmost(canvas->object(), screen, top);
   if (blocked) *blocked = top != nullptr;
   for (const SceneObject* o = top; o; o = o->parent())
     for (const auto& c : o->components())

@@ -77,9 +77,13 @@ void SdlRenderer::Draw(World& world) {
   const Color bg = camera ? camera->backgroundColor : Color::Black();
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderClear(renderer_);
+  auto drawCanvases = [&](bool behindWorld) {
+    for (const Canvas* canvas : world.canvases())
+      if (canvas->isActiveAndEnabled() && canvas->behindWorld == behindWorld) DrawNode(canvas->object(), 1, nullptr);
+  };
+  drawCanvases(true);
   if (camera) DrawWorld(world);
-  for (const Canvas* canvas : world.canvases())
-    if (canvas->isActiveAndEnabled()) DrawNode(canvas->object(), 1, nullptr);
+  drawCanvases(false);
   SetClip(nullptr);
   batch_->Flush();
   texts_->Trim(frame_);

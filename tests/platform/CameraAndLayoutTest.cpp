@@ -78,6 +78,11 @@ TEST(Layout, TheLocalPositionMovesAnElementAndSetPositionPlacesItsPivot) {
   engine::Tweens::Move(column, {300, 400, 0}, 0.1f);
   t.Frames(8);  // 0.1 s after the frame it was made in
   ExpectNear(column.position(), {300, 400, 0});
+  // A button shrunk away is placed first and grows where it was put.
+  column.object().localScale = {0, 0, 1};
+  column.SetPosition({50, 60, 0});
+  column.object().localScale = {1, 1, 1};
+  ExpectNear(column.position(), {50, 60, 0});
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+#include "table/CardGroupController.h"
+
+#include <algorithm>
+
+#include "helpers/view/RectInWorldCoordinates.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/SceneObject.h"
+#include "table/CardController.h"
+#include "table/GameController.h"
+
+namespace rummy {
+
+bool CardGroupController::startGroupButtonShowed = false;
+
+namespace {
+
+constexpr float kHighlightPulseSeconds = 1.0f;
+
+void Hide(TransformScaler* button) {
+  if (!button) return;
+  button->StopAllCoroutines();
+  button->object().localScale = {0, 0, button->object().localScale.z};
+}
+
+}  // namespace
+
+void CardGroupController::Awake() {
+  Hide(upperButton);
+  Hide(bottomButton);
+  Hide(middleButton);
+  if (incompleteHighlight) incompleteHighlight->alpha = 0;
+}
+
+void CardGroupController::Start() { OnCardDeselected(); }
+
+void CardGroupController::Update() {
+  // Later views lie nearer the viewer, so that their cards cover those of earlier views.
+  engine::Vector3 p = object().position();
+  p.z = -20.0f * static_cast<float>(object().GetSiblingIndex());
+  object().SetPosition(p);
+}
+
+const core::CardGroup* CardGroupController::Group() const {
+  const GameController* table = GameController::instance;
+  if (!table || !table->gameState) return nullptr;
+  return table->gameState->GetGroupById(cardGroupId);
+}
+
+std::shared_ptr<engine::Tween> CardGroupController::UpdateState(const core::GameState& state) {
+  if (cardGroupId <= 0) return nullptr;
+  gameState = &state;
+  if (const core::CardGroup* group = Group()) {
+    cards = GameController::instance->GetCardElements(group->cards);
+    return LayoutCards();
+  }
+  cardGroupId = 0;
+  DisableIncompleteGroupAnimation();
+  return nullptr;
+}
+
+std::shared_ptr<engine::Tween> CardGroupController::LayoutCards() {
+  auto sequence = engine::Tweens::NewSequence();
+  sequence->AppendInterval(0.1f);
+  if (cards.empty()) return sequence;
+  const engine::Rect area =
+      RectInWorldCoordinates(*object().GetComponent<engine::RectTransform>(), *engine::Camera::main());
+  const float h = cards.front()->bounds().size().y;
+  const float n = static_cast<float>(cards.size());
+  const float step = std::min((area.height - h) / (h * n), maxStep);
+  const float x = area.center().x;
+  float y = area.yMax() - 0.5f * h;
+  float z = object().position().z;
+  const float duration = GameController::instance->cardAnimationDuration;
+  for (CardController* card : cards) {
+    card->showForeside = true;
+    sequence->Insert(0, card->AnimateTransform({x, y, z}, card->object().localScale, duration));
+    card->object().SetActive(true);
+    z -= 1;
+    y -= h * step;
+  }
+  if (cards.size() > 2 || (gameState && gameState->playerOnTurn != 0))
+    DisableIncompleteGroupAnimation();
+  else
+    EnableIncompleteGroupAnimation();
+  return sequence;
+}
+
+void CardGroupController::EnableIncompleteGroupAnimation() {
+  if (!incompleteHighlight) return;
+  engine::Tweens::Kill(incompleteHighlight);
+  incompleteHighlight->alpha = 0;
+  engine::Tweens::Fade(*incompleteHighlight, 1, kHighlightPulseSeconds)->SetEase(engine::Ease::Linear).SetLoops(-1, true);
+}
+
+void CardGroupController::DisableIncompleteGroupAnimation() {
+  if (!incompleteHighlight) return;
+  engine::Tweens::Kill(incompleteHighlight);
+  incompleteHighlight->alpha = 0;
+}
+
+void CardGroupController::OnCardSelected(const core::Card& card) {
+  const core::CardGroup* group = Group();
+  bool showUpper = false, showBottom = false;
+  if (!group) {
+    if (card.IsJoker()) return;
+    cardGroupId = 0;
+    if (!startGroupButtonShowed) {
+      startGroupButtonShowed = true;
+      showUpper = true;
+    }
+  } else {
+    const core::CardGroup::AddType fit = group->CanAddCard(card);
+    showUpper = fit == core::CardGroup::AddType::Prepend || (fit == core::CardGroup::AddType::Both && card.IsJoker());
+    showBottom = fit == core::CardGroup::AddType::Append || fit == core::CardGroup::AddType::Both;
+    if (!card.IsJoker()) {
+      jokerReplaceIndex = group->CanReplaceJoker(card);
+      if (jokerReplaceIndex >= 0 && middleButton && static_cast<std::size_t>(jokerReplaceIndex) < cards.size()) {
+        PlaceAboveCard(middleButton->object(), *cards[static_cast<std::size_t>(jokerReplaceIndex)]);
+        middleButton->Maximize();
+      }
+    }
+  }
+  if (bottomButton) PlaceElementAtLastCard(bottomButton->object());
+  if (showUpper && upperButton) upperButton->Maximize();
+  if (showBottom && bottomButton) bottomButton->Maximize();
+}
+
+void CardGroupController::OnCardDeselected() {
+  startGroupButtonShowed = false;
+  for (TransformScaler* button : {upperButton, bottomButton, middleButton})
+    if (button) button->Minimize();
+}
+
+void CardGroupController::PlaceAboveCard(engine::SceneObject& element, const CardController& card) {
+  auto* rect = element.GetComponent<engine::RectTransform>();
+  const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(card.bounds().center);
+  rect->SetPosition({screen.x, screen.y, rect->position().z});
+}
+
+void CardGroupController::PlaceElementAtLastCard(engine::SceneObject& element) {
+  if (!cards.empty()) PlaceAboveCard(element, *cards.back());
+}
+
+void CardGroupController::LaySelectedCard(core::CardGroup::AddType addType) {
+  GameController* table = GameController::instance;
+  CardController* selected = CardController::selectedCard;
+  if (!table || !table->gameState || !selected) return;
+  table->SaveGameStateToHistory();
+  if (cardGroupId <= 0)
+    table->CreateNewCardGroup(selected->card);
+  else
+    table->gameState->MoveCardToGroup(cardGroupId, selected->card.id, addType);
+  selected->TriggerSelect(false);
+  table->UpdateState();
+}
+
+void CardGroupController::PrependSelectedCard() { LaySelectedCard(core::CardGroup::AddType::Prepend); }
+
+void CardGroupController::AppendSelectedCard() { LaySelectedCard(core::CardGroup::AddType::Append); }
+
+void CardGroupController::SwapSelectedCard4Joker() {
+  GameController* table = GameController::instance;
+  CardController* selected = CardController::selectedCard;
+  if (!table || !table->gameState || !selected) return;
+  table->SaveGameStateToHistory();
+  table->gameState->ReplaceJoker(selected->card.id, cardGroupId, jokerReplaceIndex);
+  selected->TriggerSelect(false);
+  table->UpdateState();
+}
+
+}  // namespace rummy

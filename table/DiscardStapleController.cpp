@@ -1,0 +1,65 @@
+#include "table/DiscardStapleController.h"
+
+#include "platform/engine/SceneObject.h"
+#include "table/CardController.h"
+#include "table/CardStapleLayout.h"
+#include "table/GameController.h"
+#include "table/PileBorder.h"
+
+namespace rummy {
+
+void DiscardStapleController::Awake() { HideBorder(border); }
+
+void DiscardStapleController::Start() {
+  if (GameController* table = GameController::instance) {
+    table->cardSelected.AddListener([this](const core::Card& card) { OnCardSelected(card); });
+    table->cardDeselected.AddListener([this] { OnCardDeselected(); });
+  }
+  if (buttonAdd) buttonAdd->Minimize();
+}
+
+std::shared_ptr<engine::Tween> DiscardStapleController::UpdateState(const core::GameState& gameState) {
+  HideBorder(border);
+  if (buttonAdd && (gameState.playerOnTurn != 0 ||
+                    (!gameState.currentPlayerHasCardTaken && !gameState.discardedCards.empty())))
+    buttonAdd->Minimize();
+  auto sequence = engine::Tweens::NewSequence();
+  if (auto* layout = object().GetComponent<CardStapleLayout>())
+    if (auto moves = layout->LayoutCards(GameController::instance->GetCardElements(gameState.discardedCards)))
+      sequence->Append(moves);
+  // Lights also for a moment when one computer player hands the turn to the next.
+  sequence->AppendCallback([this] {
+    const GameController* table = GameController::instance;
+    if (table && table->gameState && !table->gameState->currentPlayerHasCardTaken) ShowBorder(border);
+  });
+  return sequence;
+}
+
+void DiscardStapleController::OnCardSelected(const core::Card&) {
+  const GameController* table = GameController::instance;
+  if (!buttonAdd || !table || !table->gameState) return;
+  if (table->gameState->CanCompleteRound() && table->gameState->currentPlayerHasCardTaken) buttonAdd->Maximize();
+}
+
+void DiscardStapleController::OnCardDeselected() {
+  if (buttonAdd) buttonAdd->Minimize();
+}
+
+void DiscardStapleController::TakeCardFromStaple() {
+  GameController* table = GameController::instance;
+  if (!table || !table->LocalPlayerOnTurn() || table->gameState->currentPlayerHasCardTaken) return;
+  table->SaveGameStateToHistory();
+  table->gameState->TakeFromDiscardStock();
+  table->UpdateState();
+}
+
+void DiscardStapleController::AddSelectedCardToStaple() {
+  CardController* selected = CardController::selectedCard;
+  GameController* table = GameController::instance;
+  if (!selected || !table) return;
+  const core::Card card = selected->card;
+  selected->TriggerSelect(false);
+  table->CompletePlayerRound(card);
+}
+
+}  // namespace rummy

@@ -1,0 +1,30 @@
+// The discard pile: its top cards face up, the tap that takes its top card as the card of the
+// turn, and the button that discards the selected card and ends the local player's turn.
+#pragma once
+
+#include "helpers/view/TransformScaler.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Tween.h"
+#include "rules/GameState.h"
+
+namespace rummy {
+
+class DiscardStapleController : public engine::Behaviour {
+ public:
+  TransformScaler* buttonAdd = nullptr;
+  engine::SceneObject* border = nullptr;
+
+  std::shared_ptr<engine::Tween> UpdateState(const core::GameState& gameState);
+  // Bound to a tap on the pile.
+  void TakeCardFromStaple();
+  // Bound to buttonAdd.
+  void AddSelectedCardToStaple();
+  void OnCardSelected(const core::Card& card);
+  void OnCardDeselected();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+};
+
+}  // namespace rummy

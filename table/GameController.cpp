@@ -1,0 +1,236 @@
+#include "table/GameController.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "ads/AdMediator.h"
+#include "helpers/core/IOUtils.h"
+#include "rules/SavedForm.h"
+#include "helpers/core/Log.h"
+#include "helpers/threading/TimedExecution.h"
+#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SceneLoader.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "table/AnimatedCounterController.h"
+#include "table/CardController.h"
+#include "table/CardGroupController.h"
+#include "table/CardStockpileController.h"
+#include "table/DiscardStapleController.h"
+#include "table/DispensedCardsController.h"
+#include "table/OtherPlayerController.h"
+#include "table/PlayerCardsController.h"
+#include "table/ScoredCardPointsController.h"
+
+namespace rummy {
+
+std::optional<core::GameState> GameController::stateToPlay;
+GameController* GameController::instance = nullptr;
+
+namespace {
+
+constexpr float kControlFadeSeconds = 0.25f;
+
+void InsertAtStart(engine::Sequence& sequence, const GameController::Animation& animation) {
+  if (animation) sequence.Insert(0, animation);
+}
+
+}  // namespace
+
+GameController::GameController() { instance = this; }
+
+GameController::~GameController() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameController::Start() {
+  if (earned_points_template) earned_points_template->object().SetActive(false);
+  gameState = stateToPlay ? *stateToPlay : GameState::NewTestGameState();
+  for (CardGroupController* group : cardGroups) {
+    cardSelected.AddListener([group](const core::Card& card) { group->OnCardSelected(card); });
+    cardDeselected.AddListener([group] { group->OnCardDeselected(); });
+  }
+  StartCoroutine(StartUp());
+}
+
+engine::Routine GameController::StartUp() {
+  co_await engine::WaitForSeconds(0.1);
+  UpdateState();
+  co_await engine::WaitForSeconds(1.0);
+  if (gameState && gameState->playerOnTurn != 0) StartAiRound();
+}
+
+void GameController::Update() {
+  // Cards live in the world and the areas on the canvas: a new window size moves the areas,
+  // so the cards are laid out again.
+  const engine::World& world = engine::World::Current();
+  if (_layoutWidth == 0 || !gameState) return;
+  if (world.screenWidth() != _layoutWidth || world.screenHeight() != _layoutHeight) UpdateState();
+}
+
+std::shared_ptr<engine::Sequence> GameController::UpdateState() {
+  if (!gameState) return nullptr;
+  const bool hasHistory = !_gameStatesHistory.empty();
+  if (undoButton) {
+    undoButton->interactable = hasHistory;
+    engine::Tweens::Fade(*undoButton, hasHistory ? 1.0f : 0.0f, kControlFadeSeconds);
+  }
+  if (CardController::selectedCard) CardController::selectedCard->TriggerSelect(true);
+  if (playerField)
+    engine::Tweens::ScaleY(*playerField, gameState->playerOnTurn == 0 ? 1.0f : 0.0f, kControlFadeSeconds);
+  SortCards();
+  auto sequence = engine::Tweens::NewSequence();
+  gameState->CheckCardConsistence();
+  for (auto& [id, card] : _cardElements) card->object().SetActive(false);
+  if (scoreCounter) scoreCounter->targetValue = gameState->players[0].points;
+  _layoutWidth = engine::World::Current().screenWidth();
+  _layoutHeight = engine::World::Current().screenHeight();
+
+  LayoutViews(*sequence);
+  AssignGroupsToViews();
+  for (CardGroupController* group : cardGroups) InsertAtStart(*sequence, group->UpdateState(*gameState));
+
+  sequence->AppendCallback([this] {
+    if (!gameState) return;
+    AnimateEarnedPoints(gameState->earnedPoints);
+    gameState->earnedPoints = {};
+  });
+  sequence->AppendCallback([this] { CheckGameOver(); });
+  return sequence;
+}
+
+void GameController::LayoutViews(engine::Sequence& sequence) {
+  const GameState& state = *gameState;
+  if (cardStockPile) InsertAtStart(sequence, cardStockPile->UpdateState(state));
+  if (discardPile) InsertAtStart(sequence, discardPile->UpdateState(state));
+  if (playerController) InsertAtStart(sequence, playerController->UpdateState(state));
+  if (dispensedCardsController) InsertAtStart(sequence, dispensedCardsController->UpdateState(state));
+  for (OtherPlayerController* other : otherPlayers) InsertAtStart(sequence, other->UpdateState(state));
+}
+
+void GameController::AssignGroupsToViews() {
+  std::vector<int32_t> unassigned;
+  for (const core::CardGroup& group : gameState->groups) unassigned.push_back(group.id);
+  for (const CardGroupController* view : cardGroups) {
+    auto shown = std::find(unassigned.begin(), unassigned.end(), view->cardGroupId);
+    if (shown != unassigned.end()) unassigned.erase(shown);
+  }
+  for (int32_t id : unassigned) {
+    auto free = std::find_if(cardGroups.begin(), cardGroups.end(),
+                             [](const CardGroupController* view) { return view->cardGroupId <= 0; });
+    if (free == cardGroups.end())
+      throw std::runtime_error("No free card group view for group " + std::to_string(id));
+    (*free)->cardGroupId = id;
+  }
+}
+
+void GameController::SaveGameStateToHistory() {
+  if (!gameState) return;
+  GameState copy = zolb::core::IOUtils::Clone(*gameState);
+  copy.earnedPoints = {};
+  _gameStatesHistory.push_back(std::move(copy));
+}
+
+void GameController::GoBackHistory() {
+  if (!gameState || gameState->playerOnTurn != 0) return;
+  if (!_gameStatesHistory.empty()) {
+    gameState = std::move(_gameStatesHistory.back());
+    _gameStatesHistory.pop_back();
+  }
+  UpdateState();
+}
+
+void GameController::DeleteHistory() { _gameStatesHistory.clear(); }
+
+bool GameController::GiveJokerToPlayer() {
+  if (!LocalPlayerOnTurn()) {
+    zolb::core::Log::Info("Bonus joker refused: the local player is not on turn");
+    return false;
+  }
+  SaveGameStateToHistory();
+  gameState->GiveJokerToLocalPlayer();
+  UpdateState();
+  return true;
+}
+
+void GameController::CreateNewCardGroup(const core::Card& card) {
+  if (!gameState) return;
+  if (gameState->groups.size() < static_cast<std::size_t>(GameState::MAX_ALLOWED_GROUPS))
+    gameState->MoveCardToNewGroup(card.id);
+}
+
+void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
+  if (!gameState) return;
+  zolb::AdMediator::AdMediator::FetchAsyncInterstitials();
+  MainMenuController::SaveState(&*gameState);
+  gameState->CompleteRound(cardToDiscard);
+  DeleteHistory();
+  if (auto refresh = UpdateState()) {
+    refresh->AppendCallback([this] {
+      if (gameState && gameState->RoundWinnerPlayerIndex() < 0) StartAiRound();
+    });
+  }
+}
+
+int GameController::SortType() { return engine::PlayerPrefs::GetInt(SORT_KEY, 0); }
+
+void GameController::SetSortType(int value) { engine::PlayerPrefs::SetInt(SORT_KEY, value); }
+
+void GameController::ToggleSortType() {
+  SetSortType((SortType() + 1) % 2);
+  UpdateState();
+}
+
+void GameController::SortCards() {
+  if (!gameState) return;
+  std::vector<core::Card>& hand = gameState->players[0].cards;
+  switch (SortType()) {
+    case 0: GameState::GroupCardsByColor(hand); break;
+    case 1: GameState::OrderCardsAskending(hand); break;
+    default: break;
+  }
+}
+
+CardController& GameController::GetCardElementByCardId(int32_t cardId) {
+  if (auto found = _cardElements.find(cardId); found != _cardElements.end()) return *found->second;
+  if (!cardTemplate) throw std::logic_error("The game table has no card template");
+  CardController& card = cardTemplate->Instantiate(object());
+  if (cardStockPile) {
+    const engine::Vector3 pile = cardStockPile->object().GetComponent<engine::RectTransform>()->position();
+    const engine::Vector3 world = engine::Camera::main()->ScreenToWorldPoint(pile);
+    card.object().SetPosition({world.x, world.y, card.object().position().z});
+  }
+  _cardElements.emplace(cardId, &card);
+  return card;
+}
+
+CardController& GameController::GetCardElement(const core::Card& card) {
+  CardController& view = GetCardElementByCardId(card.id);
+  view.InitForCard(card);
+  view.object().SetActive(true);
+  return view;
+}
+
+std::vector<CardController*> GameController::GetCardElements(const std::vector<core::Card>& cards) {
+  std::vector<CardController*> views;
+  views.reserve(cards.size());
+  for (const core::Card& card : cards) views.push_back(&GetCardElement(card));
+  return views;
+}
+
+void GameController::ExecuteDelayed(std::function<void()> action, float delay) {
+  ::ExecuteDelayed(*this, std::move(action), delay);
+}
+
+void GameController::ShowMainMenu() { SceneLoader::LoadMainMenuScene(); }
+
+void GameController::CheckGameOver() {
+  if (!gameState) return;
+  const int32_t winner = gameState->RoundWinnerPlayerIndex();
+  if (winner >= 0) zolb::core::Log::Info("Round won by player " + std::to_string(winner));
+}
+
+}  // namespace rummy

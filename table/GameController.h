@@ -1,0 +1,119 @@
+// The game table: holds the game being played and its undo history, owns the views of the
+// table, and turns every change of the game state into one table refresh, a single animation
+// sequence in which every view moves its cards to their new places, followed by the points
+// animation and the round-end check. It ends the local player's turn and runs the computer
+// players' turns (the driver in ComputerTurnDriver.cpp).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Tween.h"
+#include "rules/GameState.h"
+
+namespace rummy {
+
+class CardController;
+class CardGroupController;
+class PlayerCardsController;
+class OtherPlayerController;
+class CardStockpileController;
+class DiscardStapleController;
+class DispensedCardsController;
+class ScoredCardPointsController;
+class AnimatedCounterController;
+
+class GameController : public engine::Behaviour {
+ public:
+  using GameState = core::GameState;
+  using Animation = std::shared_ptr<engine::Tween>;
+
+  // The game handed to the scene by the scene that loads it; read once at the start.
+  static std::optional<GameState> stateToPlay;
+  // The controller of the running game scene.
+  static GameController* instance;
+
+  engine::Event<core::Card> cardSelected;
+  engine::Event<> cardDeselected;
+
+  // Views and elements of the scene; a view left unset is skipped by the refresh.
+  CardStockpileController* cardStockPile = nullptr;
+  DiscardStapleController* discardPile = nullptr;
+  PlayerCardsController* playerController = nullptr;
+  engine::SceneObject* playerField = nullptr;
+  DispensedCardsController* dispensedCardsController = nullptr;
+  CardController* cardTemplate = nullptr;
+  std::optional<GameState> gameState;
+  // Element i shows player i + 1.
+  std::vector<OtherPlayerController*> otherPlayers;
+  ScoredCardPointsController* earned_points_template = nullptr;
+  std::vector<CardGroupController*> cardGroups;
+  AnimatedCounterController* scoreCounter = nullptr;
+  engine::CanvasGroup* undoButton = nullptr;
+  float cardAnimationDuration = 0.4f;
+
+  GameController();
+  ~GameController() override;
+
+  // ---- the table refresh and the undo history ----
+  std::shared_ptr<engine::Sequence> UpdateState();
+  void SaveGameStateToHistory();
+  void GoBackHistory();
+  void DeleteHistory();
+  std::size_t historySize() const { return _gameStatesHistory.size(); }
+  // ---- operations of the local player ----
+  // A bonus joker into the local player's hand. False, with nothing changed, while there is
+  // no game or a computer player is on turn: a joker given then would be lost.
+  bool GiveJokerToPlayer();
+  void CreateNewCardGroup(const core::Card& card);
+  void CompletePlayerRound(const core::Card& cardToDiscard);
+  // ---- hand sorting: preference "sort", 0 by colour, 1 ascending, other values unsorted ----
+  static constexpr const char* SORT_KEY = "sort";
+  static int SortType();
+  static void SetSortType(int value);
+  void ToggleSortType();
+  void SortCards();
+  // ---- the card views, one per card id ----
+  CardController& GetCardElementByCardId(int32_t cardId);
+  CardController& GetCardElement(const core::Card& card);
+  std::vector<CardController*> GetCardElements(const std::vector<core::Card>& cards);
+  const std::map<int32_t, CardController*>& cardElements() const { return _cardElements; }
+  // ---- the computer players' turns ----
+  void StartAiRound();
+  void AbortAIRound();
+  bool aiRoundRunning() const;
+  void ExecuteDelayed(std::function<void()> action, float delay);
+  void ShowMainMenu();
+  // ---- points and round end ----
+  Animation AnimateEarnedPoints(const std::vector<core::EarnedPoints>& earnedPoints);
+  std::shared_ptr<engine::Sequence> AnimateRoundEndPoints(const std::vector<int32_t>& points);
+  void CheckGameOver();
+
+  // True while the local player may act on the table: a game, and the local player on turn.
+  bool LocalPlayerOnTurn() const { return gameState && gameState->playerOnTurn == 0; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Routine StartUp();
+  engine::Routine ComputerTurns();
+  void LayoutViews(engine::Sequence& sequence);
+  void AssignGroupsToViews();
+
+  std::vector<GameState> _gameStatesHistory;
+  std::map<int32_t, CardController*> _cardElements;
+  engine::RoutineHandle _aiRoutine;
+  // The window size of the last refresh: a new size lays the table out again.
+  int _layoutWidth = 0, _layoutHeight = 0;
+};
+
+}  // namespace rummy

@@ -1,0 +1,349 @@
+#include "table/GameScene.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "menus/BackgroundImageController.h"
+#include "menus/BackgroundImages.h"
+#include "menus/I18nText.h"
+#include "menus/records/AvatarImages.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TweenAnimation.h"
+#include "platform/engine/UiBuilder.h"
+#include "table/AnimatedCounterController.h"
+#include "table/CardController.h"
+#include "table/CardGroupController.h"
+#include "table/CardStapleLayout.h"
+#include "table/CardStockpileController.h"
+#include "table/DiscardStapleController.h"
+#include "table/DispensedCardsController.h"
+#include "table/GameController.h"
+#include "table/OtherPlayerController.h"
+#include "table/PlayerAvatarImageController.h"
+#include "table/PlayerCardsController.h"
+#include "table/ScoredCardPointsController.h"
+#include "table/TableArt.h"
+
+namespace rummy {
+namespace {
+
+namespace ui = engine::ui;
+using engine::Color;
+using engine::Vector2;
+
+// The layout is made for a 1280x720 canvas; the canvas scales it to the window, and the camera
+// keeps one world unit at kPixelsPerUnit reference pixels, so cards keep their size on the
+// interface's areas at every window size.
+constexpr float kPixelsPerUnit = 72;
+constexpr float kGroupPitch = 106, kGroupWidth = 100, kGroupsLeft = 20;
+constexpr float kGroupsBottom = 150, kGroupsTopMargin = 130;
+constexpr Vector2 kPileSize{84, 114};
+constexpr float kHandZ = -300;
+
+const Color kInk{0.10f, 0.12f, 0.11f, 1};
+const Color kCaption{0.86f, 0.94f, 0.88f, 1};
+const Color kPanel{0.03f, 0.10f, 0.06f, 0.55f};
+const Color kSlot{1, 1, 1, 0.13f};
+const Color kGlow{1.0f, 0.80f, 0.25f, 1};
+const Color kButton{0.96f, 0.95f, 0.90f, 1};
+const Color kAddButton{0.30f, 0.75f, 0.40f, 1};
+const Color kSwapButton{0.98f, 0.62f, 0.20f, 1};
+
+// Sizes the camera so that one world unit is kPixelsPerUnit reference pixels of the canvas.
+class TableCamera : public engine::Behaviour {
+ public:
+  TableCamera() { updateOrder = -1; }
+
+ protected:
+  void Update() override {
+    const engine::World& world = engine::World::Current();
+    const float scale = std::min(world.screenWidth() / 1280.0f, world.screenHeight() / 720.0f);
+    object().GetComponent<engine::Camera>()->orthographicSize =
+        static_cast<float>(world.screenHeight()) / (2 * kPixelsPerUnit * scale);
+  }
+};
+
+class MenuOnEscape : public engine::Behaviour {
+ protected:
+  void Update() override {
+    if (engine::World::Current().input().GetKeyDown(engine::Key::Escape) && GameController::instance)
+      GameController::instance->ShowMainMenu();
+  }
+};
+
+// Lights the panel of the computer player whose turn it is, so the player sees who is thinking.
+class TurnMarker : public engine::Behaviour {
+ public:
+  int playerIndex = 1;
+
+ protected:
+  void Update() override {
+    const GameController* table = GameController::instance;
+    const bool onTurn = table && table->gameState && table->gameState->playerOnTurn == playerIndex;
+    for (const auto& child : object().children()) child->SetActive(onTurn);
+  }
+};
+
+// "Round 2/5" for the round being played.
+class RoundLabel : public engine::Behaviour {
+ protected:
+  void Update() override {
+    const GameController* table = GameController::instance;
+    if (!table || !table->gameState) return;
+    const auto round = table->gameState->players[0].roundPoints.size() + 1;
+    object().GetComponent<engine::Text>()->text = I18nText::GetI18nString("round") + " " + std::to_string(round) +
+                                                   "/" + std::to_string(core::GameState::MAX_GAME_ROUNDS);
+  }
+};
+
+engine::Text& KeyText(engine::SceneObject& parent, const std::string& key, float size, Color color) {
+  auto& text = ui::CreateText(parent, key, key, size, color);
+  text.object().AddComponent<I18nText>();
+  return text;
+}
+
+engine::Button& KeyButton(engine::SceneObject& parent, const std::string& key, Vector2 anchor, Vector2 offset,
+                          Vector2 size) {
+  auto& button = ui::CreateButton(parent, key, key, kButton);
+  auto* label = button.object().GetComponentsInChildren<engine::Text>().front();
+  label->fontSize = 22;
+  label->object().AddComponent<I18nText>();
+  ui::Layout(button).Place(anchor, offset, size);
+  return button;
+}
+
+engine::Image& Frame(engine::SceneObject& parent, const std::string& name, Color color, int thickness = 3) {
+  auto& frame = ui::CreateImage(parent, name, color, TableArt::Frame(10, thickness));
+  frame.raycastTarget = false;
+  return frame;
+}
+
+// A frame that pulses while it is shown (the piles' "take a card here").
+engine::SceneObject& PulsingFrame(engine::SceneObject& parent, const std::string& name) {
+  auto& frame = Frame(parent, name, kGlow, 4);
+  ui::Layout(frame).Stretch(-6);
+  frame.object().AddComponentWith<engine::TweenAnimation>([&frame](engine::TweenAnimation& animation) {
+    animation.make = [&frame](engine::SceneObject&) {
+      frame.color.a = 1;
+      auto tween = engine::Tweens::Fade(frame, 0.25f, 0.6f);
+      tween->SetEase(engine::Ease::Linear).SetLoops(-1, true);
+      return tween;
+    };
+  });
+  return frame.object();
+}
+
+// A round button that grows in when offered and shrinks away otherwise.
+TransformScaler& GroupButton(engine::SceneObject& parent, const std::string& name, const std::string& glyph,
+                             Color color, std::function<void()> action) {
+  auto& button = ui::CreateButton(parent, name, glyph, color);
+  auto* label = button.object().GetComponentsInChildren<engine::Text>().front();
+  label->fontSize = 28;
+  label->bold = true;
+  label->color = Color::White();
+  ui::Layout(button).sizeDelta = {42, 42};
+  button.onClick.AddListener(std::move(action));
+  auto& scaler = button.object().AddComponentWith<TransformScaler>([](TransformScaler& s) {
+    s.maximizeDuation = 0.15f;
+    s.minimizeDuation = 0.1f;
+  });
+  button.object().localScale = {0, 0, 1};
+  return scaler;
+}
+
+void BuildGroupViews(engine::SceneObject& canvas, engine::SceneObject& behind, GameController& table) {
+  auto& groups = ui::CreateRect(canvas, "Card groups");
+  groups.Stretch();
+  for (int i = 0; i < core::GameState::MAX_ALLOWED_GROUPS; ++i) {
+    const Vector2 offset{kGroupsLeft + kGroupPitch * (static_cast<float>(i) + 0.5f), (kGroupsBottom - kGroupsTopMargin) / 2};
+    const Vector2 size{kGroupWidth, -(kGroupsBottom + kGroupsTopMargin)};
+    auto place = [&](engine::RectTransform& rect) {
+      rect.anchorMin = {0, 0};
+      rect.anchorMax = {0, 1};
+      rect.anchoredPosition = offset;
+      rect.sizeDelta = size;
+    };
+    place(ui::Layout(Frame(behind, "Group place " + std::to_string(i + 1), kSlot, 2)));
+
+    auto& area = ui::CreateRect(groups.object(), "Card group " + std::to_string(i + 1));
+    place(area);
+    auto& highlight = Frame(area.object(), "Incomplete", kGlow, 4);
+    ui::Layout(highlight).Stretch(-4);
+    auto& highlightGroup = highlight.object().AddComponent<engine::CanvasGroup>();
+    highlightGroup.blocksRaycasts = false;
+
+    auto& view = area.object().AddComponentWith<CardGroupController>([&](CardGroupController& v) {
+      v.incompleteHighlight = &highlightGroup;
+    });
+    view.upperButton = &GroupButton(area.object(), "Front", "+", kAddButton, [&view] { view.PrependSelectedCard(); });
+    ui::Layout(*view.upperButton).Place({0.5f, 1}, {0, 24}, {42, 42});
+    view.bottomButton = &GroupButton(area.object(), "End", "+", kAddButton, [&view] { view.AppendSelectedCard(); });
+    view.middleButton =
+        &GroupButton(area.object(), "Swap", "\u21c4", kSwapButton, [&view] { view.SwapSelectedCard4Joker(); });
+    table.cardGroups.push_back(&view);
+  }
+}
+
+void BuildHand(engine::SceneObject& canvas, engine::SceneObject& behind, GameController& table) {
+  auto& field = ui::CreatePanel(behind, "Player field", {1, 1, 1, 0.16f});
+  field.raycastTarget = false;
+  ui::Layout(field).pivot = {0.5f, 0};
+  ui::Layout(field).Place({0, 0}, {500, 4}, {976, 144});
+  field.object().localScale = {1, 0, 1};
+  table.playerField = &field.object();
+
+  auto& hand = ui::CreateRect(canvas, "Hand");
+  hand.Place({0, 0}, {500, 78}, {960, 112});
+  hand.object().localPosition.z = kHandZ;
+  auto& view = hand.object().AddComponent<PlayerCardsController>();
+  table.playerController = &view;
+  // Taller than the row, so that a raised card can be tapped too.
+  auto& taps = ui::CreateRect(hand.object(), "Hand taps").object().AddComponent<engine::TapArea>();
+  ui::Layout(taps).Place({0.5f, 0.5f}, {0, 8}, {980, 148});
+  taps.onTap.AddListener([&view](engine::Vector2 p) { view.OnPointerClick(p); });
+}
+
+engine::RectTransform& PileElement(engine::SceneObject& canvas, engine::SceneObject& behind, const std::string& name,
+                                   Vector2 offset) {
+  ui::Layout(Frame(behind, name + " place", kSlot, 2)).Place({1, 1}, offset, kPileSize);
+  auto& pile = ui::CreateRect(canvas, name);
+  pile.Place({1, 1}, offset, kPileSize);
+  return pile;
+}
+
+void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameController& table) {
+  auto& stock = PileElement(canvas, behind, "Stock", {-210, -200});
+  stock.object().AddComponentWith<CardStapleLayout>([](CardStapleLayout& l) { l.showCardForeside = false; });
+  auto& stockBorder = PulsingFrame(stock.object(), "Border");
+  auto& stockView = stock.object().AddComponentWith<CardStockpileController>(
+      [&](CardStockpileController& v) { v.border = &stockBorder; });
+  stock.object().AddComponent<engine::TapArea>().onTap.AddListener(
+      [&stockView](engine::Vector2) { stockView.TakeCardFromStaple(); });
+  table.cardStockPile = &stockView;
+
+  auto& discard = PileElement(canvas, behind, "Discard pile", {-95, -200});
+  discard.object().AddComponent<CardStapleLayout>();
+  auto& discardBorder = PulsingFrame(discard.object(), "Border");
+  auto& discardView = discard.object().AddComponentWith<DiscardStapleController>(
+      [&](DiscardStapleController& v) { v.border = &discardBorder; });
+  discard.object().AddComponent<engine::TapArea>().onTap.AddListener(
+      [&discardView](engine::Vector2) { discardView.TakeCardFromStaple(); });
+  table.discardPile = &discardView;
+
+  auto& discardButton = KeyButton(canvas, "discard", {1, 1}, {-95, -290}, {118, 46});
+  discardButton.onClick.AddListener([&discardView] { discardView.AddSelectedCardToStaple(); });
+  discardButton.object().localScale = {0, 0, 1};
+  discardView.buttonAdd = &discardButton.object().AddComponentWith<TransformScaler>([](TransformScaler& s) {
+    s.maximizeDuation = 0.15f;
+    s.minimizeDuation = 0.1f;
+  });
+
+  auto& dispensed = PileElement(canvas, behind, "Dispensed cards", {-152, -400});
+  dispensed.object().AddComponent<CardStapleLayout>();
+  table.dispensedCardsController = &dispensed.object().AddComponent<DispensedCardsController>();
+}
+
+void BuildOpponents(engine::SceneObject& canvas, GameController& table) {
+  const auto avatars = AvatarImages::Default();
+  for (int i = 0; i < 3; ++i) {
+    auto& panel = ui::CreatePanel(canvas, "Player " + std::to_string(i + 1), kPanel);
+    panel.raycastTarget = false;
+    ui::Layout(panel).Place({0, 1}, {170 + 330.0f * static_cast<float>(i), -46}, {300, 78});
+    auto& marker = ui::CreateRect(panel.object(), "Turn marker");
+    marker.Stretch();
+    marker.object().AddComponentWith<TurnMarker>([i](TurnMarker& m) { m.playerIndex = i + 1; });
+    ui::Layout(Frame(marker.object(), "Glow", kGlow, 4)).Stretch(-3);
+
+    auto& avatar = ui::CreateImage(panel.object(), "Avatar", Color::White());
+    avatar.raycastTarget = false;
+    ui::Layout(avatar).Place({0, 0.5f}, {42, 0}, {62, 62});
+    auto& cardIcon = ui::CreatePanel(panel.object(), "Cards icon", {0.55f, 0.12f, 0.16f, 1});
+    cardIcon.raycastTarget = false;
+    ui::Layout(cardIcon).Place({0, 0.5f}, {100, 0}, {28, 40});
+    auto& count = ui::CreateText(panel.object(), "Card count", "0", 30, Color::White());
+    count.bold = true;
+    count.alignment = engine::TextAlign::Left;
+    ui::Layout(count).Place({0, 0.5f}, {152, 0}, {60, 44});
+    auto& counter = AnimatedCounterController::Build(panel.object(), "Points", 4, 26, 40, 30, Color::White(),
+                                                     {0, 0, 0, 0.35f});
+    ui::Layout(counter).Place({1, 0.5f}, {-64, 0}, {104, 40});
+
+    auto& view = panel.object().AddComponentWith<OtherPlayerController>([&](OtherPlayerController& v) {
+      v.AvatarImages = avatars;
+      v.avatarImage = &avatar;
+      v.playerIndex = i + 1;
+      v.cardCount = &count;
+      v.scorePoints = &counter;
+    });
+    table.otherPlayers.push_back(&view);
+  }
+}
+
+void BuildControls(engine::SceneObject& canvas, GameController& table) {
+  auto& round = ui::CreateText(canvas, "Round", "", 26, kCaption);
+  round.bold = true;
+  ui::Layout(round).Place({1, 1}, {-150, -46}, {240, 40});
+  round.object().AddComponent<RoundLabel>();
+
+  auto& caption = KeyText(canvas, "round_points", 20, kCaption);
+  ui::Layout(caption).Place({1, 0}, {-120, 222}, {200, 28});
+  auto& counter = AnimatedCounterController::Build(canvas, "Score counter", 4, 34, 52, 40, Color::White(),
+                                                   {0, 0, 0, 0.35f});
+  ui::Layout(counter).Place({1, 0}, {-120, 180}, {136, 52});
+  table.scoreCounter = &counter;
+  auto& avatar = ui::CreateImage(canvas, "Player avatar", Color::White());
+  avatar.raycastTarget = false;
+  ui::Layout(avatar).Place({1, 0}, {-232, 180}, {56, 56});
+  avatar.object().AddComponentWith<PlayerAvatarImageController>(
+      [](PlayerAvatarImageController& c) { c.avatarImages = AvatarImages::Default(); }).PlayerIndex(0);
+
+  auto& undoGroup = ui::CreateRect(canvas, "Undo control");
+  undoGroup.Stretch();
+  auto& undoFade = undoGroup.object().AddComponent<engine::CanvasGroup>();
+  undoFade.alpha = 0;
+  undoFade.interactable = false;
+  KeyButton(undoGroup.object(), "undo", {1, 0}, {-200, 104}, {120, 48}).onClick.AddListener([&table] {
+    table.GoBackHistory();
+  });
+  table.undoButton = &undoFade;
+  KeyButton(canvas, "sort_cards", {1, 0}, {-72, 104}, {120, 48}).onClick.AddListener([&table] {
+    table.ToggleSortType();
+  });
+  KeyButton(canvas, "menu", {1, 0}, {-72, 44}, {120, 48}).onClick.AddListener([&table] { table.ShowMainMenu(); });
+}
+
+}  // namespace
+
+void BuildGameScene(engine::World&) {
+  auto& cameraObject = engine::SceneObject::Create("Main Camera");
+  cameraObject.localPosition = {0, 0, -10};
+  cameraObject.AddComponent<engine::Camera>().backgroundColor = BackgroundImages().defaultColor;
+  cameraObject.AddComponent<TableCamera>();
+  cameraObject.AddComponent<MenuOnEscape>();
+
+  auto& behind = ui::CreateCanvas("Table");
+  behind.GetComponent<engine::Canvas>()->behindWorld = true;
+  auto& cloth = ui::CreateImage(behind, "Background", BackgroundImages().defaultColor);
+  ui::Layout(cloth).Stretch();
+  cloth.object().AddComponent<BackgroundImageController>();
+
+  auto& controllerObject = engine::SceneObject::Create("GameController");
+  auto& table = controllerObject.AddComponent<GameController>();
+  table.cardTemplate = &CardController::BuildTemplate(controllerObject);
+  table.cardTemplate->object().SetActive(false);
+
+  auto& canvas = ui::CreateCanvas("Canvas");
+  BuildOpponents(canvas, table);
+  BuildHand(canvas, behind, table);
+  BuildPiles(canvas, behind, table);
+  BuildGroupViews(canvas, behind, table);
+  BuildControls(canvas, table);
+  auto& labels = ui::CreateRect(canvas, "Points labels");
+  labels.Stretch();
+  table.earned_points_template = &ScoredCardPointsController::BuildTemplate(labels.object());
+}
+
+}  // namespace rummy

@@ -1,0 +1,36 @@
+// The panel of one computer player: avatar, number of hand cards and the points of the round.
+// The player's cards are never shown face up: cards entering the hand fly face down to the
+// panel and disappear there, cards leaving it fly out from the panel.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "menus/records/AvatarImages.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Component.h"
+#include "rules/GameState.h"
+#include "table/ICardLayout.h"
+
+namespace rummy {
+
+class AnimatedCounterController;
+
+class OtherPlayerController : public engine::Behaviour, public ICardLayout {
+ public:
+  std::shared_ptr<rummy::AvatarImages> AvatarImages;
+  engine::Image* avatarImage = nullptr;
+  // 1 to 3.
+  int32_t playerIndex = 1;
+  engine::Text* cardCount = nullptr;
+  AnimatedCounterController* scorePoints = nullptr;
+
+  // Hidden, with none as the result, when the game has no player of this index.
+  std::shared_ptr<engine::Tween> UpdateState(const core::GameState& gameState);
+  std::shared_ptr<engine::Tween> LayoutCards(const std::vector<CardController*>& cards) override;
+
+ protected:
+  void OnEnable() override;
+};
+
+}  // namespace rummy

@@ -1,0 +1,50 @@
+#include "table/PlayerCardsController.h"
+
+#include <algorithm>
+
+#include "helpers/view/RectInWorldCoordinates.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sprite.h"
+#include "table/CardController.h"
+#include "table/GameController.h"
+
+namespace rummy {
+
+std::shared_ptr<engine::Tween> PlayerCardsController::UpdateState(const core::GameState& gameState) {
+  return LayoutCards(GameController::instance->GetCardElements(gameState.players[0].cards));
+}
+
+std::shared_ptr<engine::Tween> PlayerCardsController::LayoutCards(const std::vector<CardController*>& cards) {
+  if (cards.empty()) return nullptr;
+  const engine::Bounds b = cards.front()->bounds();
+  const engine::Rect area =
+      RectInWorldCoordinates(*object().GetComponent<engine::RectTransform>(), *engine::Camera::main());
+  const float n = static_cast<float>(cards.size());
+  const float step = std::min((area.width - b.extents.x) / n, b.size().x);
+  const float x0 = area.x + b.extents.x;
+  const float y = area.center().y;
+  float z = object().position().z;
+  const float duration = GameController::instance->cardAnimationDuration;
+  auto sequence = engine::Tweens::NewSequence();
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    CardController* card = cards[i];
+    card->showForeside = true;
+    z -= 1;
+    sequence->Insert(0, card->AnimateTransform({x0 + step * static_cast<float>(i), y, z}, card->object().localScale,
+                                               duration));
+    card->object().SetActive(true);
+  }
+  return sequence;
+}
+
+void PlayerCardsController::OnPointerClick(engine::Vector2 tap) {
+  const GameController* table = GameController::instance;
+  if (!table || !table->LocalPlayerOnTurn() || !table->gameState->currentPlayerHasCardTaken) return;
+  const engine::Vector3 world = engine::Camera::main()->ScreenToWorldPoint({tap.x, tap.y, 0});
+  engine::Collider2D* hit = engine::Physics2D::OverlapPoint({world.x, world.y});
+  if (!hit) return;
+  if (auto* card = hit->object().GetComponent<CardController>()) card->TriggerSelect(true);
+}
+
+}  // namespace rummy

@@ -1,0 +1,43 @@
+// The flying points label: a copy of the table's label template shows "+<points> <reason>",
+// plays the sound of its scoring reason and flies to the score counter, where it disappears.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Tween.h"
+#include "rules/EarnedPoints.h"
+
+namespace rummy {
+
+class ScoredCardPointsController : public engine::Behaviour {
+ public:
+  struct ReasonAudio {
+    core::EarnedPoints::Reason reason;
+    std::shared_ptr<engine::AudioClip> clip;
+  };
+
+  static constexpr float FLIGHT_DURATION = 1.0f;
+
+  engine::Text* points = nullptr;     // the label's text, on the label's own object
+  std::vector<ReasonAudio> scoreAudio;  // sounds by reason; the first entry of a reason counts
+
+  static std::string GetString4Reason(core::EarnedPoints::Reason reason);
+
+  // Shows the points, plays the reason's sound at once and flies the label in a straight line
+  // to `targetPosition` (screen pixels), destroying it on arrival. Returns the flight.
+  std::shared_ptr<engine::Sequence> ShowPoints(const core::EarnedPoints& points, engine::Vector3 targetPosition);
+
+  // A shown copy with this label's look and sounds, as the last child of this label's parent.
+  ScoredCardPointsController& Instantiate() const;
+
+  // The game's label template under `parent`, a canvas element: bold gold text on a dark
+  // translucent plate, readable over the green table and over cards of every colour.
+  static ScoredCardPointsController& BuildTemplate(engine::SceneObject& parent);
+};
+
+}  // namespace rummy

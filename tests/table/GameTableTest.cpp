@@ -1,0 +1,210 @@
+// The table played end to end through taps: the local player's turn from the draw to the
+// discard with undo and sorting, then the computer players' turns, and the ways a round ends.
+#include <gtest/gtest.h>
+
+#include "helpers/core/Base64.h"
+#include "menus/scenes/MainMenuController.h"
+#include "platform/engine/Preferences.h"
+#include "tests/table/TableFixture.h"
+
+namespace table_testing {
+namespace {
+
+bool Logged(const testing_support::TestWorld& tw, const std::string& text) {
+  for (const auto& line : tw.log.Lines())
+    if (line.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+int CountLogged(const testing_support::TestWorld& tw, const std::string& text) {
+  int n = 0;
+  for (const auto& line : tw.log.Lines()) n += line.text.find(text) != std::string::npos;
+  return n;
+}
+
+bool Active(engine::SceneObject& object) { return object.activeInHierarchy(); }
+
+TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays) {
+  Open(CraftedGame(2, "R5 R6 R4 B4 Y2 G11", {"B3 J B5"}));
+  ASSERT_TRUE(table().LocalPlayerOnTurn());
+  EXPECT_TRUE(Active(*Find("Stock").FindChild("Border")));
+  EXPECT_TRUE(Active(*Find("Discard pile").FindChild("Border")));
+
+  // Before the draw the hand ignores taps.
+  Tap(ScreenOf(HandCard("R5")));
+  EXPECT_EQ(CardController::selectedCard, nullptr);
+
+  const int32_t stockTop = state().cardStock.back().id;
+  TapElement("Stock");
+  Settle();
+  EXPECT_TRUE(state().currentPlayerHasCardTaken);
+  EXPECT_EQ(state().players[0].cards.size(), 7u);
+  EXPECT_TRUE(std::any_of(state().players[0].cards.begin(), state().players[0].cards.end(),
+                          [&](const Card& c) { return c.id == stockTop; }));
+  EXPECT_EQ(table().historySize(), 1u);
+  EXPECT_FALSE(Active(*Find("Stock").FindChild("Border")));
+  EXPECT_FALSE(Active(*Find("Discard pile").FindChild("Border")));
+  EXPECT_TRUE(table().undoButton->interactable);
+  // A second draw is refused and leaves the history alone.
+  TapElement("Stock");
+  Settle();
+  EXPECT_EQ(state().players[0].cards.size(), 7u);
+  EXPECT_EQ(table().historySize(), 1u);
+
+  // A new group on the first free view (view 0 shows the table's run), extended at both ends.
+  Select("R5");
+  ASSERT_NE(CardController::selectedCard, nullptr);
+  EXPECT_TRUE(Shown(GroupButton(1, "Front")));
+  EXPECT_FALSE(Shown(GroupButton(2, "Front")));
+  TapGroupButton(1, "Front");
+  EXPECT_EQ(GroupNotation(1), "R5");
+  Select("R6");
+  EXPECT_TRUE(Shown(GroupButton(1, "End")));
+  TapGroupButton(1, "End");
+  Select("R4");
+  EXPECT_TRUE(Shown(GroupButton(1, "Front")));
+  TapGroupButton(1, "Front");
+  EXPECT_EQ(GroupNotation(1), "R4 R5 R6");
+
+  // The blue four takes the joker's place; the joker comes to the hand.
+  Select("B4");
+  EXPECT_TRUE(Shown(GroupButton(0, "Swap")));
+  TapGroupButton(0, "Swap");
+  EXPECT_EQ(GroupNotation(0), "B3 B4 B5");
+  EXPECT_NE(HandNotation().find('J'), std::string::npos);
+  EXPECT_EQ(table().historySize(), 5u);
+
+  // Two steps back: the joker is on the table again, and R4 in the hand.
+  TapElement("undo");
+  Settle();
+  TapElement("undo");
+  Settle();
+  EXPECT_EQ(GroupNotation(0), "B3 J B5");
+  EXPECT_EQ(GroupNotation(1), "R5 R6");
+  EXPECT_EQ(table().historySize(), 3u);
+  EXPECT_TRUE(table().undoButton->interactable);
+
+  // Ascending order, stored.
+  const int before = GameController::SortType();
+  TapElement("sort_cards");
+  Settle();
+  EXPECT_EQ(GameController::SortType(), (before + 1) % 2);
+  auto hand = state().players[0].cards;
+  if (GameController::SortType() == 1)
+    EXPECT_TRUE(std::is_sorted(hand.begin(), hand.end(), [](const Card& a, const Card& b) { return a.value < b.value; }));
+
+  // The turn cannot end with the incomplete group; with R4 laid it can.
+  Select("Y2");
+  EXPECT_FALSE(Shown(Find("discard")));
+  Select("Y2");
+  Select("R4");
+  TapGroupButton(1, "Front");
+  Select("Y2");
+  EXPECT_TRUE(Shown(Find("discard")));
+  const int32_t discarded = CardController::selectedCard->card.id;
+  TapElement("discard");
+  // Saved before the discard: the local player on turn with the card still in the hand.
+  auto saved = rummy::MainMenuController::LoadState();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->playerOnTurn, 0);
+  EXPECT_EQ(saved->players[0].cards.size(), 4u);  // B4 Y2 G11 and the drawn card
+  EXPECT_EQ(table().historySize(), 0u);
+  EXPECT_FALSE(table().undoButton->interactable);
+
+  // The computer player: once the refresh of the discard has settled the driver plays the whole
+  // turn, one refresh per computed state, and saves when the local player is on turn again.
+  ASSERT_TRUE(table().gameState);
+  EXPECT_EQ(state().playerOnTurn, 1);
+  EXPECT_EQ(state().discardedCards.back().id, discarded);
+  for (int i = 0; i < 600 && !table().LocalPlayerOnTurn(); ++i) Frames(1);
+  ASSERT_TRUE(table().LocalPlayerOnTurn());
+  Settle();
+  EXPECT_FALSE(table().aiRoundRunning());
+  EXPECT_EQ(tw.log.Count("Start AI turn"), 1);
+  EXPECT_EQ(tw.log.Count("0s: Current player: 1. Difficulty: 0"), 1);
+  EXPECT_EQ(tw.log.Count("0s: Computed moves: "), 1);
+  EXPECT_EQ(CountLogged(tw, "s: All moves completed"), 1);
+  saved = rummy::MainMenuController::LoadState();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->playerOnTurn, 0);
+  EXPECT_FALSE(saved->currentPlayerHasCardTaken);
+  EXPECT_TRUE(Active(*Find("Stock").FindChild("Border")));
+}
+
+TEST_F(TableTest, LayingOutTheLastCardEndsTheRoundWithoutADiscard) {
+  GameState game = CraftedGame(3, "R9", {"R6 R7 R8"});
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  Select("R9");
+  TapGroupButton(0, "End");
+  EXPECT_TRUE(state().players[0].cards.empty());
+  EXPECT_TRUE(Logged(tw, "Round won by player 0"));
+  Frames(120);
+  EXPECT_EQ(tw.log.Count("Start AI turn"), 0);
+}
+
+TEST_F(TableTest, DiscardingTheLastCardEndsTheRoundAndNoComputerTurnStarts) {
+  GameState game = CraftedGame(2, "Y2", {"R6 R7 R8"});
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  Select("Y2");
+  TapElement("discard");
+  Settle();
+  EXPECT_TRUE(Logged(tw, "Round won by player 0"));
+  Frames(120);
+  EXPECT_EQ(tw.log.Count("Start AI turn"), 0);
+  EXPECT_FALSE(table().aiRoundRunning());
+}
+
+TEST_F(TableTest, AGameWithAComputerPlayerOnTurnIsShownAndThenContinued) {
+  GameState game = CraftedGame(4, "R1 R2 R3");
+  game.playerOnTurn = 2;
+  Load(std::move(game));
+  Frames(60);  // shown at 0.1 s; the driver starts 1.0 s later
+  EXPECT_EQ(tw.log.Count("Start AI turn"), 0);
+  EXPECT_EQ(state().playerOnTurn, 2);
+  Frames(10);
+  EXPECT_EQ(tw.log.Count("Start AI turn"), 1);
+  EXPECT_TRUE(Logged(tw, "Current player: 2"));
+  // Undo and the piles refuse while a computer player is on turn.
+  const auto before = state().players[0].cards.size();
+  TapElement("Stock");
+  TapElement("undo");
+  EXPECT_EQ(state().players[0].cards.size(), before);
+  EXPECT_EQ(table().historySize(), 0u);
+}
+
+TEST_F(TableTest, ABonusJokerIsRefusedWhileAComputerPlayerIsOnTurn) {
+  GameState game = CraftedGame(2, "R1 R2 R3");
+  game.playerOnTurn = 1;
+  Open(std::move(game));
+  const auto before = state().players[0].cards.size();
+  EXPECT_FALSE(table().GiveJokerToPlayer());
+  EXPECT_EQ(state().players[0].cards.size(), before);
+  EXPECT_EQ(table().historySize(), 0u);
+}
+
+TEST_F(TableTest, ABonusJokerOnTheLocalTurnComesToTheHandAndCanBeUndone) {
+  Open(CraftedGame(2, "R1 R2 R3"));
+  EXPECT_TRUE(table().GiveJokerToPlayer());
+  Settle();
+  EXPECT_EQ(HandNotation().find('J') != std::string::npos, true);
+  EXPECT_EQ(table().historySize(), 1u);
+  TapElement("undo");
+  Settle();
+  EXPECT_EQ(HandNotation().find('J'), std::string::npos);
+  EXPECT_FALSE(table().undoButton->interactable);
+  EXPECT_NEAR(table().undoButton->alpha, 0.0f, 1e-4);
+}
+
+TEST_F(TableTest, TheDemonstrationGamePlaysWhenNothingIsHandedOver) {
+  tw.world.RegisterScene("Game", rummy::BuildGameScene);
+  tw.world.LoadScene("Game");
+  Settle();
+  ASSERT_TRUE(table().gameState);
+  EXPECT_EQ(state().groups.size(), 9u);
+  for (const CardGroupController* view : table().cardGroups) EXPECT_GT(view->cardGroupId, 0);
+}
+
+}  // namespace
+}  // namespace table_testing
