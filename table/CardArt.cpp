@@ -212,8 +212,8 @@ engine::Vector2 CardArt::ShadowSize() {
 
 std::array<engine::Color, 5> CardArt::Colors() {
   return {{{1.00f, 0.96f, 0.86f, 1},
-           {0.97f, 0.50f, 0.44f, 1},
-           {0.46f, 0.80f, 0.50f, 1},
+           {0.93f, 0.40f, 0.36f, 1},
+           {0.40f, 0.82f, 0.64f, 1},
            {0.50f, 0.68f, 0.98f, 1},
            {1.00f, 0.83f, 0.30f, 1}}};
 }

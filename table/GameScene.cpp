@@ -251,7 +251,10 @@ void BuildOpponents(engine::SceneObject& canvas, GameController& table) {
   for (int i = 0; i < 3; ++i) {
     auto& panel = ui::CreatePanel(canvas, "Player " + std::to_string(i + 1), kPanel);
     panel.raycastTarget = false;
-    ui::Layout(panel).Place({0, 1}, {170 + 330.0f * static_cast<float>(i), -46}, {300, 78});
+    // The panel's own point is its cards icon: cards entering the player's hand fly there, and
+    // the hand values of a won round fly off from there.
+    ui::Layout(panel).pivot = {100.0f / 300.0f, 0.5f};
+    ui::Layout(panel).Place({0, 1}, {120 + 330.0f * static_cast<float>(i), -46}, {300, 78});
     auto& marker = ui::CreateRect(panel.object(), "Turn marker");
     marker.Stretch();
     marker.object().AddComponentWith<TurnMarker>([i](TurnMarker& m) { m.playerIndex = i + 1; });

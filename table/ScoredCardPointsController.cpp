@@ -79,10 +79,10 @@ ScoredCardPointsController& ScoredCardPointsController::Instantiate() const {
 ScoredCardPointsController& ScoredCardPointsController::BuildTemplate(engine::SceneObject& parent) {
   engine::Image& plate = engine::ui::CreatePanel(parent, "EarnedPoints", kPlateColor);
   plate.raycastTarget = false;  // a flying label never catches a tap meant for the table
-  engine::ui::Layout(plate).sizeDelta = {320, 54};
+  engine::ui::Layout(plate).sizeDelta = {240, 44};
   engine::SceneObject& o = plate.object();
   auto& text = o.AddComponent<engine::Text>();
-  text.fontSize = 30;
+  text.fontSize = 26;
   text.color = kGold;
   text.bold = true;
   text.wrap = false;

@@ -57,7 +57,7 @@ bool Tween::Seek(float position) {
     Begin();
   }
   const float d = duration();
-  if (d <= 0 || (loops_ >= 0 && position >= d * std::max(loops_, 1))) {
+  if (d <= 0 || (loops_ >= 0 && position + kTimeEpsilon >= d * std::max(loops_, 1))) {
     // The end of the last repetition; a yoyo ending on a backward run ends at the start.
     const bool endsBackwards = yoyo_ && loops_ > 0 && (loops_ - 1) % 2 == 1;
     Apply(Evaluate(ease_, endsBackwards ? 0.0f : 1.0f));

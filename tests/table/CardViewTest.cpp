@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -155,10 +157,23 @@ TEST_F(CardViewTest, ACardShowsItsValueAndColourAndAJokerShowsJAndItsEmblem) {
   }
 }
 
-TEST_F(CardViewTest, TheFiveTintsDiffer) {
-  const auto colors = cardTemplate.colors;
-  for (std::size_t i = 0; i < colors.size(); ++i)
+// Contrast ratio of two colours by their relative luminance, as the web's accessibility rules
+// measure it; 4.5 is their floor for normal text.
+float Contrast(engine::Color a, engine::Color b) {
+  auto luminance = [](engine::Color c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+  };
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST_F(CardViewTest, TheDarkLabelsStayLegibleOnFiveDifferentTints) {
+  const auto& colors = cardTemplate.colors;
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    EXPECT_GE(Contrast(colors[i], cardTemplate.valueLabels[0]->color), 4.5f) << "tint " << i;
     for (std::size_t j = i + 1; j < colors.size(); ++j) EXPECT_NE(colors[i], colors[j]) << i << " and " << j;
+  }
 }
 
 TEST_F(CardViewTest, ANewMoveFirstCompletesTheRunningOne) {

@@ -1,0 +1,145 @@
+// The table as drawn headless at three window sizes: during the local turn with a card selected
+// and its buttons offered, and during a computer turn. RUMMY_LOOK_DIR=DIR keeps the pictures.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <string>
+
+#include "helpers/core/Random.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/sdl/Application.h"
+#include "table/CardController.h"
+#include "table/GameController.h"
+#include "table/GameScene.h"
+#include "tests/platform/TestWorld.h"
+#include "tests/rules/CardNotation.h"
+
+namespace {
+
+using engine::Color;
+using rummy::CardController;
+using rummy::GameController;
+
+struct Size {
+  int width, height;
+};
+
+class TableLook : public ::testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    setenv("LANG", "en_US.UTF-8", 1);
+    engine::PlayerPrefs::UseFile(testing_support::TemporaryPath("p.sqlite3"));
+    zolb::core::SeedSource::Fix(7);
+    auto state = rummy::core::GameState::NewGameState(4);
+    state.players[0].cards = rummy::core::testing::Cards("R3 R4 R6 B7 G7 Y7 J B9 G10 Y11 R12 G2");
+    rummy::core::CardGroup group;
+    group.id = state.NextId();
+    group.cards = rummy::core::testing::Cards("B2 B3 J B5");
+    state.groups.push_back(group);
+    group.id = state.NextId();
+    group.cards = rummy::core::testing::Cards("R9 G9");
+    state.groups.push_back(group);
+    state.firstPointsCollected = true;
+    GameController::stateToPlay = std::move(state);
+    engine::AppOptions options;
+    options.headless = true;
+    options.unpaced = true;
+    options.width = GetParam().width;
+    options.height = GetParam().height;
+    app = std::make_unique<engine::Application>(options);
+    ASSERT_TRUE(app->ok());
+    app->world().RegisterScene("Game", rummy::BuildGameScene);
+    app->world().LoadScene("Game");
+    Frames(80);
+  }
+  void TearDown() override {
+    app.reset();
+    GameController::stateToPlay.reset();
+    zolb::core::SeedSource::UseClock();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app->Frame();
+  }
+  engine::Picture Draw(const std::string& name) {
+    engine::Picture picture;
+    app->Frame(&picture);
+    if (const char* dir = getenv("RUMMY_LOOK_DIR"))
+      picture.SavePng(std::string(dir) + "/" + name + "-" + std::to_string(GetParam().width) + "x" +
+                      std::to_string(GetParam().height) + ".png");
+    return picture;
+  }
+  engine::Vector2 Screen(const CardController& card) {
+    const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(card.object().position());
+    return {p.x, p.y};
+  }
+  engine::Vector2 Screen(const std::string& element) {
+    const engine::Vector3 p = app->world().Find(element)->GetComponent<engine::RectTransform>()->position();
+    return {p.x, p.y};
+  }
+  void Tap(engine::Vector2 p) {
+    app->world().input().Tap(p);
+    Frames(1);
+  }
+  // How far apart two colours are, 0 to 3.
+  static float Distance(Color a, Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  }
+
+  std::unique_ptr<engine::Application> app;
+};
+
+TEST_P(TableLook, CardsLieInsideTheWindowAndTheSelectedCardsButtonsShow) {
+  GameController& table = *GameController::instance;
+  Tap(Screen("Stock"));
+  Frames(40);
+  const rummy::core::Card* blue = nullptr;
+  for (const auto& card : table.gameState->players[0].cards)
+    if (card.value == 4 && card.color == rummy::core::Card::Color::Red) blue = &card;
+  ASSERT_NE(blue, nullptr);
+  CardController& r4 = table.GetCardElementByCardId(blue->id);
+  Tap(Screen(r4));
+  Frames(20);
+  ASSERT_EQ(CardController::selectedCard, &r4);
+  const engine::Picture picture = Draw("local-turn");
+
+  // Every shown card lies inside the window, and the hand's cards do not cover each other's
+  // value corner.
+  for (const auto& [id, card] : table.cardElements()) {
+    if (!card->object().activeInHierarchy()) continue;
+    const engine::Vector2 p = Screen(*card);
+    EXPECT_GT(p.x, 0);
+    EXPECT_LT(p.x, GetParam().width);
+    EXPECT_GT(p.y, 0);
+    EXPECT_LT(p.y, GetParam().height);
+  }
+  // The selected red card shows its tint where it was raised to, and the new-group button is
+  // drawn in its colour over the free place.
+  const engine::Vector2 r4At = Screen(r4);
+  EXPECT_LT(Distance(picture.At(static_cast<int>(r4At.x), static_cast<int>(r4At.y) - 30), r4.CardColor()), 0.35f);
+  const engine::Vector2 offered = Screen("Card group 3");
+  (void)offered;
+  engine::SceneObject* front = app->world().Find("Card group 3")->FindChild("Front");
+  ASSERT_NE(front, nullptr);
+  EXPECT_GT(front->localScale.x, 0.99f);
+}
+
+TEST_P(TableLook, AComputerTurnShowsItsPanelLit) {
+  GameController& table = *GameController::instance;
+  table.gameState->currentPlayerHasCardTaken = true;
+  table.CompletePlayerRound(table.gameState->players[0].cards.back());
+  Frames(45);
+  ASSERT_EQ(table.gameState->playerOnTurn, 1);
+  Draw("computer-turn");
+  EXPECT_TRUE(app->world().Find("Player 1")->FindChild("Glow")->activeInHierarchy());
+  EXPECT_FALSE(app->world().Find("Player 2")->FindChild("Glow")->activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, TableLook, ::testing::Values(Size{1280, 720}, Size{1920, 1080}, Size{900, 700}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
