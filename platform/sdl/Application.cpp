@@ -167,11 +167,14 @@ void Application::PollEvents() {
   world_->SetScreenSize(w, h);
 }
 
-void Application::Frame(Picture* capture) {
+void Application::Frame(Picture* capture, bool finish) {
   PollEvents();
   world_->Step();
   renderer_->Draw(*world_);
-  if (capture) *capture = renderer_->Capture();
+  if (capture)
+    *capture = renderer_->Capture();
+  else if (finish)
+    renderer_->Finish();
   SDL_RenderPresent(sdl_->renderer);
 }
 

@@ -51,8 +51,8 @@ class Application {
   // returns the exit code.
   int Run();
   // One frame: events, step, drawing, presentation. `capture` receives what was drawn,
-  // read before it is shown.
-  void Frame(Picture* capture = nullptr);
+  // read before it is shown; `finish` waits for the drawing to be done (a benchmark's frame).
+  void Frame(Picture* capture = nullptr, bool finish = false);
 
  private:
   void PollEvents();

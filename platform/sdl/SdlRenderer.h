@@ -32,6 +32,8 @@ class SdlRenderer {
   void Draw(World& world);
   // The picture just drawn.
   Picture Capture();
+  // Reads one pixel back, which waits until the frame's drawing has been done.
+  void Finish();
 
  private:
   struct Texture {
