@@ -8,8 +8,8 @@
 #include "menus/BackgroundImages.h"
 #include "menus/I18nText.h"
 #include "menus/records/AvatarImages.h"
+#include "menus/scenes/MainMenuOnEscape.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TweenAnimation.h"
 #include "platform/engine/UiBuilder.h"
@@ -66,14 +66,6 @@ class TableCamera : public engine::Behaviour {
   }
 };
 
-class MenuOnEscape : public engine::Behaviour {
- protected:
-  void Update() override {
-    if (engine::World::Current().input().GetKeyDown(engine::Key::Escape) && GameController::instance)
-      GameController::instance->ShowMainMenu();
-  }
-};
-
 // Lights the panel of the computer player whose turn it is, so the player sees who is thinking.
 class TurnMarker : public engine::Behaviour {
  public:
@@ -93,7 +85,8 @@ class RoundLabel : public engine::Behaviour {
   void Update() override {
     const GameController* table = GameController::instance;
     if (!table || !table->gameState) return;
-    const auto round = table->gameState->players[0].roundPoints.size() + 1;
+    const auto played = static_cast<int>(table->gameState->players[0].roundPoints.size());
+    const int round = std::min(played + 1, core::GameState::MAX_GAME_ROUNDS);
     object().GetComponent<engine::Text>()->text = I18nText::GetI18nString("round") + " " + std::to_string(round) +
                                                    "/" + std::to_string(core::GameState::MAX_GAME_ROUNDS);
   }
@@ -325,7 +318,7 @@ void BuildGameScene(engine::World&) {
   cameraObject.localPosition = {0, 0, -10};
   cameraObject.AddComponent<engine::Camera>().backgroundColor = BackgroundImages().defaultColor;
   cameraObject.AddComponent<TableCamera>();
-  cameraObject.AddComponent<MenuOnEscape>();
+  cameraObject.AddComponent<MainMenuOnEscape>();
 
   auto& behind = ui::CreateCanvas("Table");
   behind.GetComponent<engine::Canvas>()->behindWorld = true;

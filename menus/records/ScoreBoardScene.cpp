@@ -8,6 +8,7 @@
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/records/ScoreBoardController.h"
 #include "menus/records/ScoreRowController.h"
+#include "menus/scenes/MainMenuOnEscape.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -25,13 +26,6 @@ const Color kBackground{0.05f, 0.15f, 0.09f, 1};
 const Color kPanel{0.11f, 0.40f, 0.24f, 0.92f};
 const Color kRow{1, 1, 1, 0.10f};
 const Color kCaption{0.85f, 0.93f, 0.87f, 1};
-
-class BackOnEscape : public engine::Behaviour {
- protected:
-  void Update() override {
-    if (engine::World::Current().input().GetKeyDown(engine::Key::Escape)) SceneLoader::LoadMainMenuScene();
-  }
-};
 
 // A text label whose scene text is a key of the built-in texts.
 engine::Text& Caption(engine::SceneObject& parent, const std::string& key, float size, Color color) {
@@ -110,7 +104,7 @@ void BuildScoreBoardScene(engine::World&) {
   auto& cameraObject = engine::SceneObject::Create("Main Camera");
   cameraObject.localPosition = {0, 0, -10};
   cameraObject.AddComponent<engine::Camera>().backgroundColor = kBackground;
-  cameraObject.AddComponent<BackOnEscape>();
+  cameraObject.AddComponent<MainMenuOnEscape>();
 
   auto& canvas = ui::CreateCanvas("Canvas");
   BuildBoard(canvas);
