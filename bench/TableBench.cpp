@@ -39,11 +39,31 @@ GameState MidRound(int turns) {
   return state;
 }
 
-void BM_TableRefresh(benchmark::State& bench) {
+// Every card out of the stock: nine runs of twelve on the table, the hands dealt, the rest on
+// the discard pile.
+GameState FullTable() {
+  zolb::core::SeedSource::Fix(2025);
+  GameState state = GameState::NewGameState(4);
+  for (int g = 0; g < GameState::MAX_ALLOWED_GROUPS; ++g) {
+    rummy::core::CardGroup group;
+    group.id = state.NextId();
+    for (int32_t value = 1; value <= 12; ++value) {
+      rummy::core::Card card = *state.RemoveLastCardFromStock();
+      card.value = value;
+      card.color = static_cast<rummy::core::Card::Color>(g % 4 + 1);
+      group.cards.push_back(card);
+    }
+    state.groups.push_back(group);
+  }
+  while (state.cardStock.size() > 1) state.discardedCards.push_back(*state.RemoveLastCardFromStock());
+  return state;
+}
+
+void BM_TableRefresh(benchmark::State& bench, GameState (*game)()) {
   engine::PlayerPrefs::UseFile(BenchPreferences());
   engine::World world;
   world.SetScreenSize(1280, 720);
-  GameController::stateToPlay = MidRound(24);
+  GameController::stateToPlay = game();
   world.RegisterScene("Game", rummy::BuildGameScene);
   world.LoadScene("Game");
   for (int i = 0; i < 90; ++i) world.Step();
@@ -59,7 +79,8 @@ void BM_TableRefresh(benchmark::State& bench) {
   bench.counters["cards_on_table"] = static_cast<double>(laidOut);
   bench.counters["card_views"] = static_cast<double>(table.cardElements().size());
 }
-BENCHMARK(BM_TableRefresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TableRefresh, mid_round, [] { return MidRound(24); })->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TableRefresh, every_card_laid_out, FullTable)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameDuringComputerTurns(benchmark::State& bench) {
   engine::PlayerPrefs::UseFile(BenchPreferences());

@@ -33,6 +33,18 @@ void CardGroupController::Awake() {
 
 void CardGroupController::Start() { OnCardDeselected(); }
 
+void CardGroupController::SubscribeTo(GameController& table) {
+  _selectedListener = table.cardSelected.AddListener([this](const core::Card& card) { OnCardSelected(card); });
+  _deselectedListener = table.cardDeselected.AddListener([this] { OnCardDeselected(); });
+}
+
+void CardGroupController::OnDestroy() {
+  if (GameController* table = GameController::instance) {
+    table->cardSelected.RemoveListener(_selectedListener);
+    table->cardDeselected.RemoveListener(_deselectedListener);
+  }
+}
+
 void CardGroupController::Update() {
   // Later views lie nearer the viewer, so that their cards cover those of earlier views.
   engine::Vector3 p = object().position();

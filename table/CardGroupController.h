@@ -16,6 +16,7 @@
 namespace rummy {
 
 class CardController;
+class GameController;
 
 class CardGroupController : public engine::Behaviour {
  public:
@@ -43,6 +44,8 @@ class CardGroupController : public engine::Behaviour {
   std::shared_ptr<engine::Tween> LayoutCards();
   void OnCardSelected(const core::Card& card);
   void OnCardDeselected();
+  // Listens to the table's selection events until the view is destroyed.
+  void SubscribeTo(GameController& table);
   void PrependSelectedCard();
   void AppendSelectedCard();
   void SwapSelectedCard4Joker();
@@ -56,9 +59,11 @@ class CardGroupController : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void LaySelectedCard(core::CardGroup::AddType addType);
+  int _selectedListener = 0, _deselectedListener = 0;
 };
 
 }  // namespace rummy

@@ -12,10 +12,17 @@ void DiscardStapleController::Awake() { HideBorder(border); }
 
 void DiscardStapleController::Start() {
   if (GameController* table = GameController::instance) {
-    table->cardSelected.AddListener([this](const core::Card& card) { OnCardSelected(card); });
-    table->cardDeselected.AddListener([this] { OnCardDeselected(); });
+    _selectedListener = table->cardSelected.AddListener([this](const core::Card& card) { OnCardSelected(card); });
+    _deselectedListener = table->cardDeselected.AddListener([this] { OnCardDeselected(); });
   }
   if (buttonAdd) buttonAdd->Minimize();
+}
+
+void DiscardStapleController::OnDestroy() {
+  if (GameController* table = GameController::instance) {
+    table->cardSelected.RemoveListener(_selectedListener);
+    table->cardDeselected.RemoveListener(_deselectedListener);
+  }
 }
 
 std::shared_ptr<engine::Tween> DiscardStapleController::UpdateState(const core::GameState& gameState) {

@@ -25,6 +25,10 @@ class DiscardStapleController : public engine::Behaviour {
  protected:
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
+
+ private:
+  int _selectedListener = 0, _deselectedListener = 0;
 };
 
 }  // namespace rummy

@@ -49,10 +49,7 @@ GameController::~GameController() {
 void GameController::Start() {
   if (earned_points_template) earned_points_template->object().SetActive(false);
   gameState = stateToPlay ? *stateToPlay : GameState::NewTestGameState();
-  for (CardGroupController* group : cardGroups) {
-    cardSelected.AddListener([group](const core::Card& card) { group->OnCardSelected(card); });
-    cardDeselected.AddListener([group] { group->OnCardDeselected(); });
-  }
+  for (CardGroupController* group : cardGroups) group->SubscribeTo(*this);
   StartCoroutine(StartUp());
 }
 

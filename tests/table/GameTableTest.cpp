@@ -84,14 +84,13 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
   EXPECT_EQ(table().historySize(), 3u);
   EXPECT_TRUE(table().undoButton->interactable);
 
-  // Ascending order, stored.
-  const int before = GameController::SortType();
+  // Ascending order, stored (a fresh store sorts by colour).
+  EXPECT_EQ(GameController::SortType(), 0);
   TapElement("sort_cards");
   Settle();
-  EXPECT_EQ(GameController::SortType(), (before + 1) % 2);
-  auto hand = state().players[0].cards;
-  if (GameController::SortType() == 1)
-    EXPECT_TRUE(std::is_sorted(hand.begin(), hand.end(), [](const Card& a, const Card& b) { return a.value < b.value; }));
+  EXPECT_EQ(GameController::SortType(), 1);
+  const auto hand = state().players[0].cards;
+  EXPECT_TRUE(std::is_sorted(hand.begin(), hand.end(), [](const Card& a, const Card& b) { return a.value < b.value; }));
 
   // The turn cannot end with the incomplete group; with R4 laid it can.
   Select("Y2");

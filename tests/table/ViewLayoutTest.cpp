@@ -69,11 +69,16 @@ TEST_F(TableTest, GroupCardsStepDownByHalfACardOrLessSoThatTheyFitTheirPlace) {
       const engine::Vector3 p = cards[i]->object().position();
       EXPECT_NEAR(p.x, area.center().x, 1e-3);
       EXPECT_NEAR(p.y, area.yMax() - 0.5f * h - h * step * static_cast<float>(i), 1e-3);
-      if (i > 0) EXPECT_LT(p.z, cards[i - 1]->object().position().z);  // each nearer than the one above
+      if (i > 0) {
+        EXPECT_LT(p.z, cards[i - 1]->object().position().z);  // each nearer than the one above
+      }
     }
     EXPECT_GE(cards.back()->bounds().min().y, area.y - 1e-3);
-    if (view == 0) EXPECT_FLOAT_EQ(step, 0.5f);
-    if (view == 1) EXPECT_LT(step, 0.5f);
+    if (view == 0) {
+      EXPECT_FLOAT_EQ(step, 0.5f);
+    } else {
+      EXPECT_LT(step, 0.5f);
+    }
   }
 }
 
@@ -95,8 +100,11 @@ TEST_F(TableTest, TheHandSpreadsUpToOneCardWidthApartAndOverlapsWhenItMust) {
     const float width = first.bounds().size().x;
     const float step = table().GetCardElementByCardId(cards[1].id).object().position().x - first.object().position().x;
     EXPECT_NEAR(first.bounds().min().x, area.x, 1e-3);
-    if (cards.size() == 12) EXPECT_NEAR(step, width, 1e-3);
-    if (cards.size() == 20) EXPECT_LT(step, width);
+    if (cards.size() == 12) {
+      EXPECT_NEAR(step, width, 1e-3);
+    } else {
+      EXPECT_LT(step, width);
+    }
     const CardController& last = table().GetCardElementByCardId(cards.back().id);
     EXPECT_LE(last.bounds().max().x, area.xMax() + 1e-3);
   }
@@ -124,6 +132,20 @@ TEST_F(TableTest, APileShowsItsTopTwoCardsAtRestAndTheOpponentPanelsFollowThePla
             std::to_string(state().players[2].cards.size()));
   for (const Card& card : state().players[1].cards)
     EXPECT_FALSE(table().GetCardElementByCardId(card.id).object().activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace table_testing
+
+namespace table_testing {
+namespace {
+
+TEST_F(TableTest, ADestroyedGroupViewNoLongerListensToTheSelection) {
+  Open(CraftedGame(2, "Y1"));
+  const std::size_t listening = table().cardSelected.listenerCount();
+  Find("Card group 9").Destroy();
+  EXPECT_EQ(table().cardSelected.listenerCount(), listening - 1);
+  EXPECT_EQ(table().cardDeselected.listenerCount(), listening - 1);
 }
 
 }  // namespace
