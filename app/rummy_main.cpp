@@ -5,42 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "ads/GamePlacements.h"
 #include "app/AdShowcase.h"
 #include "menus/GameConfigDialogController.h"
-#include "menus/I18nText.h"
-#include "menus/MenuScene.h"
-#include "menus/scenes/MainMenuController.h"
-#include "menus/scenes/SceneLoader.h"
+#include "menus/mainmenu/MainMenuScene.h"
 #include "menus/records/ScoreBoardScene.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/LogFile.h"
-#include "platform/engine/UiBuilder.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/sdl/Application.h"
 #include "table/GameController.h"
 #include "table/GameScene.h"
+#include "table/GameStatsScene.h"
 
-namespace {
-
-// A new game with the chosen number of players, saved and handed to the table.
-void PlayNewGame() {
-  auto state = rummy::core::GameState::NewGameState(rummy::GameConfigDialogController::NumberOfPlayers());
-  rummy::MainMenuController::SaveState(&state);
-  rummy::GameController::stateToPlay = std::move(state);
-  rummy::SceneLoader::LoadGameScene();
-}
-
-// The menu's way to the table: a play button under the new-game settings.
-void AddPlayButton() {
-  auto* canvas = engine::World::Current().Find("Canvas");
-  if (!canvas) return;
-  auto& play = engine::ui::CreateButton(*canvas, "play", "play", {0.98f, 0.80f, 0.30f, 1});
-  play.object().GetComponentsInChildren<engine::Text>().front()->object().AddComponent<I18nText>();
-  engine::ui::Layout(play).Place({0.5f, 0}, {-285, 45}, {240, 60});
-  play.onClick.AddListener(PlayNewGame);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
@@ -81,13 +56,12 @@ int main(int argc, char** argv) {
   engine::Application app(*options);
   if (!app.ok()) return 1;
   app.world().RegisterScene("MainMenu", [showAd](engine::World& world) {
-    rummy::BuildMenuScene(world);
-    AddPlayButton();
-    zolb::AdMediator::CreateAdMediatorObject();
+    rummy::BuildMainMenuScene(world);
     if (showAd) engine::SceneObject::Create("AdShowcase").AddComponent<AdShowcase>().kind = *showAd;
   });
   app.world().RegisterScene("ScoreBoard", rummy::BuildScoreBoardScene);
   app.world().RegisterScene("Game", rummy::BuildGameScene);
+  app.world().RegisterScene("GameStats", rummy::BuildGameStatsScene);
   if (newGame)
     rummy::GameController::stateToPlay =
         rummy::core::GameState::NewGameState(rummy::GameConfigDialogController::NumberOfPlayers());

@@ -10,7 +10,7 @@ const I18nText::Table& I18nText::I18N() {
            {"new_game", "Neues Spiel"},
            {"resume_game", "Spiel fortsetzen"},
            {"exit_game", "Spiel verlassen?"},
-           {"menu", "Haupmenü"},
+           {"menu", "Hauptmenü"},
            {"play", "Spielen"},
            {"yes", "Ja"},
            {"ok", "Ok"},
@@ -65,6 +65,7 @@ const I18nText::Table& I18nText::I18N() {
            {"discard", "Ablegen"},
            {"round_points", "Rundenpunkte"},
            {"round", "Runde"},
+           {"leave", "Beenden"},
        }},
       {engine::SystemLanguage::English,
        {
@@ -82,7 +83,7 @@ const I18nText::Table& I18nText::I18N() {
            {"round_over", "Round over"},
            {"your_points", "Your game points"},
            {"you_are_the_winner", "You are the winner!"},
-           {"you_lose", "Other player ist the winner!"},
+           {"you_lose", "Another player is the winner!"},
            {"undo", "Undo"},
            {"number_of_players", "Number of players: "},
            {"difficulty", "Difficulty level"},
@@ -131,6 +132,7 @@ const I18nText::Table& I18nText::I18N() {
            {"discard", "Discard"},
            {"round_points", "Round points"},
            {"round", "Round"},
+           {"leave", "Leave"},
        }},
   };
   return table;

@@ -224,10 +224,4 @@ void GameController::ExecuteDelayed(std::function<void()> action, float delay) {
 
 void GameController::ShowMainMenu() { SceneLoader::LoadMainMenuScene(); }
 
-void GameController::CheckGameOver() {
-  if (!gameState) return;
-  const int32_t winner = gameState->RoundWinnerPlayerIndex();
-  if (winner >= 0) zolb::core::Log::Info("Round won by player " + std::to_string(winner));
-}
-
 }  // namespace rummy

@@ -29,6 +29,7 @@ class DiscardStapleController;
 class DispensedCardsController;
 class ScoredCardPointsController;
 class AnimatedCounterController;
+class GameOverDialogController;
 
 class GameController : public engine::Behaviour {
  public:
@@ -53,6 +54,7 @@ class GameController : public engine::Behaviour {
   std::optional<GameState> gameState;
   // Element i shows player i + 1.
   std::vector<OtherPlayerController*> otherPlayers;
+  GameOverDialogController* gameOverDialogController = nullptr;
   ScoredCardPointsController* earned_points_template = nullptr;
   std::vector<CardGroupController*> cardGroups;
   AnimatedCounterController* scoreCounter = nullptr;
@@ -94,6 +96,8 @@ class GameController : public engine::Behaviour {
   // ---- points and round end ----
   Animation AnimateEarnedPoints(const std::vector<core::EarnedPoints>& earnedPoints);
   std::shared_ptr<engine::Sequence> AnimateRoundEndPoints(const std::vector<int32_t>& points);
+  // The round-end handling after every refresh: when a player has gone out, the round is
+  // closed and recorded, the round-end dialog shown and the game summary follows.
   void CheckGameOver();
 
   // True while the local player may act on the table: a game, and the local player on turn.

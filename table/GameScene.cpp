@@ -19,7 +19,9 @@
 #include "table/CardStapleLayout.h"
 #include "table/CardStockpileController.h"
 #include "table/DiscardStapleController.h"
+#include "table/DialogBuilder.h"
 #include "table/DispensedCardsController.h"
+#include "table/GameOverDialogController.h"
 #include "table/GameController.h"
 #include "table/OtherPlayerController.h"
 #include "table/PlayerAvatarImageController.h"
@@ -311,6 +313,25 @@ void BuildControls(engine::SceneObject& canvas, GameController& table) {
   KeyButton(canvas, "menu", {1, 0}, {-72, 44}, {120, 48}).onClick.AddListener([&table] { table.ShowMainMenu(); });
 }
 
+void BuildRoundEndDialog(engine::SceneObject& canvas, GameController& table) {
+  BuiltDialog built = BuildDialog(canvas, "Round end dialog", "round_over", "Round end ok", "ok");
+  auto& caption = KeyText(built.panel, "round_points", 24, {0.30f, 0.32f, 0.31f, 1});
+  ui::Layout(caption).Place({0.5f, 1}, {0, -100}, {500, 34});
+  auto& points = ui::CreateText(built.panel, "Round points", "000", 64, kInk);
+  points.bold = true;
+  ui::Layout(points).Place({0.5f, 0.5f}, {0, 0}, {300, 80});
+  auto& best = KeyText(built.panel, "new_best_score", 26, {0.75f, 0.50f, 0.05f, 1});
+  best.bold = true;
+  ui::Layout(best).Place({0.5f, 0}, {0, 108}, {500, 34});
+  best.object().SetActive(false);
+  auto& dialog = built.panel.AddComponentWith<GameOverDialogController>([&](GameOverDialogController& d) {
+    d.pointsText = &points;
+    d.newBestScore = &best.object();
+  });
+  built.confirm.onClick.AddListener([&dialog] { dialog.DialogConfirmed(); });
+  table.gameOverDialogController = &dialog;
+}
+
 }  // namespace
 
 void BuildGameScene(engine::World&) {
@@ -340,6 +361,7 @@ void BuildGameScene(engine::World&) {
   auto& labels = ui::CreateRect(canvas, "Points labels");
   labels.Stretch();
   table.earned_points_template = &ScoredCardPointsController::BuildTemplate(labels.object());
+  BuildRoundEndDialog(canvas, table);
 }
 
 }  // namespace rummy

@@ -26,4 +26,29 @@ std::shared_ptr<engine::Sprite> Frame(int radius, int thickness) {
   return sprite;
 }
 
+std::shared_ptr<engine::Sprite> Laurels() {
+  constexpr int kSize = 128;
+  constexpr float kPi = 3.14159265f, kCentre = kSize / 2.0f, kRing = 40;
+  std::vector<uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4), 255);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float px = x + 0.5f - kCentre, py = y + 0.5f - kCentre;
+      float alpha = 0;
+      // Seven leaves a side from the bottom up to the open top; each is an ellipse along the ring.
+      for (int side = -1; side <= 1; side += 2)
+        for (int leaf = 0; leaf < 7; ++leaf) {
+          const float a = kPi / 2 + side * (0.25f + leaf * 0.36f);  // angle from the +x axis, y down
+          const float cx = std::cos(a) * kRing, cy = std::sin(a) * kRing;
+          const float tangent = a + side * kPi / 2 + side * 0.5f;
+          const float dx = px - cx, dy = py - cy;
+          const float u = dx * std::cos(tangent) + dy * std::sin(tangent);
+          const float v = -dx * std::sin(tangent) + dy * std::cos(tangent);
+          const float d = std::sqrt((u * u) / (13.0f * 13.0f) + (v * v) / (6.0f * 6.0f));
+          alpha = std::max(alpha, std::clamp((1 - d) * 8, 0.0f, 1.0f));
+        }
+      rgba[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = static_cast<uint8_t>(alpha * 255);
+    }
+  return std::make_shared<engine::Sprite>(kSize, kSize, std::move(rgba));
+}
+
 }  // namespace rummy::TableArt

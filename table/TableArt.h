@@ -11,5 +11,7 @@ namespace rummy::TableArt {
 // A white frame with rounded corners and a transparent middle, drawn sliced so that it keeps
 // its line width when stretched; tint it with the image colour.
 std::shared_ptr<engine::Sprite> Frame(int radius, int thickness);
+// A laurel wreath in white (tint it gold): two arcs of leaves open at the top.
+std::shared_ptr<engine::Sprite> Laurels();
 
 }  // namespace rummy::TableArt

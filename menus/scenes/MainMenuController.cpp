@@ -32,7 +32,11 @@ std::optional<core::GameState> MainMenuController::LoadState() {
     std::istringstream stream(std::string(bytes.begin(), bytes.end()));
     return core::GameState::Deserialize(stream);
   } catch (const std::exception& e) {
-    if (!text.empty()) Log::Warning(std::string("Saved game discarded: ") + e.what());
+    // A game written by a newer version or damaged on disk is kept aside, not lost.
+    if (!text.empty()) {
+      engine::PlayerPrefs::SetString(UNREADABLE_STATE_KEY, text);
+      Log::Warning(std::string("Saved game cannot be read, kept under ") + UNREADABLE_STATE_KEY + ": " + e.what());
+    }
     engine::PlayerPrefs::DeleteKey(STATE_KEY);
     engine::PlayerPrefs::Save();
     return std::nullopt;

@@ -28,10 +28,10 @@ TEST(I18nText, LooksUpTextsInTheDeviceLanguageWithEnglishAsFallback) {
     std::string text;
   };
   const Case cases[] = {
-      {"de_DE.UTF-8", "menu", "Haupmenü"},
+      {"de_DE.UTF-8", "menu", "Hauptmenü"},
       {"de_AT.UTF-8", "you_lose", "Anderer Spieler hat gewonnen!"},
       {"de_DE.UTF-8", "get_free_jokers", "${0} Joker nehmen"},
-      {"en_GB.UTF-8", "you_lose", "Other player ist the winner!"},
+      {"en_GB.UTF-8", "you_lose", "Another player is the winner!"},
       {"fr_FR.UTF-8", "menu", "Menu"},
       {"fr_FR.UTF-8", "difficulty", "Difficulty level"},
       {"C", "new_game", "New Game"},
@@ -53,7 +53,7 @@ TEST(I18nText, BothLanguagesHoldTheSameKeys) {
   ASSERT_EQ(table.size(), 2u);
   const auto& de = table.at(engine::SystemLanguage::German);
   const auto& en = table.at(engine::SystemLanguage::English);
-  EXPECT_EQ(de.size(), 53u);
+  EXPECT_EQ(de.size(), 54u);
   for (const auto& [key, text] : de) EXPECT_TRUE(en.contains(key)) << key;
 }
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "menus/MenuScene.h"
+#include "menus/mainmenu/MainMenuScene.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
@@ -40,7 +40,7 @@ TEST(MenuLook, TheMenuShowsItsPanelsAndTextsWhereTheLayoutPutsThem) {
   engine::Application app(options);
   ASSERT_TRUE(app.ok());
   engine::World::RunStartHooks();
-  app.world().RegisterScene("MainMenu", rummy::BuildMenuScene);
+  app.world().RegisterScene("MainMenu", rummy::BuildMainMenuScene);
   app.world().LoadScene("MainMenu");
   for (int i = 0; i < 3; ++i) app.Frame();
   engine::Picture picture;

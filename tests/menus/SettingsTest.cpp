@@ -3,7 +3,7 @@
 #include "menus/BackgroundImageController.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/GameSettingsController.h"
-#include "menus/MenuScene.h"
+#include "menus/mainmenu/MainMenuScene.h"
 #include "menus/SettingsPanels.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Preferences.h"
@@ -71,7 +71,7 @@ TEST_F(SettingsTest, TheDialogStartsFromTheStoredValues) {
 }
 
 TEST_F(SettingsTest, TapsOnTheMenuPanelsChangeTheStoredValues) {
-  t.world.RegisterScene("MainMenu", rummy::BuildMenuScene);
+  t.world.RegisterScene("MainMenu", rummy::BuildMainMenuScene);
   t.world.LoadScene("MainMenu");
   t.Frames(2);
   auto& input = t.world.input();

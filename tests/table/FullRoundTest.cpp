@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "helpers/view/RectInWorldCoordinates.h"
+#include "table/GameSummaryController.h"
 #include "table/PlayerCardsController.h"
 #include "tests/table/TableFixture.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 class FullRound : public TableTest, public ::testing::WithParamInterface<int> {
  protected:
+  // Someone has gone out: the state shows it until its refresh has closed the round.
+  bool RoundOver() { return !table().gameState || state().RoundWinnerPlayerIndex() >= 0; }
+
   // Taps the first group button that the selected card is offered, if any.
   bool TapOfferedGroupButton() {
     for (int view = 0; view < rummy::core::GameState::MAX_ALLOWED_GROUPS; ++view)
@@ -62,13 +66,13 @@ TEST_P(FullRound, ARoundPlayedByTapsEndsWithAWinnerAndTheTableAlwaysShowsTheStat
     return GameState::NewGameState(GetParam() % 3 + 2);
   }();
   Open(std::move(game));
-  for (int turn = 0; turn < 150 && state().RoundWinnerPlayerIndex() < 0; ++turn) {
+  for (int turn = 0; turn < 150 && !RoundOver(); ++turn) {
     ASSERT_TRUE(table().LocalPlayerOnTurn());
     ExpectTableShowsTheState();
     TapElement("Stock");
     Settle();
     ASSERT_TRUE(state().currentPlayerHasCardTaken);
-    for (bool laid = true; laid && state().players[0].cards.size() > 1;) {
+    for (bool laid = true; laid && !RoundOver() && state().players[0].cards.size() > 1;) {
       laid = false;
       const auto hand = state().players[0].cards;
       for (const Card& card : hand) {
@@ -80,7 +84,7 @@ TEST_P(FullRound, ARoundPlayedByTapsEndsWithAWinnerAndTheTableAlwaysShowsTheStat
         Select(rummy::core::testing::Notation({card}));  // deselect
       }
     }
-    if (state().RoundWinnerPlayerIndex() >= 0) break;
+    if (RoundOver()) break;
     // The highest card goes.
     const auto hand = state().players[0].cards;
     const Card highest = *std::max_element(hand.begin(), hand.end(),
@@ -88,14 +92,16 @@ TEST_P(FullRound, ARoundPlayedByTapsEndsWithAWinnerAndTheTableAlwaysShowsTheStat
     Select(rummy::core::testing::Notation({highest}));
     ASSERT_TRUE(Shown(Find("discard")));
     TapElement("discard");
-    for (int i = 0; i < 20000 && !table().LocalPlayerOnTurn() && state().RoundWinnerPlayerIndex() < 0; ++i) Frames(1);
-    if (state().RoundWinnerPlayerIndex() >= 0) break;
+    for (int i = 0; i < 20000 && !table().LocalPlayerOnTurn() && !RoundOver(); ++i) Frames(1);
+    if (RoundOver()) break;
     Settle();
     ASSERT_FALSE(table().aiRoundRunning()) << "turn " << turn;
   }
   Settle();
-  EXPECT_GE(state().RoundWinnerPlayerIndex(), 0);
-  EXPECT_EQ(tw.log.Count("Round won by player "), 1);
+  // The round is closed and handed to the summary; the table holds no game any more.
+  EXPECT_FALSE(table().gameState);
+  ASSERT_TRUE(rummy::GameSummaryController::stateToShow);
+  for (const auto& player : rummy::GameSummaryController::stateToShow->players) EXPECT_EQ(player.roundPoints.size(), 1u);
   for (const auto& line : tw.log.Lines()) EXPECT_NE(line.level, zolb::core::LogLevel::Exception) << line.text;
 }
 

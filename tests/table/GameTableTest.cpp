@@ -5,16 +5,11 @@
 #include "helpers/core/Base64.h"
 #include "menus/scenes/MainMenuController.h"
 #include "platform/engine/Preferences.h"
+#include "table/GameSummaryController.h"
 #include "tests/table/TableFixture.h"
 
 namespace table_testing {
 namespace {
-
-bool Logged(const testing_support::TestWorld& tw, const std::string& text) {
-  for (const auto& line : tw.log.Lines())
-    if (line.text.find(text) != std::string::npos) return true;
-  return false;
-}
 
 int CountLogged(const testing_support::TestWorld& tw, const std::string& text) {
   int n = 0;
@@ -136,8 +131,9 @@ TEST_F(TableTest, LayingOutTheLastCardEndsTheRoundWithoutADiscard) {
   Open(std::move(game));
   Select("R9");
   TapGroupButton(0, "End");
-  EXPECT_TRUE(state().players[0].cards.empty());
-  EXPECT_TRUE(Logged(tw, "Round won by player 0"));
+  EXPECT_FALSE(table().gameState);
+  ASSERT_TRUE(rummy::GameSummaryController::stateToShow);
+  EXPECT_EQ(rummy::GameSummaryController::stateToShow->players[0].roundPoints.size(), 1u);
   Frames(120);
   EXPECT_EQ(tw.log.Count("Start AI turn"), 0);
 }
@@ -149,7 +145,9 @@ TEST_F(TableTest, DiscardingTheLastCardEndsTheRoundAndNoComputerTurnStarts) {
   Select("Y2");
   TapElement("discard");
   Settle();
-  EXPECT_TRUE(Logged(tw, "Round won by player 0"));
+  EXPECT_FALSE(table().gameState);
+  ASSERT_TRUE(rummy::GameSummaryController::stateToShow);
+  EXPECT_EQ(rummy::GameSummaryController::stateToShow->players[0].roundPoints.size(), 1u);
   Frames(120);
   EXPECT_EQ(tw.log.Count("Start AI turn"), 0);
   EXPECT_FALSE(table().aiRoundRunning());
@@ -164,7 +162,7 @@ TEST_F(TableTest, AGameWithAComputerPlayerOnTurnIsShownAndThenContinued) {
   EXPECT_EQ(state().playerOnTurn, 2);
   Frames(10);
   EXPECT_EQ(tw.log.Count("Start AI turn"), 1);
-  EXPECT_TRUE(Logged(tw, "Current player: 2"));
+  EXPECT_EQ(CountLogged(tw, "Current player: 2"), 1);
   // Undo and the piles refuse while a computer player is on turn.
   const auto before = state().players[0].cards.size();
   TapElement("Stock");

@@ -15,6 +15,8 @@
 #include "table/CardGroupController.h"
 #include "table/GameController.h"
 #include "table/GameScene.h"
+#include "table/GameStatsScene.h"
+#include "table/GameSummaryController.h"
 #include "tests/platform/TestWorld.h"
 #include "tests/rules/CardNotation.h"
 
@@ -48,6 +50,7 @@ class TableTest : public ::testing::Test {
  protected:
   void TearDown() override {
     GameController::stateToPlay.reset();
+    rummy::GameSummaryController::stateToShow.reset();
     zolb::core::SeedSource::UseClock();
   }
 
@@ -56,6 +59,7 @@ class TableTest : public ::testing::Test {
     GameController::stateToPlay = std::move(state);
     tw.world.RegisterScene("Game", rummy::BuildGameScene);
     tw.world.RegisterScene("MainMenu", [](engine::World&) {});
+    tw.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);
     tw.world.LoadScene("Game");
   }
   // Opens the game scene and waits past its start-up (first refresh at 0.1 s, the computer

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "menus/MenuScene.h"
+#include "menus/mainmenu/MainMenuScene.h"
 #include "menus/records/AvatarImages.h"
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/records/ScoreBoardController.h"
@@ -138,7 +138,7 @@ TEST(ScoreBoardScene, NoListOrAnUnreadableOneShowsNoRows) {
 
 TEST(ScoreBoardScene, ReachedFromTheMenuAndLeftByItsBackButton) {
   TestWorld test;
-  test.world.RegisterScene("MainMenu", BuildMenuScene);
+  test.world.RegisterScene("MainMenu", BuildMainMenuScene);
   test.world.RegisterScene("ScoreBoard", BuildScoreBoardScene);
   test.world.LoadScene("MainMenu");
   test.Frames(2);
@@ -148,7 +148,7 @@ TEST(ScoreBoardScene, ReachedFromTheMenuAndLeftByItsBackButton) {
     test.world.input().Tap(button->GetComponent<engine::RectTransform>()->worldRect().center());
     test.Frames(2);
   };
-  tap("Score board");
+  tap("Score board button");
   EXPECT_EQ(test.world.sceneName(), "ScoreBoard");
   tap("menu button");
   EXPECT_EQ(test.world.sceneName(), "MainMenu");

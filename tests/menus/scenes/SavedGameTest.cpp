@@ -34,7 +34,7 @@ TEST(SavedGame, SaveAndLoadThroughTheStoreGiveAnEqualGame) {
   EXPECT_FALSE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY));
 }
 
-TEST(SavedGame, UnreadableSavedGamesAreDiscarded) {
+TEST(SavedGame, UnreadableSavedGamesAreSetAsideAndNotOffered) {
   const std::string otherType = zolb::core::Base64::Encode(zolb::core::IOUtils::Serialize(core::Card{1, 5, core::Card::Color::Red}));
   auto good = zolb::core::IOUtils::Serialize(core::GameState::NewGameState(2));
   good[good.size() / 2] ^= 0x40;
@@ -46,7 +46,19 @@ TEST(SavedGame, UnreadableSavedGamesAreDiscarded) {
     EXPECT_EQ(MainMenuController::LoadState(), std::nullopt) << value;
     EXPECT_FALSE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY)) << value;
     EXPECT_EQ(test.log.Count("Load state"), 1);
+    // The text is kept aside, with a warning; an empty one is no game to keep.
+    EXPECT_EQ(PlayerPrefs::GetString(MainMenuController::UNREADABLE_STATE_KEY, "<none>"), value.empty() ? "<none>" : value);
+    EXPECT_EQ(test.log.Count("Saved game cannot be read, kept under state.unreadable"), value.empty() ? 0 : 1);
   }
+}
+
+TEST(SavedGame, ALaterUnreadableGameReplacesTheOneSetAside) {
+  TestWorld test;
+  PlayerPrefs::SetString(MainMenuController::STATE_KEY, "QUJD");
+  MainMenuController::LoadState();
+  PlayerPrefs::SetString(MainMenuController::STATE_KEY, "not base64 at all!");
+  MainMenuController::LoadState();
+  EXPECT_EQ(PlayerPrefs::GetString(MainMenuController::UNREADABLE_STATE_KEY), "not base64 at all!");
 }
 
 TEST(SavedGame, NoSavedGameAndSavingNone) {

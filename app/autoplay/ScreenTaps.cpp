@@ -1,0 +1,66 @@
+#include "app/autoplay/ScreenTaps.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Controls.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+#include "table/CardController.h"
+
+namespace rummy::autoplay {
+
+namespace {
+
+constexpr float kFullSize = 0.99f;
+
+void Tap(engine::Vector2 screen) { engine::World::Current().input().Tap(screen); }
+
+}  // namespace
+
+bool Offered(const engine::SceneObject& element) {
+  if (!element.activeInHierarchy()) return false;
+  for (const engine::SceneObject* o = &element; o; o = o->parent())
+    if (o->localScale.x < kFullSize) return false;
+  return true;
+}
+
+engine::SceneObject* FindOffered(const std::string& name) {
+  engine::SceneObject* element = engine::World::Current().Find(name);
+  return element && Offered(*element) ? element : nullptr;
+}
+
+engine::SceneObject* FindOfferedChild(const engine::SceneObject& parent, const std::string& name) {
+  engine::SceneObject* element = parent.FindChild(name);
+  return element && Offered(*element) ? element : nullptr;
+}
+
+bool TapElement(const engine::SceneObject& element) {
+  const auto* rect = element.GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  const engine::Vector3 centre = rect->position();
+  const engine::Vector2 screen{centre.x, centre.y};
+  const auto* handler = dynamic_cast<const engine::Component*>(engine::Input::HitTest(screen));
+  if (!handler || &handler->object() != &element) return false;
+  Tap(screen);
+  return true;
+}
+
+bool TapCard(const CardController& card) {
+  const auto* collider = card.object().GetComponent<engine::Collider2D>();
+  const engine::Camera* camera = engine::Camera::main();
+  if (!collider || !camera) return false;
+  // Cards of a row overlap: the right part of a card may lie under its neighbour, so the
+  // places are tried from the middle towards the uncovered left edge.
+  const engine::Bounds bounds = collider->bounds();
+  for (float share : {0.5f, 0.3f, 0.15f, 0.05f}) {
+    const engine::Vector2 world{bounds.min().x + share * bounds.size().x, bounds.center.y};
+    if (engine::Physics2D::OverlapPoint(world) != collider) continue;
+    const engine::Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, bounds.center.z});
+    Tap({screen.x, screen.y});
+    return true;
+  }
+  return false;
+}
+
+}  // namespace rummy::autoplay

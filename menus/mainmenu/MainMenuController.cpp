@@ -1,0 +1,40 @@
+// The main menu's operations (the saved-game operations are in the scene library).
+#include "menus/scenes/MainMenuController.h"
+
+#include "menus/GameConfigDialogController.h"
+#include "menus/records/PlayerStatisticsController.h"
+#include "menus/scenes/SceneLoader.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "table/GameController.h"
+#include "table/GameSummaryController.h"
+
+namespace rummy {
+
+void MainMenuController::Awake() {
+  _loadedState = LoadState();
+  if (resumeGameButton) resumeGameButton->SetActive(_loadedState.has_value());
+}
+
+void MainMenuController::Start() {
+  if (gameSuggestions) gameSuggestions->SetActive(true);
+}
+
+void MainMenuController::StartNewGame() {
+  _loadedState = core::GameState::NewGameState(GameConfigDialogController::NumberOfPlayers());
+  PlayerStatisticsController::IncGamesStarted();
+  SaveState(&*_loadedState);
+  GameController::stateToPlay = _loadedState;
+  SceneLoader::LoadGameScene();
+}
+
+void MainMenuController::ResumeSavedGame() {
+  GameSummaryController::stateToShow = _loadedState;
+  SceneLoader::LoadGameStatsScene();
+}
+
+void MainMenuController::ShowScoreBoard() { SceneLoader::LoadScoreBoardScene(); }
+
+void MainMenuController::ExitGame() { engine::World::Current().Quit(); }
+
+}  // namespace rummy

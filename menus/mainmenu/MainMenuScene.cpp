@@ -1,0 +1,110 @@
+#include "menus/mainmenu/MainMenuScene.h"
+
+#include <functional>
+#include <string>
+
+#include "ads/GamePlacements.h"
+#include "helpers/view/BackgroundScaler.h"
+#include "menus/BackgroundImageController.h"
+#include "menus/BackgroundImages.h"
+#include "menus/I18nText.h"
+#include "menus/SettingsPanels.h"
+#include "menus/scenes/MainMenuController.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/UiBuilder.h"
+#include "table/DialogController.h"
+
+namespace rummy {
+namespace {
+
+namespace ui = engine::ui;
+using engine::Color;
+
+// Escape (the back button) asks whether to leave, and a second Escape takes the question back.
+class LeaveOnEscape : public engine::Behaviour {
+ public:
+  DialogController* question = nullptr;
+
+ protected:
+  void Update() override {
+    if (!engine::World::Current().input().GetKeyDown(engine::Key::Escape) || !question) return;
+    if (question->object().localScale.x > 0.5f)
+      question->Hide();
+    else
+      question->Show();
+  }
+};
+
+engine::Button& KeyButton(engine::SceneObject& parent, const std::string& name, const std::string& key,
+                          engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
+                          Color color = {0.96f, 0.95f, 0.90f, 1}) {
+  auto& button = ui::CreateButton(parent, name, key, color);
+  button.object().GetComponentsInChildren<engine::Text>().front()->object().AddComponent<I18nText>();
+  ui::Layout(button).Place(anchor, offset, size);
+  return button;
+}
+
+DialogController& BuildLeaveQuestion(engine::SceneObject& canvas, MainMenuController& menu) {
+  auto& holder = ui::CreateRect(canvas, "Exit dialog holder");
+  holder.Stretch();
+  auto& panel = ui::CreatePanel(holder.object(), "Exit dialog", {0.97f, 0.96f, 0.92f, 0.98f});
+  ui::Layout(panel).Place({0.5f, 0.5f}, {0, 0}, {520, 240});
+  auto& question = ui::CreateText(panel.object(), "exit_game", "exit_game", 36, {0.10f, 0.12f, 0.11f, 1});
+  question.bold = true;
+  question.object().AddComponent<I18nText>();
+  ui::Layout(question).Place({0.5f, 1}, {0, -70}, {480, 60});
+  auto& dialog = panel.object().AddComponent<DialogController>();
+  panel.object().localScale = {0, 0, 1};
+  KeyButton(panel.object(), "Exit yes", "yes", {0.5f, 0}, {-120, 60}, {200, 62}, {0.98f, 0.80f, 0.30f, 1})
+      .onClick.AddListener([&menu] { menu.ExitGame(); });
+  KeyButton(panel.object(), "Exit cancel", "cancel", {0.5f, 0}, {120, 60}, {200, 62}).onClick.AddListener([&dialog] {
+    dialog.Hide();
+  });
+  return dialog;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(engine::World&) {
+  const BackgroundImages backgrounds;
+  auto& cameraObject = engine::SceneObject::Create("Main Camera");
+  cameraObject.localPosition = {0, 0, -10};
+  cameraObject.AddComponent<engine::Camera>().backgroundColor = {0.05f, 0.15f, 0.09f, 1};
+
+  auto& background = engine::SceneObject::Create("Background");
+  background.localPosition = {0, 0, 10};
+  auto& sprite = background.AddComponent<engine::SpriteRenderer>();
+  sprite.color = backgrounds.defaultColor;
+  sprite.size = {16, 9};
+  background.AddComponent<BackgroundScaler>();
+  background.AddComponent<BackgroundImageController>();
+
+  auto& canvas = ui::CreateCanvas("Canvas");
+  auto& title = ui::CreateText(canvas, "Title", "Rummy", 64, Color::White());
+  title.bold = true;
+  ui::Layout(title).Place({0.5f, 1}, {0, -62}, {600, 90});
+  BuildGameConfigPanel(canvas, {-285, -20});
+  BuildGameSettingsPanel(canvas, {285, -20}, backgrounds.defaultColor);
+
+  auto& buttons = ui::CreateRect(canvas, "Menu buttons");
+  buttons.Place({0.5f, 0}, {0, 48}, {1090, 64});
+  auto& newGame = KeyButton(buttons.object(), "New game button", "new_game", {0, 0.5f}, {125, 0}, {250, 62},
+                            {0.98f, 0.80f, 0.30f, 1});
+  auto& resume = KeyButton(buttons.object(), "Resume button", "resume_game", {0, 0.5f}, {405, 0}, {250, 62});
+  auto& scores = KeyButton(buttons.object(), "Score board button", "best_players", {0, 0.5f}, {685, 0}, {250, 62});
+  auto& leave = KeyButton(buttons.object(), "Leave button", "leave", {0, 0.5f}, {965, 0}, {250, 62});
+
+  auto& menu = canvas.AddComponentWith<MainMenuController>(
+      [&](MainMenuController& m) { m.resumeGameButton = &resume.object(); });
+  DialogController& question = BuildLeaveQuestion(canvas, menu);
+  cameraObject.AddComponentWith<LeaveOnEscape>([&](LeaveOnEscape& l) { l.question = &question; });
+  newGame.onClick.AddListener([&menu] { menu.StartNewGame(); });
+  resume.onClick.AddListener([&menu] { menu.ResumeSavedGame(); });
+  scores.onClick.AddListener([&menu] { menu.ShowScoreBoard(); });
+  leave.onClick.AddListener([&question] { question.Show(); });
+
+  zolb::AdMediator::CreateAdMediatorObject();
+}
+
+}  // namespace rummy

@@ -1,0 +1,62 @@
+// The end of a round on the table: the round is closed in the model and recorded (points,
+// world-rank points, the saved game, at the game's end the statistics and the score board),
+// the round-end dialog shows the local player's result, and after a forced interstitial the
+// game summary follows. From then on the table has no game state and does nothing.
+#include "ads/AdMediator.h"
+#include "menus/records/GlobalPlayerRankController.h"
+#include "menus/records/PlayerStatisticsController.h"
+#include "menus/records/ScoreBoardController.h"
+#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SceneLoader.h"
+#include "table/AnimatedCounterController.h"
+#include "table/GameController.h"
+#include "table/GameOverDialogController.h"
+#include "table/GameSummaryController.h"
+
+namespace rummy {
+
+namespace {
+
+// The forced interstitial of the round end, then the summary; at once when no ad is shown.
+void ShowInterstitialThenSummary() {
+  if (!zolb::AdMediator::AdMediator::ShowInterstitial(0, true, [] { SceneLoader::LoadGameStatsScene(); }))
+    SceneLoader::LoadGameStatsScene();
+}
+
+}  // namespace
+
+void GameController::CheckGameOver() {
+  if (!gameState || gameState->RoundWinnerPlayerIndex() < 0) return;
+  GameState& state = *gameState;
+  const int32_t winner = state.RoundWinnerPlayerIndex();
+  _aiRoutine = {};
+  auto sequence = engine::Tweens::NewSequence();
+  if (winner == 0) {
+    std::vector<int32_t> handValues;
+    for (std::size_t i = 1; i < state.players.size(); ++i)
+      handValues.push_back(GameState::ComputeCardScorePoints(state.players[i].cards));
+    sequence->Insert(0, AnimateRoundEndPoints(handValues));
+  }
+  state.FinalizeGameRound();
+  const auto& results = state.players[0].roundPoints;
+  const int32_t result = results.empty() ? 0 : results.back();
+  if (scoreCounter) scoreCounter->targetValue = result;
+  v2::scripts::GlobalPlayerRankController::SetPlayerPoints(v2::scripts::GlobalPlayerRankController::PlayerPoints() +
+                                                           result);
+  MainMenuController::SaveState(&state);
+  GameSummaryController::stateToShow = state;
+  bool newBestScore = false;
+  if (state.IsGameClosed()) {
+    if (state.PlayerWithMostPoints() != 0)
+      PlayerStatisticsController::IncGamesLost();
+    else
+      PlayerStatisticsController::IncGamesWon();
+    newBestScore = ScoreBoardController::UpdateScores(state);
+  }
+  sequence->AppendCallback([dialog = gameOverDialogController, shown = state, newBestScore] {
+    if (dialog) dialog->ShowDialog(shown, ShowInterstitialThenSummary, newBestScore);
+  });
+  gameState.reset();
+}
+
+}  // namespace rummy

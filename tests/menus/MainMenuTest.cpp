@@ -1,0 +1,104 @@
+// The main menu through its buttons: a new game, resuming the saved game after a restart (the
+// summary first, then the table), an unreadable saved game set aside, and leaving.
+#include <gtest/gtest.h>
+
+#include "menus/mainmenu/MainMenuScene.h"
+#include "menus/records/PlayerStatisticsController.h"
+#include "menus/scenes/MainMenuController.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/SceneObject.h"
+#include "table/GameController.h"
+#include "table/GameScene.h"
+#include "table/GameStatsScene.h"
+#include "table/GameSummaryController.h"
+#include "tests/platform/TestWorld.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+using rummy::MainMenuController;
+using rummy::core::GameState;
+
+class MainMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.world.RegisterScene("MainMenu", rummy::BuildMainMenuScene);
+    t.world.RegisterScene("Game", rummy::BuildGameScene);
+    t.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);
+  }
+  void TearDown() override {
+    rummy::GameController::stateToPlay.reset();
+    rummy::GameSummaryController::stateToShow.reset();
+  }
+  void OpenMenu() {
+    t.world.LoadScene("MainMenu");
+    t.Frames(20);
+  }
+  engine::SceneObject& Find(const std::string& name) {
+    engine::SceneObject* found = t.world.Find(name);
+    if (!found) throw std::runtime_error("no " + name);
+    return *found;
+  }
+  void Tap(const std::string& name) {
+    t.world.input().Tap(Find(name).GetComponent<engine::RectTransform>()->worldRect().center());
+    t.Frames(20);
+  }
+
+  testing_support::TestWorld t;
+};
+
+TEST_F(MainMenu, ANewGameReplacesTheSavedGameAndIsPlayedOnTheTable) {
+  GameState old = GameState::NewGameState(2);
+  old.players[0].roundPoints = {10, 20};
+  MainMenuController::SaveState(&old);
+  PlayerPrefs::SetInt("number_of_players", 3);
+  OpenMenu();
+  EXPECT_TRUE(Find("Resume button").activeSelf());
+  t.world.input().Tap(Find("New game button").GetComponent<engine::RectTransform>()->worldRect().center());
+  t.Frames(1);
+  // Saved at once, before the table has loaded.
+  auto saved = MainMenuController::LoadState();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->players.size(), 3u);
+  EXPECT_TRUE(saved->players[0].roundPoints.empty());
+  EXPECT_EQ(PlayerStatisticsController::GamesStarted(), 1);
+  t.Frames(20);
+  EXPECT_EQ(t.world.sceneName(), "Game");
+  EXPECT_EQ(rummy::GameController::instance->gameState->players.size(), 3u);
+}
+
+TEST_F(MainMenu, AResumedGameShowsItsSummaryFirstAndThenGoesOnOnTheTable) {
+  GameState game = GameState::NewGameState(2);
+  game.players[0].roundPoints = {42};
+  game.players[1].roundPoints = {7};
+  MainMenuController::SaveState(&game);
+  OpenMenu();  // as after a restart: the menu reads the saved game
+  Tap("Resume button");
+  ASSERT_EQ(t.world.sceneName(), "GameStats");
+  EXPECT_EQ(Find("Row 1").FindChild("Round cell 1")->GetComponent<engine::Text>()->text, "0042");
+  Tap("Play button");
+  ASSERT_EQ(t.world.sceneName(), "Game");
+  EXPECT_EQ(rummy::GameController::instance->gameState->players[0].roundPoints, std::vector<int32_t>{42});
+}
+
+TEST_F(MainMenu, WithoutAReadableSavedGameThereIsNothingToResume) {
+  PlayerPrefs::SetString(MainMenuController::STATE_KEY, "not a saved game");
+  OpenMenu();
+  EXPECT_FALSE(Find("Resume button").activeSelf());
+  EXPECT_EQ(PlayerPrefs::GetString(MainMenuController::UNREADABLE_STATE_KEY), "not a saved game");
+}
+
+TEST_F(MainMenu, LeavingAsksFirstAndCancelKeepsTheMenu) {
+  OpenMenu();
+  Tap("Leave button");
+  EXPECT_GT(Find("Exit dialog").localScale.x, 0.99f);
+  Tap("Exit cancel");
+  EXPECT_LT(Find("Exit dialog").localScale.x, 0.01f);
+  EXPECT_FALSE(t.world.quitRequested());
+  t.world.input().KeyDown(engine::Key::Escape);  // the back button asks too
+  t.Frames(20);
+  Tap("Exit yes");
+  EXPECT_TRUE(t.world.quitRequested());
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The end of rounds and games on the table and in the summary: the round closed and recorded,
+// the hand values flying in, the round-end dialog, the forced interstitial, the summary's rows,
+// and at the fifth round the statistics, the score board and the end-of-game dialog.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ads/AdMediator.h"
+#include "ads/GamePlacements.h"
+#include "menus/records/GlobalPlayerRankController.h"
+#include "menus/records/PlayerStatisticsController.h"
+#include "menus/records/ScoreBoardController.h"
+#include "platform/adsdk/SimulatedNetwork.h"
+#include "platform/engine/Device.h"
+#include "platform/remoteconfig/RemoteConfig.h"
+#include "table/AnimatedCounterController.h"
+#include "table/GameOverDialogController.h"
+#include "table/PlayerPointSummaryController.h"
+#include "tests/table/TableFixture.h"
+
+namespace table_testing {
+namespace {
+
+using rummy::GameSummaryController;
+
+class RoundEnd : public TableTest {
+ protected:
+  ~RoundEnd() override {
+    adsdk::SimulatedNetwork::WaitIdle();
+    adsdk::SimulatedNetwork::Reset();
+    zolb::AdMediator::AdMediator::ResetRun();
+  }
+
+  // The ad mediation as the game runs it, over the simulated network, with an interstitial
+  // loaded (the placement takes loads from its 60th second on).
+  void LoadAnInterstitial() {
+    engine::Resources::SetAssetsDirectory(RUMMY_TEST_ASSETS);
+    engine::World::RunStartHooks();
+    adsdk::SimulatedNetwork::Reset();
+    adsdk::SimulatedNetwork::SetDefaultScript({.fills = true, .latencyMs = 0});
+    remoteconfig::RemoteConfig::Instance().Reset();
+    remoteconfig::RemoteConfig::Instance().SetUrl("");
+    zolb::AdMediator::AdMediator::ResetRun();
+    zolb::AdMediator::CreateAdMediatorObject();
+    // The placements are made once the remote configuration has answered on its thread.
+    for (int i = 0; i < 2000 && tw.log.Count("Init mediator for interstitial") == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      Frames(1);
+    }
+    Frames(61 * 60);
+    zolb::AdMediator::AdMediator::FetchAsyncInterstitials();
+    for (int i = 0; i < 200; ++i) {
+      adsdk::SimulatedNetwork::WaitIdle();
+      Frames(1);
+    }
+  }
+
+  engine::SceneObject& Dialog() { return Find("Round end dialog"); }
+  bool DialogShown() { return Dialog().localScale.x > 0.99f; }
+  std::string Text(const std::string& element) { return Find(element).GetComponent<engine::Text>()->text; }
+  // The texts of the points labels in flight.
+  std::vector<std::string> FlyingLabels() {
+    std::vector<std::string> texts;
+    for (const auto& label : Find("Points labels").children())
+      if (label->activeSelf()) texts.push_back(label->GetComponent<engine::Text>()->text);
+    return texts;
+  }
+};
+
+TEST_F(RoundEnd, ALocalWinFliesTheHandValuesInShowsTheDialogTheInterstitialAndTheSummary) {
+  LoadAnInterstitial();
+  GameState game = CraftedGame(3, "R9", {"R6 R7 R8"});
+  game.players[1].cards = Cards("Y5 Y6");
+  game.players[2].cards = Cards("J");
+  game.currentPlayerHasCardTaken = true;
+  const int rankPointsBefore = v2::scripts::GlobalPlayerRankController::PlayerPoints();
+  Open(std::move(game));
+  Select("R9");
+  Tap(ScreenOf(GroupButton(0, "End")));
+  Frames(30);  // the refresh and its callbacks: the round is closed
+  ASSERT_FALSE(table().gameState);
+  const GameState& closed = *GameSummaryController::stateToShow;
+  const int32_t result = closed.players[0].roundPoints.at(0);
+  EXPECT_GT(result, 50 + 11 + 20 - 1);  // the round's 50, both hands, and what was laid
+  const auto labels = FlyingLabels();
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "+11 "), labels.end());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "+20 "), labels.end());
+  EXPECT_FALSE(DialogShown());  // after the 1.0 s flight
+  Frames(90);
+  EXPECT_TRUE(DialogShown());
+  EXPECT_EQ(Text("Round points"), rummy::GameOverDialogController::FormatPoints(result));
+  EXPECT_EQ(table().scoreCounter->targetValue, result);
+  EXPECT_EQ(v2::scripts::GlobalPlayerRankController::PlayerPoints(), rankPointsBefore + result);
+  // Saved with the round recorded and the next one dealt.
+  auto saved = rummy::MainMenuController::LoadState();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->players[0].roundPoints.size(), 1u);
+  EXPECT_EQ(saved->players[1].cards.size(), 12u);
+
+  TapElement("Round end ok");
+  Frames(5);
+  engine::SceneObject* close = tw.world.Find("AdOverlay") ? tw.world.Find("AdOverlay")->FindChild("Close") : nullptr;
+  ASSERT_NE(close, nullptr) << "the forced interstitial";
+  EXPECT_EQ(tw.world.sceneName(), "Game");
+  Tap(ScreenOf(*close));
+  for (int i = 0; i < 100 && tw.world.sceneName() != "GameStats"; ++i) {
+    adsdk::SimulatedNetwork::WaitIdle();
+    Frames(1);
+  }
+  ASSERT_EQ(tw.world.sceneName(), "GameStats");
+  Frames(2);
+  // The summary: the local player's first cell is the best of its column, the loser's the worst.
+  EXPECT_EQ(Find("Row 1").FindChild("Round cell 1")->GetComponent<engine::Text>()->text,
+            PlayerPointSummaryController::Format(result, 4));
+  const auto* summary = Find("Canvas").GetComponent<GameSummaryController>();
+  const PlayerPointSummaryController& winnerRow = *summary->playerPoints[0];
+  EXPECT_EQ(winnerRow.points[0]->color, winnerRow.colorBestPoints);
+  EXPECT_TRUE(winnerRow.laurels->object().activeSelf());
+  EXPECT_FALSE(Find("Row 4").activeSelf());  // three players
+  EXPECT_TRUE(Find("Play button").activeSelf());
+  TapElement("Play button");
+  Frames(2);
+  EXPECT_EQ(tw.world.sceneName(), "Game");
+  EXPECT_EQ(GameController::instance->gameState->players[0].roundPoints.size(), 1u);
+}
+
+TEST_F(RoundEnd, AComputerWinShowsTheDialogAtOnceWithTheLocalResultInTheBadColour) {
+  GameState game = CraftedGame(2, "Y1 Y2", {"R6 R7 R8"});
+  game.players[1].cards = Cards("R9");
+  game.playerOnTurn = 1;
+  Open(std::move(game));  // the driver starts at 1.1 s
+  for (int i = 0; i < 600 && table().gameState; ++i) Frames(1);
+  ASSERT_FALSE(table().gameState);
+  Frames(20);  // the pop-up
+  EXPECT_TRUE(DialogShown());
+  const auto& dialog = *Dialog().GetComponent<rummy::GameOverDialogController>();
+  EXPECT_EQ(Text("Round points"), "000");
+  EXPECT_EQ(dialog.pointsText->color, dialog.badColor);
+  EXPECT_FALSE(table().aiRoundRunning());
+  // No interstitial can be shown: the summary follows at once.
+  TapElement("Round end ok");
+  Frames(2);
+  EXPECT_EQ(tw.world.sceneName(), "GameStats");
+}
+
+TEST_F(RoundEnd, TheFifthRoundCountsTheGameRecordsItsTotalsAndEndsWithTheWinnerDialog) {
+  GameState game = CraftedGame(2, "R9", {"R6 R7 R8"});
+  game.players[0].roundPoints = {100, 90, 80, 70};
+  game.players[1].roundPoints = {10, 20, 30, 40};
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  Select("R9");
+  Tap(ScreenOf(GroupButton(0, "End")));
+  Frames(150);
+  EXPECT_EQ(PlayerStatisticsController::GamesWon(), 1);
+  EXPECT_EQ(PlayerStatisticsController::GamesLost(), 0);
+  EXPECT_FALSE(rummy::ScoreBoardController::LoadScores().empty());
+  EXPECT_TRUE(Dialog().FindChild("new_best_score")->activeSelf());
+  TapElement("Round end ok");
+  Frames(30);
+  ASSERT_EQ(tw.world.sceneName(), "GameStats");
+  EXPECT_FALSE(Find("Play button").activeSelf());
+  EXPECT_GT(Find("Winner dialog").localScale.x, 0.99f);
+  EXPECT_FLOAT_EQ(Find("Loser dialog").localScale.x, 0);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(rummy::MainMenuController::STATE_KEY));
+  TapElement("Winner ok");
+  Frames(2);
+  EXPECT_EQ(tw.world.sceneName(), "MainMenu");
+}
+
+TEST_F(RoundEnd, ALostGameShowsTheLoserDialogWithTheWinnersAvatar) {
+  GameState finished = CraftedGame(3, "R1");
+  finished.players[0].roundPoints = {1, 2, 3, 4, 5};
+  finished.players[1].roundPoints = {1, 1, 1, 1, 1};
+  finished.players[2].roundPoints = {50, 50, 50, 50, 50};
+  rummy::MainMenuController::SaveState(&finished);
+  GameSummaryController::stateToShow = finished;
+  tw.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);
+  tw.world.LoadScene("GameStats");
+  Frames(30);
+  EXPECT_GT(Find("Loser dialog").localScale.x, 0.99f);
+  const auto* avatar = Find("Winner avatar").GetComponent<engine::Image>();
+  EXPECT_EQ(avatar->sprite, rummy::AvatarImages::Default()->Get(2));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(rummy::MainMenuController::STATE_KEY));
+  // The totals: the winner's in the best colour with laurels, the lowest in the worst colour.
+  const auto* summary = Find("Canvas").GetComponent<GameSummaryController>();
+  EXPECT_EQ(summary->playerPoints[2]->pointsSum->text, "00250");
+  EXPECT_TRUE(summary->playerPoints[2]->laurels->object().activeSelf());
+  EXPECT_EQ(summary->playerPoints[1]->pointsSum->color, summary->playerPoints[1]->colorWorstPoints);
+  EXPECT_FALSE(summary->playerPoints[0]->laurels->object().activeSelf());
+}
+
+}  // namespace
+}  // namespace table_testing
