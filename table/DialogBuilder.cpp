@@ -11,7 +11,7 @@ BuiltDialog BuildDialog(engine::SceneObject& canvas, const std::string& name, co
   // The dialog pops up at its parent's centre: a window-sized holder keeps it in the middle.
   auto& holder = ui::CreateRect(canvas, name + " holder");
   holder.Stretch();
-  auto& panel = ui::CreatePanel(holder.object(), name, {0.97f, 0.96f, 0.92f, 0.98f});
+  auto& panel = ui::CreatePanel(holder.object(), name, {0.97f, 0.96f, 0.92f, 1});
   ui::Layout(panel).Place({0.5f, 0.5f}, {0, 0}, {560, 320});
   auto& title = ui::CreateText(panel.object(), titleKey, titleKey, 36, {0.10f, 0.12f, 0.11f, 1});
   title.bold = true;

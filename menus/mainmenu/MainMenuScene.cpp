@@ -48,7 +48,7 @@ engine::Button& KeyButton(engine::SceneObject& parent, const std::string& name, 
 DialogController& BuildLeaveQuestion(engine::SceneObject& canvas, MainMenuController& menu) {
   auto& holder = ui::CreateRect(canvas, "Exit dialog holder");
   holder.Stretch();
-  auto& panel = ui::CreatePanel(holder.object(), "Exit dialog", {0.97f, 0.96f, 0.92f, 0.98f});
+  auto& panel = ui::CreatePanel(holder.object(), "Exit dialog", {0.97f, 0.96f, 0.92f, 1});
   ui::Layout(panel).Place({0.5f, 0.5f}, {0, 0}, {520, 240});
   auto& question = ui::CreateText(panel.object(), "exit_game", "exit_game", 36, {0.10f, 0.12f, 0.11f, 1});
   question.bold = true;

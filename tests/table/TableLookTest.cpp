@@ -137,6 +137,29 @@ TEST_P(TableLook, AComputerTurnShowsItsPanelLit) {
   EXPECT_FALSE(app->world().Find("Player 2")->FindChild("Glow")->activeInHierarchy());
 }
 
+TEST_P(TableLook, TheRoundEndDialogShowsTheResultOverTheTable) {
+  GameController& table = *GameController::instance;
+  auto& state = *table.gameState;
+  state.players[0].cards = rummy::core::testing::Cards("B6");
+  state.groups.pop_back();  // the pair of nines: a round ends only with every group complete
+  state.currentPlayerHasCardTaken = true;
+  table.UpdateState();
+  Frames(40);
+  Tap(Screen(table.GetCardElementByCardId(state.players[0].cards[0].id)));
+  Frames(20);
+  Tap(Screen("End"));  // the blue six ends the first run: the hand is empty
+  Frames(150);
+  ASSERT_FALSE(table.gameState);
+  const engine::Picture picture = Draw("round-end");
+  engine::SceneObject& points = *app->world().Find("Round points");
+  const engine::Rect r = points.GetComponent<engine::RectTransform>()->worldRect();
+  int ink = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+      ink += Distance(picture.At(x, y), points.GetComponent<engine::Text>()->color) < 0.3f;
+  EXPECT_GT(ink, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TableLook, ::testing::Values(Size{1280, 720}, Size{1920, 1080}, Size{900, 700}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);

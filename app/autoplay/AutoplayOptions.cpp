@@ -1,0 +1,70 @@
+#include "app/autoplay/AutoplayOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace rummy::autoplay {
+
+const char* const kAutoplayUsage =
+    "  --autoplay    plays whole games through the controls, as a person would, the local\n"
+    "                player's moves found by the computer's search; on a preference store of\n"
+    "                its own, so saved games and records stay untouched\n"
+    "    --games N     games to play (default 1)\n"
+    "    --seed S      fixes every random generator, so that a run can be replayed\n"
+    "                  (default: from the clock; the summary names it)\n"
+    "    --trace FILE  every state shown during computer turns, one JSON line each\n";
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T min, T& value) {
+  T parsed{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (error != std::errc{} || end != text.data() + text.size() || parsed < min) return false;
+  value = parsed;
+  return true;
+}
+
+}  // namespace
+
+AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
+  AutoplayArguments result;
+  AutoplayOptions& o = result.options;
+  bool runOption = false;  // --games, --seed or --trace seen
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--autoplay") {
+      o.enabled = true;
+      continue;
+    }
+    if (arg != "--games" && arg != "--seed" && arg != "--trace") {
+      result.rest.push_back(args[i]);
+      continue;
+    }
+    runOption = true;
+    if (i + 1 == args.size()) {
+      result.error = std::string(arg) + " needs a value";
+      return result;
+    }
+    const std::string_view value = args[++i];
+    bool good = true;
+    if (arg == "--games") {
+      good = ParseNumber(value, int32_t{1}, o.games);
+    } else if (arg == "--seed") {
+      uint64_t seed = 0;
+      good = ParseNumber(value, uint64_t{0}, seed);
+      o.seed = seed;
+    } else {
+      good = !value.empty();
+      o.traceFile = std::string(value);
+    }
+    if (!good) {
+      result.error = "bad value for " + std::string(arg) + ": '" + std::string(value) + "'";
+      return result;
+    }
+  }
+  if (runOption && !o.enabled) result.error = "--games, --seed and --trace belong to --autoplay";
+  return result;
+}
+
+}  // namespace rummy::autoplay

@@ -1,0 +1,30 @@
+// The command line of an autoplay run: --autoplay [--games N] [--seed S] [--trace FILE]. The
+// other arguments are the program's and the engine's.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rummy::autoplay {
+
+struct AutoplayOptions {
+  bool enabled = false;
+  int32_t games = 1;
+  std::optional<uint64_t> seed;  // none: taken from the clock
+  std::optional<std::string> traceFile;
+};
+
+struct AutoplayArguments {
+  AutoplayOptions options;
+  std::vector<char*> rest;  // the arguments that are not autoplay options, in their order
+  std::string error;        // empty when the autoplay options are good
+};
+
+// Takes the autoplay options out of `args` (the program name first, which stays in `rest`).
+AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args);
+
+extern const char* const kAutoplayUsage;
+
+}  // namespace rummy::autoplay

@@ -1,0 +1,92 @@
+#include "app/autoplay/TurnWatcher.h"
+
+#include "app/autoplay/TurnMoves.h"
+#include "table/GameController.h"
+
+namespace rummy::autoplay {
+
+using core::GameState;
+
+namespace {
+
+bool IsStockDraw(const GameState& before, const GameState& after) {
+  const std::optional<Move> move = MoveBetween(before, after);
+  return move && move->kind == Move::Kind::DrawFromStock;
+}
+
+}  // namespace
+
+bool TurnWatcher::StallToBreak() const { return _players > 0 && _turnsWithoutStockDraw >= 2 * _players; }
+
+void TurnWatcher::Observe(const GameController* table, int32_t game) {
+  if (game != _place.game) {
+    _place = {};
+    _place.game = game;
+  }
+  if (!table || !table->gameState) return;
+  const GameState& state = *table->gameState;
+  _players = static_cast<int32_t>(state.players.size());
+  if (state.players[0].roundPoints.size() != _roundsPlayed || table != _table) {
+    // A new round, or the same round resumed in a new table: no turn is under way.
+    if (state.players[0].roundPoints.size() != _roundsPlayed) _turnsWithoutStockDraw = 0;
+    _roundsPlayed = state.players[0].roundPoints.size();
+    _place.round = static_cast<int32_t>(_roundsPlayed) + 1;
+    _table = table;
+    _chainStart.reset();
+    _localBeforeDraw.reset();
+    _localDrewFromStock.reset();
+  }
+  // The driver moves each state of a turn into the table: a new object, so new lists.
+  const void* shown = state.players.data();
+  const bool replaced = shown != _shownState;
+  _shownState = shown;
+  if (replaced && table->aiRoundRunning()) {
+    ComputerState(state);
+  } else if (!table->aiRoundRunning()) {
+    LocalState(state);
+  }
+  _lastPlayerOnTurn = state.playerOnTurn;
+}
+
+void TurnWatcher::ComputerState(const GameState& state) {
+  if (!_chainStart) {
+    _place.step = 0;
+    _chainStart = state;
+  } else {
+    ++_place.step;
+  }
+  _place.breaksStall = false;
+  if (_onComputerState) _onComputerState(_place, state);
+  if (_place.step == 1) _chainDrewFromStock = IsStockDraw(*_chainStart, state);
+  // The turn is over with the discard (the next player on turn, no card taken) or when the
+  // player has gone out.
+  if (_place.step > 0 && (!state.currentPlayerHasCardTaken || state.RoundWinnerPlayerIndex() >= 0)) {
+    _chainStart.reset();
+    EndTurn(_chainDrewFromStock);
+  }
+}
+
+void TurnWatcher::LocalState(const GameState& state) {
+  if (state.playerOnTurn == 0) {
+    if (!state.currentPlayerHasCardTaken) {
+      _localBeforeDraw = state;
+      _localDrewFromStock.reset();
+    } else if (_localBeforeDraw && !_localDrewFromStock) {
+      _localDrewFromStock = IsStockDraw(*_localBeforeDraw, state);
+    }
+    if (state.RoundWinnerPlayerIndex() == 0 && _localDrewFromStock) {
+      EndTurn(*_localDrewFromStock);
+      _localDrewFromStock.reset();
+    }
+  } else if (_lastPlayerOnTurn == 0 && _localDrewFromStock) {
+    EndTurn(*_localDrewFromStock);
+    _localDrewFromStock.reset();
+  }
+}
+
+void TurnWatcher::EndTurn(bool drewFromStock) {
+  _turnsWithoutStockDraw = drewFromStock ? 0 : _turnsWithoutStockDraw + 1;
+  ++_place.turn;
+}
+
+}  // namespace rummy::autoplay
