@@ -119,7 +119,18 @@ class GameState {
   int32_t RoundWinnerPlayerIndex() const;
   Player* RoundWinner();
   void CheckForRoundEnd();
-  // Fixes every player's round score and deals the next round. Needs a round winner.
+  // The round's dead end: no group on the table, no player gone out, and no hand holding more
+  // than one card. From here nobody can ever go out. Going out needs an empty hand with every
+  // group on the table valid (three cards or more). With no group on the table a turn holds
+  // the one card of the hand and the one drawn: there is no group to add a card to or to take a
+  // joker from, and a group laid from two cards has two cards at most, so the turn could not
+  // end with it. The player must discard and holds one card again; and so does every player
+  // after, whatever they draw.
+  bool IsDeadEnd() const;
+  // A player has gone out, or the round is at its dead end.
+  bool IsRoundOver() const { return RoundWinnerPlayerIndex() >= 0 || IsDeadEnd(); }
+  // Fixes every player's round score and deals the next round. Needs a round winner or the
+  // dead end, where every player scores what it has laid out and nobody the round's award.
   void FinalizeGameRound();
   bool IsGameClosed() const;
   int32_t PlayerWithMostPoints() const;

@@ -1,4 +1,5 @@
-// Going out, the round-end bonus, closing a round, and the end and winner of a game.
+// Going out, the round-end bonus, the dead end, closing a round, and the end and winner of a game.
+#include <algorithm>
 #include <stdexcept>
 
 #include "rules/GameState.h"
@@ -32,9 +33,19 @@ void GameState::CheckForRoundEnd() {
   RecordEarnedPoints(Reason::ROUND_END, EarnedPoints::POINTS_4_REASON.at(Reason::ROUND_END), 0, winner);
 }
 
+bool GameState::IsDeadEnd() const {
+  if (!groups.empty() || RoundWinnerPlayerIndex() >= 0) return false;
+  return std::all_of(players.begin(), players.end(), [](const Player& p) { return p.cards.size() <= 1; });
+}
+
 void GameState::FinalizeGameRound() {
   const int32_t winner = RoundWinnerPlayerIndex();
-  if (winner < 0) throw std::logic_error("FinalizeGameRound without a round winner");
+  if (winner < 0) {
+    if (!IsDeadEnd()) throw std::logic_error("FinalizeGameRound without a round winner");
+    for (Player& player : players) player.roundPoints.push_back(player.points);
+    InitNewGameRound();
+    return;
+  }
   int32_t leftInHands = 0;
   for (std::size_t i = 0; i < players.size(); ++i) {
     Player& player = players[i];

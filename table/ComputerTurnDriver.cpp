@@ -50,7 +50,7 @@ engine::Routine GameController::ComputerTurns() {
   // wait means that the round-end handling or AbortAIRound has stopped it.
   for (;;) {
     if (!gameState) co_return;
-    if (gameState->playerOnTurn == 0 || gameState->RoundWinnerPlayerIndex() >= 0) {
+    if (gameState->playerOnTurn == 0 || gameState->IsRoundOver()) {
       MainMenuController::SaveState(&*gameState);
       co_return;
     }

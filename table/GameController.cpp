@@ -167,7 +167,7 @@ void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
   DeleteHistory();
   if (auto refresh = UpdateState()) {
     refresh->AppendCallback([this] {
-      if (gameState && gameState->RoundWinnerPlayerIndex() < 0) StartAiRound();
+      if (gameState && !gameState->IsRoundOver()) StartAiRound();
     });
   }
 }

@@ -1,4 +1,5 @@
-// The end of a round on the table: the round is closed in the model and recorded (points,
+// The end of a round on the table, when a player has gone out or the round is at its dead end
+// (an empty table and one-card hands): the round is closed in the model and recorded (points,
 // world-rank points, the saved game, at the game's end the statistics and the score board),
 // the round-end dialog shows the local player's result, and after a forced interstitial the
 // game summary follows. From then on the table has no game state and does nothing.
@@ -26,7 +27,7 @@ void ShowInterstitialThenSummary() {
 }  // namespace
 
 void GameController::CheckGameOver() {
-  if (!gameState || gameState->RoundWinnerPlayerIndex() < 0) return;
+  if (!gameState || !gameState->IsRoundOver()) return;
   GameState& state = *gameState;
   const int32_t winner = state.RoundWinnerPlayerIndex();
   _aiRoutine = {};

@@ -43,16 +43,18 @@ class TableDriver {
  private:
   Action Draw(const core::GameState& state);
   Action PlayNext(GameController& table, double now);
-  void FallBack(const core::GameState& state, const std::string& reason);
+  void FallBack(const core::GameState& state, const std::string& reason, double now);
 
   const TurnWatcher& _watcher;
   const GameController* _table = nullptr;
+  // The draw chosen for this turn; none until chosen.
+  std::optional<Move> _draw;
   // The moves left in this turn after the draw; none until planned.
   std::optional<std::vector<Move>> _plan;
   bool _replanned = false;
-  // Taps on the current move's card so far, and when the last one was made.
+  // Taps on the current move's card so far, and since when the move has been waiting.
   int _selectTaps = 0;
-  double _selectedAt = 0;
+  double _moveSince = 0;
   // Undoing the turn to its start, then drawing from the stock and discarding at once.
   bool _undoing = false;
   bool _plainTurn = false;

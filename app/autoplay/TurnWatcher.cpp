@@ -60,7 +60,7 @@ void TurnWatcher::ComputerState(const GameState& state) {
   if (_place.step == 1) _chainDrewFromStock = IsStockDraw(*_chainStart, state);
   // The turn is over with the discard (the next player on turn, no card taken) or when the
   // player has gone out.
-  if (_place.step > 0 && (!state.currentPlayerHasCardTaken || state.RoundWinnerPlayerIndex() >= 0)) {
+  if (_place.step > 0 && (!state.currentPlayerHasCardTaken || state.IsRoundOver())) {
     _chainStart.reset();
     EndTurn(_chainDrewFromStock);
   }

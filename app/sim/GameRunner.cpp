@@ -112,12 +112,13 @@ class GameRun {
   }
 
   // The table shows the states one by one, taking the events of each; the first state with a
-  // round winner closes the round and deals the next.
+  // round winner, or at the round's dead end, closes the round and deals the next.
   void ShowStates(std::vector<GameState>& chain) {
     for (std::size_t k = 1; k < chain.size(); ++k) {
       _state = std::move(chain[k]);
       _state.earnedPoints.clear();
-      if (_state.RoundWinnerPlayerIndex() < 0) continue;
+      if (!_state.IsRoundOver()) continue;
+      if (_state.IsDeadEnd()) ++_report.deadRounds;
       _state.FinalizeGameRound();
       Fail(CheckState(_state));
       ++_place.round;

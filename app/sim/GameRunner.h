@@ -29,6 +29,7 @@ struct GameReport {
   uint64_t seed = 0;
   int32_t players = 0;
   int32_t rounds = 0;  // rounds finished
+  int32_t deadRounds = 0;  // of those, rounds ended at the dead end without a winner
   std::vector<int32_t> totals;
   std::optional<int32_t> winner;  // none for a game that did not reach its end
   int32_t turns = 0;

@@ -31,6 +31,7 @@ struct Summary {
   std::vector<int32_t> statesPerTurn;
   int32_t abortedTurns = 0;
   int32_t stalledGames = 0;
+  int32_t deadRounds = 0;
   int32_t invariantFailures = 0;
 
   void Add(const GameReport& game) {
@@ -40,6 +41,7 @@ struct Summary {
     statesPerTurn.insert(statesPerTurn.end(), game.statesPerTurn.begin(), game.statesPerTurn.end());
     abortedTurns += game.abortedTurns;
     stalledGames += game.stalled ? 1 : 0;
+    deadRounds += game.deadRounds;
     invariantFailures += game.invariantFailures;
   }
 };
@@ -54,6 +56,7 @@ ordered_json GameJson(const GameReport& game) {
   line["winner"] = game.winner ? ordered_json(*game.winner) : ordered_json(nullptr);
   line["turns"] = game.turns;
   line["stalled"] = game.stalled;
+  line["dead_rounds"] = game.deadRounds;
   return line;
 }
 
@@ -74,6 +77,7 @@ ordered_json SummaryJson(Summary summary) {
   line["aborted_turns"] = summary.abortedTurns;
   line["stalled_games"] = summary.stalledGames;
   line["invariant_failures"] = summary.invariantFailures;
+  line["dead_rounds"] = summary.deadRounds;
   return line;
 }
 
@@ -98,7 +102,8 @@ void WriteTableSummary(std::ostream& out, const ordered_json& s) {
       << "states per turn: median " << s["states_per_turn"]["median"] << ", max " << s["states_per_turn"]["max"]
       << "\n"
       << "aborted turns " << s["aborted_turns"] << ", stalled games " << s["stalled_games"]
-      << ", invariant failures " << s["invariant_failures"] << "\n";
+      << ", invariant failures " << s["invariant_failures"] << "\n"
+      << "rounds ended at the dead end (an empty table and one-card hands): " << s["dead_rounds"] << "\n";
 }
 
 uint64_t ClockSeed() {

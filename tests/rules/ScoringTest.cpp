@@ -90,6 +90,47 @@ TEST(Scoring, AnEmptyHandBesideAnIncompleteGroupIsNoRoundEnd) {
   EXPECT_EQ(state.RoundWinnerPlayerIndex(), 1);
 }
 
+TEST(Scoring, TheDeadEndIsAnEmptyTableWithNoHandAboveOneCard) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> hands;
+    const char* group;  // empty: no group on the table
+    bool deadEnd;
+  };
+  const Case cases[] = {
+      {"one card each", {"R5", "G7", "J"}, "", true},
+      {"a hand already empty beside one-card hands is a winner", {"", "G7", "R1"}, "", false},
+      {"a group on the table can still be extended", {"R5", "G7", "J"}, "B1 B2 B3", false},
+      {"a hand of two cards", {"R5", "G7 G8", "J"}, "", false},
+      {"a fresh deal", {"R1 R2 R3 R4 R5 R6 R7 R8 R9 R10 R11 R12", "G7", "J"}, "", false},
+  };
+  for (const Case& c : cases) {
+    GameState state = ThreePlayers();
+    for (std::size_t p = 0; p < c.hands.size(); ++p) state.players[p].cards = Cards(c.hands[p]);
+    if (*c.group) state.groups.push_back(Group(c.group, 4));
+    EXPECT_EQ(state.IsDeadEnd(), c.deadEnd) << c.name;
+    EXPECT_EQ(state.IsRoundOver(), c.deadEnd || state.RoundWinnerPlayerIndex() >= 0) << c.name;
+  }
+}
+
+TEST(Scoring, ADeadRoundScoresWhatEachLaidOutAndNobodyTheAward) {
+  GameState state = ThreePlayers();
+  state.players[0].cards = Cards("R5");
+  state.players[1].cards = Cards("G7");
+  state.players[2].cards = Cards("J");
+  state.players[0].points = 40;
+  state.players[2].points = 23;
+  state.players[0].roundPoints = {5};
+  ASSERT_TRUE(state.IsDeadEnd());
+  state.FinalizeGameRound();
+  EXPECT_EQ(state.players[0].roundPoints, (std::vector<int32_t>{5, 40}));
+  EXPECT_EQ(state.players[1].roundPoints, std::vector<int32_t>{0});
+  EXPECT_EQ(state.players[2].roundPoints, std::vector<int32_t>{23});
+  // The next round is dealt as after any round.
+  for (const Player& player : state.players) EXPECT_EQ(player.cards.size(), 12u);
+  EXPECT_FALSE(state.IsDeadEnd());
+}
+
 TEST(Scoring, PlayerWithMostPoints) {
   struct Case {
     std::vector<int32_t> totals;

@@ -144,6 +144,25 @@ TEST_F(RoundEnd, AComputerWinShowsTheDialogAtOnceWithTheLocalResultInTheBadColou
   EXPECT_EQ(tw.world.sceneName(), "GameStats");
 }
 
+TEST_F(RoundEnd, AGameAtTheDeadEndEndsItsRoundWhenTheTableShowsIt) {
+  // As a saved game that reached the dead end and is played on: no group, one card each.
+  GameState game = CraftedGame(3, "R5");
+  game.players[1].cards = Cards("G7");
+  game.players[2].cards = Cards("J");
+  game.players[0].points = 30;
+  ASSERT_TRUE(game.IsDeadEnd());
+  Open(std::move(game));
+  EXPECT_FALSE(table().gameState);
+  EXPECT_EQ(GameSummaryController::stateToShow->players[0].roundPoints, std::vector<int32_t>{30});
+  EXPECT_EQ(GameSummaryController::stateToShow->players[2].roundPoints, std::vector<int32_t>{0});
+  EXPECT_TRUE(DialogShown());
+  EXPECT_EQ(Text("Round points"), "030");
+  EXPECT_EQ(tw.log.Count("Start AI turn"), 0);
+  TapElement("Round end ok");
+  Frames(2);
+  EXPECT_EQ(tw.world.sceneName(), "GameStats");
+}
+
 TEST_F(RoundEnd, TheFifthRoundCountsTheGameRecordsItsTotalsAndEndsWithTheWinnerDialog) {
   GameState game = CraftedGame(2, "R9", {"R6 R7 R8"});
   game.players[0].roundPoints = {100, 90, 80, 70};

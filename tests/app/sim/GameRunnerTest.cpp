@@ -26,5 +26,21 @@ TEST(GameRunner, CountsTurnsThatRunOutOfTimeAndPlaysThemLegally) {
   EXPECT_FALSE(report.winner);
 }
 
+// The game of this seed reaches, in its second round, a table without groups and hands of one
+// card each: the round ends there without a winner, and the game plays all five rounds.
+TEST(GameRunner, ARoundAtTheDeadEndEndsAndTheGameGoesOn) {
+  GameHooks hooks;
+  std::string failures;
+  hooks.onFailure = [&](const TurnPlace&, const std::string& problem) { failures += problem + "\n"; };
+  SimOptions options;
+  options.players = 4;
+  const GameReport report = PlayGame(0, 54240, options, hooks);
+  EXPECT_EQ(failures, "");
+  EXPECT_FALSE(report.stalled);
+  EXPECT_EQ(report.rounds, 5);
+  EXPECT_GE(report.deadRounds, 1);
+  ASSERT_TRUE(report.winner);
+}
+
 }  // namespace
 }  // namespace rummy::sim

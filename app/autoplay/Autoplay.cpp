@@ -1,0 +1,144 @@
+#include "app/autoplay/Autoplay.h"
+
+#include "app/autoplay/AutoplaySession.h"
+#include "app/autoplay/DialogRules.h"
+#include "app/autoplay/ScreenTaps.h"
+#include "app/sim/StateJson.h"
+#include "menus/scenes/SceneLoader.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "table/GameController.h"
+#include "table/GameSummaryController.h"
+
+namespace rummy::autoplay {
+
+using core::GameState;
+
+Autoplay::Autoplay(AutoplaySession& session)
+    : _session(session),
+      _watcher([&session](const sim::TurnPlace& place, const GameState& state) { session.TraceState(place, state); }),
+      _driver(_watcher) {}
+
+void Autoplay::Start() {
+  // A game summary left from before the run is no round of it.
+  if (const auto& shown = GameSummaryController::stateToShow) _summaryRoundPoints = shown->players[0].roundPoints;
+  _lookSince = engine::Time::time();
+}
+
+void Autoplay::Update() {
+  if (_session.over()) return;
+  engine::World& world = engine::World::Current();
+  const double now = world.time();
+  if (_session.log().exceptions() > 0) {
+    Fail("an exception was logged: " + _session.log().firstException());
+    return;
+  }
+  GameController* table = GameController::instance;
+  RecordRounds();
+  _watcher.Observe(table, _session.gamesPlayed());
+  WatchProgress(table, now);
+  if (_session.over()) return;
+  if (world.sceneName() != _scene) {
+    _scene = world.sceneName();
+    _nextActionAt = now + SCENE_SECONDS;
+  }
+  if (now < _nextActionAt) return;
+  Act(table, now);
+}
+
+void Autoplay::Act(GameController* table, double now) {
+  if (TapDialog()) {
+    _nextActionAt = now + DIALOG_SECONDS;
+    return;
+  }
+  if (_scene == SceneLoader::MAIN_MENU_SCENE) {
+    if (_session.gamesPlayed() >= _session.options().games) {
+      _session.Finish();
+      engine::World::Current().Quit();
+      return;
+    }
+    if (TapNamed("New game button")) _nextActionAt = now + DIALOG_SECONDS;
+  } else if (_scene == SceneLoader::GAME_STATS_SCENE) {
+    if (TapNamed("Play button")) _nextActionAt = now + DIALOG_SECONDS;
+  } else if (_scene == SceneLoader::GAME_SCENE) {
+    if (!table) return;
+    switch (_driver.Act(*table, now)) {
+      case TableDriver::Action::SelectedCard: _nextActionAt = now + TableDriver::SELECT_SECONDS; break;
+      case TableDriver::Action::ChangedTable: _nextActionAt = now + TableDriver::TABLE_SECONDS; break;
+      case TableDriver::Action::None: break;
+    }
+  } else {
+    // Any other scene (the score board) has nothing for the run: back, as a person would.
+    engine::World::Current().input().KeyDown(engine::Key::Escape);
+    _nextActionAt = now + SCENE_SECONDS;
+  }
+}
+
+bool Autoplay::TapDialog() {
+  for (const DialogRule& rule : DialogRules()) {
+    const engine::SceneObject* dialog = FindOffered(rule.dialog);
+    if (!dialog) continue;
+    // A dialog still growing in offers its button a moment later.
+    const engine::SceneObject* button = FindOfferedChild(*dialog, rule.button);
+    return button && TapElement(*button);
+  }
+  return false;
+}
+
+bool Autoplay::TapNamed(const std::string& name) {
+  const engine::SceneObject* element = FindOffered(name);
+  return element && TapElement(*element);
+}
+
+void Autoplay::RecordRounds() {
+  const auto& shown = GameSummaryController::stateToShow;
+  if (!shown || shown->players[0].roundPoints == _summaryRoundPoints) return;
+  _summaryRoundPoints = shown->players[0].roundPoints;
+  _session.RecordRound(*shown);
+}
+
+Autoplay::Look Autoplay::LookAtScreen(const GameController* table) const {
+  Look look;
+  look.scene = engine::World::Current().sceneName();
+  for (const DialogRule& rule : DialogRules())
+    if (FindOffered(rule.dialog)) look.dialogs += std::string(rule.dialog) + ";";
+  look.gamesPlayed = _session.gamesPlayed();
+  if (!table || !table->gameState) return look;
+  const GameState& state = *table->gameState;
+  look.stateObject = state.players.data();
+  look.playerOnTurn = state.playerOnTurn;
+  look.cardTaken = state.currentPlayerHasCardTaken;
+  for (const auto& player : state.players) look.cardsInHands += player.cards.size();
+  for (const auto& group : state.groups) look.cardsInGroups += group.cards.size();
+  look.groups = state.groups.size();
+  look.discarded = state.discardedCards.size();
+  look.stock = state.cardStock.size();
+  look.rounds = state.players[0].roundPoints.size();
+  return look;
+}
+
+void Autoplay::WatchProgress(const GameController* table, double now) {
+  Look look = LookAtScreen(table);
+  if (!(look == _look)) {
+    _look = std::move(look);
+    _lookSince = now;
+    if (table && table->gameState) _lastState = *table->gameState;
+    return;
+  }
+  if (now - _lookSince >= STUCK_SECONDS) Fail("nothing has changed for " + std::to_string(static_cast<int>(STUCK_SECONDS)) + " s of game time");
+}
+
+void Autoplay::Fail(const std::string& reason) {
+  std::string details = "scene: " + engine::World::Current().sceneName() + "\n";
+  details += "seed: " + std::to_string(_session.seed()) + "\n";
+  details += "games played: " + std::to_string(_session.gamesPlayed()) + "\n";
+  details += "local player: " + _driver.Intent() + "\n";
+  details += "last state: " + (_lastState ? sim::StateJson(*_lastState).dump() : std::string("none")) + "\n";
+  details += "latest log lines:\n";
+  for (const std::string& line : _session.log().recentLines()) details += "  " + line + "\n";
+  _session.Fail(reason, details);
+  engine::World::Current().Quit();
+}
+
+}  // namespace rummy::autoplay

@@ -1,0 +1,73 @@
+// The player of an autoplay run: a behaviour on an object that survives scene changes. Every
+// frame it looks at the current scene and, once the screen has settled after its last tap,
+// makes at most one tap, as a person would: a dialog's button first, then New Game in the
+// menu, Play in the game summary, and the local player's turn on the table. When nothing
+// changes for STUCK_SECONDS of game time, or an exception is logged, the run fails.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/TableDriver.h"
+#include "app/autoplay/TurnWatcher.h"
+#include "platform/engine/Component.h"
+#include "rules/GameState.h"
+
+namespace rummy {
+class GameController;
+}
+
+namespace rummy::autoplay {
+
+class AutoplaySession;
+
+class Autoplay : public engine::Behaviour {
+ public:
+  static constexpr double STUCK_SECONDS = 120;
+  // A new scene starts up (the table's first refresh comes after 0.1 s and moves for 0.4 s).
+  static constexpr double SCENE_SECONDS = 0.7;
+  // A dialog shrinks away or a scene is asked for.
+  static constexpr double DIALOG_SECONDS = 0.3;
+
+  explicit Autoplay(AutoplaySession& session);
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  // What a person would see change: the scene, the dialogs, the game on the table.
+  struct Look {
+    std::string scene;
+    std::string dialogs;
+    const void* stateObject = nullptr;
+    int32_t playerOnTurn = -1;
+    bool cardTaken = false;
+    std::size_t cardsInHands = 0, cardsInGroups = 0, groups = 0, discarded = 0, stock = 0, rounds = 0;
+    int32_t gamesPlayed = 0;
+    bool operator==(const Look&) const = default;
+  };
+
+  Look LookAtScreen(const GameController* table) const;
+  void WatchProgress(const GameController* table, double now);
+  void RecordRounds();
+  bool TapDialog();
+  bool TapNamed(const std::string& name);
+  void Act(GameController* table, double now);
+  void Fail(const std::string& reason);
+
+  AutoplaySession& _session;
+  TurnWatcher _watcher;
+  TableDriver _driver;
+  Look _look;
+  double _lookSince = 0;
+  std::optional<core::GameState> _lastState;
+  std::string _scene;
+  double _nextActionAt = 0;
+  // The local player's round results in the game last handed to the summary: a change is a
+  // round that has ended.
+  std::vector<int32_t> _summaryRoundPoints;
+};
+
+}  // namespace rummy::autoplay

@@ -1,0 +1,153 @@
+#include "app/autoplay/TableDriver.h"
+
+#include "app/autoplay/ScreenTaps.h"
+#include "app/autoplay/TurnPlanner.h"
+#include "app/autoplay/TurnWatcher.h"
+#include "helpers/core/Log.h"
+#include "table/CardController.h"
+#include "table/CardGroupController.h"
+#include "table/GameController.h"
+
+namespace rummy::autoplay {
+
+using core::GameState;
+
+namespace {
+
+const char* ButtonOf(Move::Kind kind) {
+  switch (kind) {
+    case Move::Kind::NewGroup:
+    case Move::Kind::LayAtFront: return "Front";
+    case Move::Kind::LayAtEnd: return "End";
+    default: return "Swap";
+  }
+}
+
+// The button that carries out `move` for the selected card, if the table offers it.
+engine::SceneObject* ControlFor(const Move& move, const GameController& table) {
+  if (move.kind == Move::Kind::Discard) return FindOffered("discard");
+  for (const CardGroupController* view : table.cardGroups) {
+    // A free view's front button begins a new group; only the first free view offers it.
+    const bool place = move.kind == Move::Kind::NewGroup ? view->cardGroupId <= 0 : view->cardGroupId == move.groupId;
+    if (!place) continue;
+    if (move.kind == Move::Kind::SwapForJoker && view->jokerReplaceIndex != move.jokerIndex) return nullptr;
+    if (engine::SceneObject* button = FindOfferedChild(view->object(), ButtonOf(move.kind))) return button;
+    if (move.kind != Move::Kind::NewGroup) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TableDriver::Action TableDriver::Act(GameController& table, double now) {
+  if (&table != _table) {
+    // A new round on a new table.
+    _table = &table;
+    _draw.reset();
+    _plan.reset();
+    _undoing = _plainTurn = false;
+  }
+  if (!table.gameState || table.aiRoundRunning()) return Action::None;
+  const GameState& state = *table.gameState;
+  if (state.playerOnTurn != 0) {
+    _draw.reset();
+    _plan.reset();
+    _undoing = _plainTurn = false;
+    return Action::None;
+  }
+  if (state.IsRoundOver()) return Action::None;
+  if (_undoing && state.currentPlayerHasCardTaken) {
+    engine::SceneObject* undo = FindOffered("undo");
+    return undo && TapElement(*undo) ? Action::ChangedTable : Action::None;
+  }
+  _undoing = false;
+  if (!state.currentPlayerHasCardTaken) {
+    _plan.reset();
+    _replanned = false;
+    return Draw(state);
+  }
+  _draw.reset();
+  return PlayNext(table, now);
+}
+
+TableDriver::Action TableDriver::Draw(const GameState& state) {
+  if (!_draw) _draw = _plainTurn ? Move{Move::Kind::DrawFromStock} : ChooseDraw(state, _watcher.StallToBreak());
+  engine::SceneObject* pile = FindOffered(_draw->kind == Move::Kind::DrawFromStock ? "Stock" : "Discard pile");
+  return pile && TapElement(*pile) ? Action::ChangedTable : Action::None;
+}
+
+TableDriver::Action TableDriver::PlayNext(GameController& table, double now) {
+  const GameState& state = *table.gameState;
+  if (!_plan) {
+    if (_plainTurn) {
+      FallBack(state, "the turn is played as draw and discard", now);
+    } else {
+      _plan = PlanAfterDraw(state);
+      _moveSince = now;
+    }
+  }
+  if (_plan->empty()) {
+    FallBack(state, "the plan ended before the turn", now);
+    if (_plan->empty()) return Action::None;
+  }
+  const Move move = _plan->front();
+  if (!CanCarryOut(move, state)) {
+    if (_replanned) {
+      FallBack(state, Describe(move) + " is not allowed", now);
+    } else {
+      // The table's state is not the one the plan was made for: search once more.
+      _replanned = true;
+      _plan = PlanAfterDraw(state);
+      _moveSince = now;
+    }
+    return Action::None;
+  }
+  const CardController* selected = CardController::selectedCard;
+  if (!selected || selected->card.id != move.cardId) {
+    if (_selectTaps == MAX_SELECT_TAPS) {
+      FallBack(state, "the hand card of " + Describe(move) + " cannot be selected", now);
+      return Action::None;
+    }
+    ++_selectTaps;
+    _moveSince = now;
+    return TapCard(table.GetCardElementByCardId(move.cardId)) ? Action::SelectedCard : Action::None;
+  }
+  engine::SceneObject* control = ControlFor(move, table);
+  if (!control || !TapElement(*control)) {
+    if (now - _moveSince >= CONTROL_PATIENCE_SECONDS)
+      FallBack(state, "the table offers no control for " + Describe(move), now);
+    return Action::None;
+  }
+  _plan->erase(_plan->begin());
+  _selectTaps = 0;
+  _moveSince = now;
+  return Action::ChangedTable;
+}
+
+void TableDriver::FallBack(const GameState& state, const std::string& reason, double now) {
+  _lastFallback = reason;
+  zolb::core::Log::Info("Autoplay falls back: " + reason);
+  _replanned = true;
+  _selectTaps = 0;
+  _moveSince = now;
+  const std::optional<core::Card> highest = HighestCard(state.CurrentPlayer().cards);
+  if (state.CanCompleteRound() && highest) {
+    _plan = std::vector<Move>{Move{Move::Kind::Discard, highest->id}};
+    return;
+  }
+  // The table would not let the turn end: back to its start, then the simplest turn.
+  _plan = std::vector<Move>{};
+  _undoing = _plainTurn = true;
+}
+
+std::string TableDriver::Intent() const {
+  std::string intent;
+  if (_undoing) intent = "undoing the turn";
+  else if (_draw) intent = Describe(*_draw);
+  else if (_plan && !_plan->empty()) intent = Describe(_plan->front());
+  else intent = "waiting for the local player's turn";
+  if (!_lastFallback.empty()) intent += " (last fallback: " + _lastFallback + ")";
+  return intent;
+}
+
+}  // namespace rummy::autoplay
