@@ -1,4 +1,4 @@
-#include "table/DialogController.h"
+#include "menus/DialogController.h"
 
 #include "platform/engine/SceneObject.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/engine/Controls.h"
 #include "platform/engine/SceneObject.h"
-#include "table/DialogController.h"
+#include "menus/DialogController.h"
 
 namespace rummy {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/engine/SceneObject.h"
-#include "table/DialogController.h"
+#include "menus/DialogController.h"
 
 namespace rummy {
 

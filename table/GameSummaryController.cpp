@@ -4,7 +4,7 @@
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/rating/RatingPrompt.h"
-#include "table/DialogController.h"
+#include "menus/DialogController.h"
 #include "table/GameController.h"
 #include "table/PlayerAvatarImageController.h"
 #include "table/PlayerPointSummaryController.h"

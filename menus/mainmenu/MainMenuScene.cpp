@@ -13,7 +13,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/UiBuilder.h"
-#include "table/DialogController.h"
+#include "menus/DialogController.h"
 
 namespace rummy {
 namespace {
