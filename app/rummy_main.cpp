@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AdShowcase.h"
+#include "app/autoplay/AutoplaySession.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/mainmenu/MainMenuScene.h"
 #include "menus/records/ScoreBoardScene.h"
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--help") {
       std::cout << engine::kUsage
                 << "  --show-ad     interstitial or rewarded: shows a simulated ad as soon as it is loaded\n"
-                << "  --new-game    starts a new game on the table at once\n";
+                << "  --new-game    starts a new game on the table at once\n"
+                << rummy::autoplay::kAutoplayUsage;
       return 0;
     }
   // --show-ad KIND is the program's own option; the rest goes to the engine.
@@ -45,6 +47,12 @@ int main(int argc, char** argv) {
     }
     showAd = kind;
   }
+  auto autoplayArgs = rummy::autoplay::TakeAutoplayOptions(engineArgs);
+  if (!autoplayArgs.error.empty()) {
+    std::cerr << "rummy: " << autoplayArgs.error << "\n";
+    return 2;
+  }
+  engineArgs = autoplayArgs.rest;
   std::string error;
   auto options = engine::ParseOptions(static_cast<int>(engineArgs.size()), engineArgs.data(), error);
   if (!options) {
@@ -52,6 +60,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::LogFile::Install();
+  // Before the application: the run's seed and preference store come first.
+  std::optional<rummy::autoplay::AutoplaySession> autoplay;
+  if (autoplayArgs.options.enabled) {
+    autoplay.emplace(autoplayArgs.options, std::cout, std::cerr);
+    if (!autoplay->ok()) return 2;
+  }
   if (options->scene.empty()) options->scene = newGame ? "Game" : "MainMenu";
   engine::Application app(*options);
   if (!app.ok()) return 1;
@@ -65,5 +79,7 @@ int main(int argc, char** argv) {
   if (newGame)
     rummy::GameController::stateToPlay =
         rummy::core::GameState::NewGameState(rummy::GameConfigDialogController::NumberOfPlayers());
-  return app.Run();
+  if (autoplay) autoplay->Start(app.world());
+  const int code = app.Run();
+  return autoplay ? autoplay->ExitCode(code) : code;
 }

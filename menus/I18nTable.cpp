@@ -1,4 +1,4 @@
-// The text table: 49 keys, each in German and English.
+// The text table: 61 keys, each in German and English.
 #include "menus/I18nText.h"
 
 const I18nText::Table& I18nText::I18N() {
@@ -66,6 +66,15 @@ const I18nText::Table& I18nText::I18N() {
            {"round_points", "Rundenpunkte"},
            {"round", "Runde"},
            {"leave", "Beenden"},
+           {"consent_title", "Datenschutz"},
+           {"consent_text",
+            "Dieses Spiel zeigt Werbung und meldet deine Spielpunkte an die Weltrangliste. Dafür werden Daten "
+            "über dein Gerät verarbeitet. Mit „Akzeptieren“ stimmst du dem zu."},
+           {"consent_details", "Details"},
+           {"consent_accept", "Akzeptieren"},
+           {"new_version", "Neue Version"},
+           {"new_version_text", "Eine neue Version des Spiels ist erschienen."},
+           {"install", "Installieren"},
        }},
       {engine::SystemLanguage::English,
        {
@@ -133,6 +142,15 @@ const I18nText::Table& I18nText::I18N() {
            {"round_points", "Round points"},
            {"round", "Round"},
            {"leave", "Leave"},
+           {"consent_title", "Privacy"},
+           {"consent_text",
+            "This game shows ads and reports your game points to the world ranking, which processes data about "
+            "your device. Tap Accept to agree."},
+           {"consent_details", "Details"},
+           {"consent_accept", "Accept"},
+           {"new_version", "New version"},
+           {"new_version_text", "A new version of the game is available."},
+           {"install", "Install"},
        }},
   };
   return table;

@@ -134,20 +134,29 @@ void GameController::SaveGameStateToHistory() {
 void GameController::GoBackHistory() {
   if (!gameState || gameState->playerOnTurn != 0) return;
   if (!_gameStatesHistory.empty()) {
+    const bool bonusJoker = !_bonusJokerSteps.empty() && _bonusJokerSteps.back() == _gameStatesHistory.size();
     gameState = std::move(_gameStatesHistory.back());
     _gameStatesHistory.pop_back();
+    if (bonusJoker) {
+      _bonusJokerSteps.pop_back();
+      bonusJokerReturned.Invoke();
+    }
   }
   UpdateState();
 }
 
-void GameController::DeleteHistory() { _gameStatesHistory.clear(); }
+void GameController::DeleteHistory() {
+  _gameStatesHistory.clear();
+  _bonusJokerSteps.clear();
+}
 
 bool GameController::GiveJokerToPlayer() {
-  if (!LocalPlayerOnTurn()) {
+  if (!AcceptsJoker()) {
     zolb::core::Log::Info("Bonus joker refused: the local player is not on turn");
     return false;
   }
   SaveGameStateToHistory();
+  _bonusJokerSteps.push_back(_gameStatesHistory.size());
   gameState->GiveJokerToLocalPlayer();
   UpdateState();
   return true;

@@ -43,6 +43,8 @@ class GameController : public engine::Behaviour {
 
   engine::Event<core::Card> cardSelected;
   engine::Event<> cardDeselected;
+  // Raised when an undo takes back a bonus joker: it goes back where it came from, the reserve.
+  engine::Event<> bonusJokerReturned;
 
   // Views and elements of the scene; a view left unset is skipped by the refresh.
   CardStockpileController* cardStockPile = nullptr;
@@ -102,6 +104,9 @@ class GameController : public engine::Behaviour {
 
   // True while the local player may act on the table: a game, and the local player on turn.
   bool LocalPlayerOnTurn() const { return gameState && gameState->playerOnTurn == 0; }
+  // A bonus joker reaches the hand: the local player on turn in a round still being played
+  // (a round that has just ended deals its cards anew, the joker would be gone with them).
+  bool AcceptsJoker() const { return LocalPlayerOnTurn() && !gameState->IsRoundOver(); }
 
  protected:
   void Start() override;
@@ -114,6 +119,8 @@ class GameController : public engine::Behaviour {
   void AssignGroupsToViews();
 
   std::vector<GameState> _gameStatesHistory;
+  // The history sizes right after each bonus joker of the turn, so that its undo is known.
+  std::vector<std::size_t> _bonusJokerSteps;
   std::map<int32_t, CardController*> _cardElements;
   engine::RoutineHandle _aiRoutine;
   // The window size of the last refresh: a new size lays the table out again.

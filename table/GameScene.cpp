@@ -8,7 +8,9 @@
 #include "menus/BackgroundImages.h"
 #include "menus/I18nText.h"
 #include "menus/records/AvatarImages.h"
-#include "menus/scenes/MainMenuOnEscape.h"
+#include "menus/jokers/BonusManager.h"
+#include "menus/jokers/JokerDialogs.h"
+#include "menus/notices/GlobalKeyInputHandler.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TweenAnimation.h"
@@ -19,7 +21,7 @@
 #include "table/CardStapleLayout.h"
 #include "table/CardStockpileController.h"
 #include "table/DiscardStapleController.h"
-#include "table/DialogBuilder.h"
+#include "menus/DialogBuilder.h"
 #include "table/DispensedCardsController.h"
 #include "table/GameOverDialogController.h"
 #include "table/GameController.h"
@@ -339,7 +341,6 @@ void BuildGameScene(engine::World&) {
   cameraObject.localPosition = {0, 0, -10};
   cameraObject.AddComponent<engine::Camera>().backgroundColor = BackgroundImages().defaultColor;
   cameraObject.AddComponent<TableCamera>();
-  cameraObject.AddComponent<MainMenuOnEscape>();
 
   auto& behind = ui::CreateCanvas("Table");
   behind.GetComponent<engine::Canvas>()->behindWorld = true;
@@ -349,6 +350,7 @@ void BuildGameScene(engine::World&) {
 
   auto& controllerObject = engine::SceneObject::Create("GameController");
   auto& table = controllerObject.AddComponent<GameController>();
+  cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&table] { table.ShowMainMenu(); });
   table.cardTemplate = &CardController::BuildTemplate(controllerObject);
   table.cardTemplate->object().SetActive(false);
 
@@ -361,6 +363,10 @@ void BuildGameScene(engine::World&) {
   auto& labels = ui::CreateRect(canvas, "Points labels");
   labels.Stretch();
   table.earned_points_template = &ScoredCardPointsController::BuildTemplate(labels.object());
+  BonusManager& jokers = BuildJokerControl(canvas);
+  jokers.onBonusGrantedEvent.AddListener([&table] { table.GiveJokerToPlayer(); });
+  jokers.jokerAccepted = [&table] { return table.AcceptsJoker(); };
+  table.bonusJokerReturned.AddListener([&jokers] { jokers.BonusPurchased(1); });
   BuildRoundEndDialog(canvas, table);
 }
 

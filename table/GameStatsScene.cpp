@@ -6,11 +6,11 @@
 #include "menus/BackgroundImages.h"
 #include "menus/I18nText.h"
 #include "menus/records/AvatarImages.h"
-#include "menus/scenes/MainMenuOnEscape.h"
+#include "menus/notices/GlobalKeyInputHandler.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
-#include "table/DialogBuilder.h"
+#include "menus/DialogBuilder.h"
 #include "table/GameSummaryController.h"
 #include "table/PlayerAvatarImageController.h"
 #include "table/PlayerPointSummaryController.h"
@@ -87,7 +87,6 @@ void BuildGameStatsScene(engine::World&) {
   auto& cameraObject = engine::SceneObject::Create("Main Camera");
   cameraObject.localPosition = {0, 0, -10};
   cameraObject.AddComponent<engine::Camera>().backgroundColor = BackgroundImages().defaultColor;
-  cameraObject.AddComponent<MainMenuOnEscape>();
 
   auto& canvas = ui::CreateCanvas("Canvas");
   auto& cloth = ui::CreateImage(canvas, "Background", BackgroundImages().defaultColor);
@@ -128,6 +127,7 @@ void BuildGameStatsScene(engine::World&) {
     s.winnerDialog = &winner.dialog;
     s.loserDialog = &loser.dialog;
   });
+  cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&summary] { summary.LoadMainMenu(); });
   play.onClick.AddListener([&summary] { summary.LoadGameScene(); });
   menu.onClick.AddListener([&summary] { summary.LoadMainMenu(); });
   scores.onClick.AddListener([&summary] { summary.LoadScoreBoard(); });

@@ -36,20 +36,23 @@ void Autoplay::Update() {
   }
   GameController* table = GameController::instance;
   RecordRounds();
-  _watcher.Observe(table, _session.gamesPlayed());
-  WatchProgress(table, now);
+  _watcher.Observe({table, table && table->gameState ? &*table->gameState : nullptr, table && table->aiRoundRunning()},
+                   _session.gamesPlayed());
+  const DialogRule* dialog = ShownDialog();
+  WatchProgress(dialog, table, now);
   if (_session.over()) return;
   if (world.sceneName() != _scene) {
     _scene = world.sceneName();
     _nextActionAt = now + SCENE_SECONDS;
   }
   if (now < _nextActionAt) return;
-  Act(table, now);
+  Act(dialog, table, now);
 }
 
-void Autoplay::Act(GameController* table, double now) {
-  if (TapDialog()) {
-    _nextActionAt = now + DIALOG_SECONDS;
+void Autoplay::Act(const DialogRule* dialog, GameController* table, double now) {
+  // A dialog stands in the way of everything under it.
+  if (dialog) {
+    TapDialogButton(*dialog);
     return;
   }
   if (_scene == SceneLoader::MAIN_MENU_SCENE) {
@@ -75,15 +78,20 @@ void Autoplay::Act(GameController* table, double now) {
   }
 }
 
-bool Autoplay::TapDialog() {
-  for (const DialogRule& rule : DialogRules()) {
-    const engine::SceneObject* dialog = FindOffered(rule.dialog);
-    if (!dialog) continue;
-    // A dialog still growing in offers its button a moment later.
-    const engine::SceneObject* button = FindOfferedChild(*dialog, rule.button);
-    return button && TapElement(*button);
-  }
-  return false;
+const DialogRule* Autoplay::ShownDialog() {
+  for (const DialogRule& rule : DialogRules())
+    if (const engine::SceneObject* dialog = FindOffered(rule.dialog)) {
+      _dialog = dialog;
+      return &rule;
+    }
+  _dialog = nullptr;
+  return nullptr;
+}
+
+void Autoplay::TapDialogButton(const DialogRule& rule) {
+  // A button still growing in is offered a moment later.
+  if (const engine::SceneObject* button = FindOfferedChild(*_dialog, rule.button); button && TapElement(*button))
+    _nextActionAt = engine::Time::time() + DIALOG_SECONDS;
 }
 
 bool Autoplay::TapNamed(const std::string& name) {
@@ -98,11 +106,10 @@ void Autoplay::RecordRounds() {
   _session.RecordRound(*shown);
 }
 
-Autoplay::Look Autoplay::LookAtScreen(const GameController* table) const {
+Autoplay::Look Autoplay::LookAtScreen(const DialogRule* dialog, const GameController* table) const {
   Look look;
   look.scene = engine::World::Current().sceneName();
-  for (const DialogRule& rule : DialogRules())
-    if (FindOffered(rule.dialog)) look.dialogs += std::string(rule.dialog) + ";";
+  look.dialog = dialog;
   look.gamesPlayed = _session.gamesPlayed();
   if (!table || !table->gameState) return look;
   const GameState& state = *table->gameState;
@@ -118,8 +125,8 @@ Autoplay::Look Autoplay::LookAtScreen(const GameController* table) const {
   return look;
 }
 
-void Autoplay::WatchProgress(const GameController* table, double now) {
-  Look look = LookAtScreen(table);
+void Autoplay::WatchProgress(const DialogRule* dialog, const GameController* table, double now) {
+  Look look = LookAtScreen(dialog, table);
   if (!(look == _look)) {
     _look = std::move(look);
     _lookSince = now;
@@ -131,6 +138,7 @@ void Autoplay::WatchProgress(const GameController* table, double now) {
 
 void Autoplay::Fail(const std::string& reason) {
   std::string details = "scene: " + engine::World::Current().sceneName() + "\n";
+  if (_look.dialog) details += "dialog: " + std::string(_look.dialog->dialog) + "\n";
   details += "seed: " + std::to_string(_session.seed()) + "\n";
   details += "games played: " + std::to_string(_session.gamesPlayed()) + "\n";
   details += "local player: " + _driver.Intent() + "\n";

@@ -21,6 +21,7 @@ class GameController;
 namespace rummy::autoplay {
 
 class AutoplaySession;
+struct DialogRule;
 
 class Autoplay : public engine::Behaviour {
  public:
@@ -40,7 +41,7 @@ class Autoplay : public engine::Behaviour {
   // What a person would see change: the scene, the dialogs, the game on the table.
   struct Look {
     std::string scene;
-    std::string dialogs;
+    const DialogRule* dialog = nullptr;
     const void* stateObject = nullptr;
     int32_t playerOnTurn = -1;
     bool cardTaken = false;
@@ -49,15 +50,18 @@ class Autoplay : public engine::Behaviour {
     bool operator==(const Look&) const = default;
   };
 
-  Look LookAtScreen(const GameController* table) const;
-  void WatchProgress(const GameController* table, double now);
+  Look LookAtScreen(const DialogRule* dialog, const GameController* table) const;
+  void WatchProgress(const DialogRule* dialog, const GameController* table, double now);
   void RecordRounds();
-  bool TapDialog();
+  // The first dialog of DialogRules that is shown, if any; `_dialog` is its object.
+  const DialogRule* ShownDialog();
+  void TapDialogButton(const DialogRule& rule);
   bool TapNamed(const std::string& name);
-  void Act(GameController* table, double now);
+  void Act(const DialogRule* dialog, GameController* table, double now);
   void Fail(const std::string& reason);
 
   AutoplaySession& _session;
+  const engine::SceneObject* _dialog = nullptr;
   TurnWatcher _watcher;
   TableDriver _driver;
   Look _look;

@@ -5,11 +5,14 @@ namespace rummy::autoplay {
 namespace {
 
 constexpr DialogRule kRules[] = {
-    {"AdOverlay", "Close"},                // an interstitial after the round end
-    {"Rating dialog", "Rating later"},     // over the menu after a won game
-    {"Exit dialog", "Exit cancel"},        // the menu's leave question: the run goes on
-    {"Round end dialog", "Round end ok"},  // the round's result
-    {"Winner dialog", "Winner ok"},        // the end of the game, back to the menu
+    {"AdOverlay", "Close"},                       // an interstitial after the round end
+    {"Consent dialog", "Consent accept"},         // over the menu at the first start
+    {"Rating dialog", "Rating later"},            // over the menu after a won game
+    {"Exit dialog", "Exit cancel"},               // the menu's leave question: the run goes on
+    {"Free jokers dialog", "Free jokers take"},   // the daily free jokers
+    {"Get jokers dialog", "Get jokers close"},    // the offer of jokers for a video
+    {"Round end dialog", "Round end ok"},         // the round's result
+    {"Winner dialog", "Winner ok"},               // the end of the game, back to the menu
     {"Loser dialog", "Loser ok"},
 };
 

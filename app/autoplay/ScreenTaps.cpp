@@ -16,6 +16,12 @@ constexpr float kFullSize = 0.99f;
 
 void Tap(engine::Vector2 screen) { engine::World::Current().input().Tap(screen); }
 
+bool IsWithin(const engine::SceneObject& element, const engine::SceneObject& area) {
+  for (const engine::SceneObject* o = &element; o; o = o->parent())
+    if (o == &area) return true;
+  return false;
+}
+
 }  // namespace
 
 bool Offered(const engine::SceneObject& element) {
@@ -38,26 +44,29 @@ engine::SceneObject* FindOfferedChild(const engine::SceneObject& parent, const s
 bool TapElement(const engine::SceneObject& element) {
   const auto* rect = element.GetComponent<engine::RectTransform>();
   if (!rect) return false;
-  const engine::Vector3 centre = rect->position();
-  const engine::Vector2 screen{centre.x, centre.y};
+  const engine::Vector2 screen = rect->worldRect().center();
   const auto* handler = dynamic_cast<const engine::Component*>(engine::Input::HitTest(screen));
   if (!handler || &handler->object() != &element) return false;
   Tap(screen);
   return true;
 }
 
-bool TapCard(const CardController& card) {
+bool TapCard(const CardController& card, const engine::SceneObject& tapArea) {
   const auto* collider = card.object().GetComponent<engine::Collider2D>();
   const engine::Camera* camera = engine::Camera::main();
   if (!collider || !camera) return false;
   // Cards of a row overlap: the right part of a card may lie under its neighbour, so the
-  // places are tried from the middle towards the uncovered left edge.
+  // places are tried from the middle towards the uncovered left edge. A place under a
+  // button (a group's button may reach down to the hand) would tap the button.
   const engine::Bounds bounds = collider->bounds();
   for (float share : {0.5f, 0.3f, 0.15f, 0.05f}) {
     const engine::Vector2 world{bounds.min().x + share * bounds.size().x, bounds.center.y};
     if (engine::Physics2D::OverlapPoint(world) != collider) continue;
-    const engine::Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, bounds.center.z});
-    Tap({screen.x, screen.y});
+    const engine::Vector3 point = camera->WorldToScreenPoint({world.x, world.y, bounds.center.z});
+    const engine::Vector2 screen{point.x, point.y};
+    const auto* handler = dynamic_cast<const engine::Component*>(engine::Input::HitTest(screen));
+    if (!handler || !IsWithin(handler->object(), tapArea)) continue;
+    Tap(screen);
     return true;
   }
   return false;

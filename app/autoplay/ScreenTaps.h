@@ -27,8 +27,8 @@ engine::SceneObject* FindOfferedChild(const engine::SceneObject& parent, const s
 // take a tap there.
 bool TapElement(const engine::SceneObject& element);
 
-// Taps a card of the table at a point where no other card covers it; false when no such point
-// is found.
-bool TapCard(const CardController& card);
+// Taps a card at a point where no other card covers it and the tap reaches `tapArea` (the
+// element that takes the taps on these cards); false when there is no such point.
+bool TapCard(const CardController& card, const engine::SceneObject& tapArea);
 
 }  // namespace rummy::autoplay

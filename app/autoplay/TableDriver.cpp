@@ -4,9 +4,11 @@
 #include "app/autoplay/TurnPlanner.h"
 #include "app/autoplay/TurnWatcher.h"
 #include "helpers/core/Log.h"
+#include "platform/engine/SceneObject.h"
 #include "table/CardController.h"
 #include "table/CardGroupController.h"
 #include "table/GameController.h"
+#include "table/PlayerCardsController.h"
 
 namespace rummy::autoplay {
 
@@ -47,14 +49,16 @@ TableDriver::Action TableDriver::Act(GameController& table, double now) {
     _plan.reset();
     _undoing = _plainTurn = false;
   }
-  if (!table.gameState || table.aiRoundRunning()) return Action::None;
+  if (!table.gameState) return Action::None;
   const GameState& state = *table.gameState;
   if (state.playerOnTurn != 0) {
+    // The turn is over: the next one is planned anew.
     _draw.reset();
     _plan.reset();
     _undoing = _plainTurn = false;
     return Action::None;
   }
+  if (table.aiRoundRunning()) return Action::None;
   if (state.IsRoundOver()) return Action::None;
   if (_undoing && state.currentPlayerHasCardTaken) {
     engine::SceneObject* undo = FindOffered("undo");
@@ -64,6 +68,7 @@ TableDriver::Action TableDriver::Act(GameController& table, double now) {
   if (!state.currentPlayerHasCardTaken) {
     _plan.reset();
     _replanned = false;
+    _selectTaps = 0;
     return Draw(state);
   }
   _draw.reset();
@@ -110,7 +115,9 @@ TableDriver::Action TableDriver::PlayNext(GameController& table, double now) {
     }
     ++_selectTaps;
     _moveSince = now;
-    return TapCard(table.GetCardElementByCardId(move.cardId)) ? Action::SelectedCard : Action::None;
+    const bool tapped = table.playerController &&
+                        TapCard(table.GetCardElementByCardId(move.cardId), table.playerController->object());
+    return tapped ? Action::SelectedCard : Action::None;
   }
   engine::SceneObject* control = ControlFor(move, table);
   if (!control || !TapElement(*control)) {

@@ -1,7 +1,6 @@
 #include "app/autoplay/TurnWatcher.h"
 
 #include "app/autoplay/TurnMoves.h"
-#include "table/GameController.h"
 
 namespace rummy::autoplay {
 
@@ -18,31 +17,32 @@ bool IsStockDraw(const GameState& before, const GameState& after) {
 
 bool TurnWatcher::StallToBreak() const { return _players > 0 && _turnsWithoutStockDraw >= 2 * _players; }
 
-void TurnWatcher::Observe(const GameController* table, int32_t game) {
+void TurnWatcher::Observe(const TableView& view, int32_t game) {
   if (game != _place.game) {
     _place = {};
     _place.game = game;
   }
-  if (!table || !table->gameState) return;
-  const GameState& state = *table->gameState;
+  if (!view.table || !view.state) return;
+  const GameState& state = *view.state;
   _players = static_cast<int32_t>(state.players.size());
-  if (state.players[0].roundPoints.size() != _roundsPlayed || table != _table) {
-    // A new round, or the same round resumed in a new table: no turn is under way.
-    if (state.players[0].roundPoints.size() != _roundsPlayed) _turnsWithoutStockDraw = 0;
-    _roundsPlayed = state.players[0].roundPoints.size();
-    _place.round = static_cast<int32_t>(_roundsPlayed) + 1;
-    _table = table;
+  const std::size_t roundsPlayed = state.players[0].roundPoints.size();
+  if (roundsPlayed != _roundsPlayed || view.table != _table) {
+    // A new round, or a round resumed on a new table: no turn is under way.
+    if (roundsPlayed != _roundsPlayed) _turnsWithoutStockDraw = 0;
+    _roundsPlayed = roundsPlayed;
+    _place.round = static_cast<int32_t>(roundsPlayed) + 1;
+    _table = view.table;
     _chainStart.reset();
     _localBeforeDraw.reset();
     _localDrewFromStock.reset();
   }
-  // The driver moves each state of a turn into the table: a new object, so new lists.
+  // The driver moves each state of a turn into the table: a new object, with new lists.
   const void* shown = state.players.data();
   const bool replaced = shown != _shownState;
   _shownState = shown;
-  if (replaced && table->aiRoundRunning()) {
-    ComputerState(state);
-  } else if (!table->aiRoundRunning()) {
+  if (view.computerTurnRunning) {
+    if (replaced) ComputerState(state);
+  } else {
     LocalState(state);
   }
   _lastPlayerOnTurn = state.playerOnTurn;

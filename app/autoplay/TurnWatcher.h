@@ -11,10 +11,6 @@
 #include "app/sim/GameRunner.h"
 #include "rules/GameState.h"
 
-namespace rummy {
-class GameController;
-}
-
 namespace rummy::autoplay {
 
 class TurnWatcher {
@@ -24,8 +20,15 @@ class TurnWatcher {
   // `onComputerState` gets every state shown during computer turns, once each.
   explicit TurnWatcher(StateShown onComputerState) : _onComputerState(std::move(onComputerState)) {}
 
+  // What the table shows in one frame.
+  struct TableView {
+    const void* table = nullptr;  // the game table of the scene; none outside the game scene
+    const core::GameState* state = nullptr;  // none when there is no game on it
+    bool computerTurnRunning = false;
+  };
+
   // Looks at the table in this frame; `game` is the index of the game being played.
-  void Observe(const GameController* table, int32_t game);
+  void Observe(const TableView& view, int32_t game);
 
   // Nobody has drawn from the stock for two rounds of turns: the local player should, so
   // that players who only take the discard pile do not pass it around for ever.
@@ -38,7 +41,7 @@ class TurnWatcher {
   void EndTurn(bool drewFromStock);
 
   StateShown _onComputerState;
-  const GameController* _table = nullptr;
+  const void* _table = nullptr;
   const void* _shownState = nullptr;  // identifies the table's state object
   sim::TurnPlace _place;
   int32_t _players = 0;

@@ -9,32 +9,19 @@
 #include "menus/BackgroundImages.h"
 #include "menus/I18nText.h"
 #include "menus/SettingsPanels.h"
+#include "menus/jokers/JokerDialogs.h"
+#include "menus/notices/GlobalKeyInputHandler.h"
+#include "menus/notices/NoticeBuilders.h"
 #include "menus/scenes/MainMenuController.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/Input.h"
 #include "platform/engine/UiBuilder.h"
-#include "menus/DialogController.h"
+#include "menus/DialogBuilder.h"
 
 namespace rummy {
 namespace {
 
 namespace ui = engine::ui;
 using engine::Color;
-
-// Escape (the back button) asks whether to leave, and a second Escape takes the question back.
-class LeaveOnEscape : public engine::Behaviour {
- public:
-  DialogController* question = nullptr;
-
- protected:
-  void Update() override {
-    if (!engine::World::Current().input().GetKeyDown(engine::Key::Escape) || !question) return;
-    if (question->object().localScale.x > 0.5f)
-      question->Hide();
-    else
-      question->Show();
-  }
-};
 
 engine::Button& KeyButton(engine::SceneObject& parent, const std::string& name, const std::string& key,
                           engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
@@ -46,19 +33,11 @@ engine::Button& KeyButton(engine::SceneObject& parent, const std::string& name, 
 }
 
 DialogController& BuildLeaveQuestion(engine::SceneObject& canvas, MainMenuController& menu) {
-  auto& holder = ui::CreateRect(canvas, "Exit dialog holder");
-  holder.Stretch();
-  auto& panel = ui::CreatePanel(holder.object(), "Exit dialog", {0.97f, 0.96f, 0.92f, 1});
-  ui::Layout(panel).Place({0.5f, 0.5f}, {0, 0}, {520, 240});
-  auto& question = ui::CreateText(panel.object(), "exit_game", "exit_game", 36, {0.10f, 0.12f, 0.11f, 1});
-  question.bold = true;
-  question.object().AddComponent<I18nText>();
-  ui::Layout(question).Place({0.5f, 1}, {0, -70}, {480, 60});
-  auto& dialog = panel.object().AddComponent<DialogController>();
-  panel.object().localScale = {0, 0, 1};
-  KeyButton(panel.object(), "Exit yes", "yes", {0.5f, 0}, {-120, 60}, {200, 62}, {0.98f, 0.80f, 0.30f, 1})
+  engine::SceneObject& panel = BuildDialogPanel(canvas, "Exit dialog", "exit_game");
+  auto& dialog = *panel.GetComponent<DialogController>();
+  KeyButton(panel, "Exit yes", "yes", {0.5f, 0}, {-120, 60}, {200, 62}, {0.98f, 0.80f, 0.30f, 1})
       .onClick.AddListener([&menu] { menu.ExitGame(); });
-  KeyButton(panel.object(), "Exit cancel", "cancel", {0.5f, 0}, {120, 60}, {200, 62}).onClick.AddListener([&dialog] {
+  KeyButton(panel, "Exit cancel", "cancel", {0.5f, 0}, {120, 60}, {200, 62}).onClick.AddListener([&dialog] {
     dialog.Hide();
   });
   return dialog;
@@ -95,15 +74,33 @@ void BuildMainMenuScene(engine::World&) {
   auto& scores = KeyButton(buttons.object(), "Score board button", "best_players", {0, 0.5f}, {685, 0}, {250, 62});
   auto& leave = KeyButton(buttons.object(), "Leave button", "leave", {0, 0.5f}, {965, 0}, {250, 62});
 
-  auto& menu = canvas.AddComponentWith<MainMenuController>(
-      [&](MainMenuController& m) { m.resumeGameButton = &resume.object(); });
+  // The version in the top-right corner, clear of the buttons along the bottom.
+  ui::Layout(*BuildVersionLabel(canvas).GetComponent<engine::Text>()).Place({1, 1}, {-175, -22}, {320, 28});
+  // No other game to point to yet: the panel stays hidden.
+  const std::vector<GameSuggestion> gameSuggestions;
+  auto& suggestions = BuildGameSuggestionsPanel(canvas, gameSuggestions);
+  BuildNewAppNotice(canvas);
+  auto& menu = canvas.AddComponentWith<MainMenuController>([&](MainMenuController& m) {
+    m.resumeGameButton = &resume.object();
+    m.gameSuggestions = gameSuggestions.empty() ? nullptr : &suggestions;
+  });
   DialogController& question = BuildLeaveQuestion(canvas, menu);
-  cameraObject.AddComponentWith<LeaveOnEscape>([&](LeaveOnEscape& l) { l.question = &question; });
+  // Escape (the back button) asks whether to leave, and a second Escape takes the question back.
+  cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&question] {
+    if (question.object().localScale.x > 0.5f)
+      question.Hide();
+    else
+      question.Show();
+  });
   newGame.onClick.AddListener([&menu] { menu.StartNewGame(); });
   resume.onClick.AddListener([&menu] { menu.ResumeSavedGame(); });
   scores.onClick.AddListener([&menu] { menu.ShowScoreBoard(); });
   leave.onClick.AddListener([&question] { question.Show(); });
 
+  // The day's free jokers go into the reserve, which the table's joker control spends.
+  BuildFreeJokerDialog(canvas, nullptr);
+  // Last, so that it lies over everything at the first start.
+  BuildConsentDialog(canvas);
   zolb::AdMediator::CreateAdMediatorObject();
 }
 

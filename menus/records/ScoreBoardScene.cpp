@@ -8,7 +8,7 @@
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/records/ScoreBoardController.h"
 #include "menus/records/ScoreRowController.h"
-#include "menus/scenes/MainMenuOnEscape.h"
+#include "menus/notices/GlobalKeyInputHandler.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -79,6 +79,7 @@ void BuildBoard(engine::SceneObject& canvas) {
   back.object().GetComponentsInChildren<engine::Text>().front()->object().AddComponent<I18nText>();
   ui::Layout(back).Place({0, 0}, {120, 50}, {200, 64});
   back.onClick.AddListener([&board] { board.LoadMainMenuScene(); });
+  canvas.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&board] { board.LoadMainMenuScene(); });
 }
 
 void BuildStatistics(engine::SceneObject& canvas) {
@@ -104,7 +105,6 @@ void BuildScoreBoardScene(engine::World&) {
   auto& cameraObject = engine::SceneObject::Create("Main Camera");
   cameraObject.localPosition = {0, 0, -10};
   cameraObject.AddComponent<engine::Camera>().backgroundColor = kBackground;
-  cameraObject.AddComponent<MainMenuOnEscape>();
 
   auto& canvas = ui::CreateCanvas("Canvas");
   BuildBoard(canvas);

@@ -2,6 +2,7 @@
 // summary first, then the table), an unreadable saved game set aside, and leaving.
 #include <gtest/gtest.h>
 
+#include "menus/jokers/FreeJokerDialogController.h"
 #include "menus/mainmenu/MainMenuScene.h"
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/scenes/MainMenuController.h"
@@ -22,6 +23,9 @@ using rummy::core::GameState;
 class MainMenu : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Past the first start's consent dialog, and today's free jokers taken.
+    PlayerPrefs::SetInt("zolb.user_consent", 1);
+    rummy::FreeJokerDialogController::SetLastStartTime(LocalDateTime::Now());
     t.world.RegisterScene("MainMenu", rummy::BuildMainMenuScene);
     t.world.RegisterScene("Game", rummy::BuildGameScene);
     t.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);

@@ -34,6 +34,7 @@ TEST(MenuLook, TheMenuShowsItsPanelsAndTextsWhereTheLayoutPutsThem) {
   unsetenv("LC_ALL");
   unsetenv("LC_MESSAGES");
   engine::PlayerPrefs::UseFile(testing_support::TemporaryPath("p.sqlite3"));
+  engine::PlayerPrefs::SetInt("zolb.user_consent", 1);  // past the first start's consent dialog
   engine::AppOptions options;
   options.headless = true;
   options.unpaced = true;

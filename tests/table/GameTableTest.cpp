@@ -5,6 +5,7 @@
 #include "helpers/core/Base64.h"
 #include "menus/scenes/MainMenuController.h"
 #include "platform/engine/Preferences.h"
+#include "menus/jokers/BonusManager.h"
 #include "table/GameSummaryController.h"
 #include "tests/table/TableFixture.h"
 
@@ -181,17 +182,43 @@ TEST_F(TableTest, ABonusJokerIsRefusedWhileAComputerPlayerIsOnTurn) {
   EXPECT_EQ(table().historySize(), 0u);
 }
 
-TEST_F(TableTest, ABonusJokerOnTheLocalTurnComesToTheHandAndCanBeUndone) {
+TEST_F(TableTest, ABonusJokerIsRefusedForARoundThatIsOverButNotYetClosed) {
+  GameState game = CraftedGame(2, "", {"R6 R7 R8"});  // the local player has gone out
+  Load(std::move(game));
+  Frames(2);  // the state is there; its first refresh, which closes the round, comes at 0.1 s
+  ASSERT_TRUE(table().gameState);
+  EXPECT_FALSE(table().AcceptsJoker());
+  EXPECT_FALSE(table().GiveJokerToPlayer());
+  EXPECT_TRUE(state().players[0].cards.empty());
+}
+
+TEST_F(TableTest, AJokerFromTheReserveComesToTheHandAndAnUndoPutsItBack) {
+  BonusManager::SetAvailableBonus(2);
   Open(CraftedGame(2, "R1 R2 R3"));
-  EXPECT_TRUE(table().GiveJokerToPlayer());
+  TapElement("Joker button");
   Settle();
-  EXPECT_EQ(HandNotation().find('J') != std::string::npos, true);
+  EXPECT_NE(HandNotation().find('J'), std::string::npos);
+  EXPECT_EQ(BonusManager::AvailableBonus(), 1);
   EXPECT_EQ(table().historySize(), 1u);
   TapElement("undo");
   Settle();
   EXPECT_EQ(HandNotation().find('J'), std::string::npos);
+  EXPECT_EQ(BonusManager::AvailableBonus(), 2);  // never lost
   EXPECT_FALSE(table().undoButton->interactable);
   EXPECT_NEAR(table().undoButton->alpha, 0.0f, 1e-4);
+}
+
+TEST_F(TableTest, TheJokerControlCannotBeUsedWhileAComputerPlayerIsOnTurn) {
+  BonusManager::SetAvailableBonus(2);
+  GameState game = CraftedGame(2, "R1 R2 R3");
+  game.playerOnTurn = 1;
+  Load(std::move(game));
+  Frames(20);  // before the driver starts
+  TapElement("Joker button");
+  Settle();
+  EXPECT_EQ(BonusManager::AvailableBonus(), 2);
+  EXPECT_EQ(HandNotation().find('J'), std::string::npos);
+  EXPECT_FALSE(Find("Joker button").GetComponent<engine::Button>()->IsInteractable());
 }
 
 TEST_F(TableTest, TheDemonstrationGamePlaysWhenNothingIsHandedOver) {

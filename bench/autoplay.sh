@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The soak benchmark of the whole product: `rummy --headless --unpaced --autoplay` for many
+# seeds, JOBS runs side by side, each run GAMES games from the main menu to the winner dialog.
+# Prints one line per seed as it finishes, then the time per game and the peak memory; exits 1
+# when a run failed (its report is printed).
+#
+# usage: bench/autoplay.sh [SEEDS [GAMES [JOBS [FIRST_SEED]]]]   (defaults 100, 2, 2, 1)
+# The program is built in build/release; RUMMY=path runs another one instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seeds=${1:-100} games=${2:-2} jobs=${3:-2} first=${4:-1}
+if [ -z "${RUMMY:-}" ]; then
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build/release --target rummy >/dev/null
+  RUMMY=build/release/app/rummy
+fi
+export RUMMY games SDL_AUDIODRIVER=dummy
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export work
+
+# One run: its exit code, wall seconds and peak resident memory (KiB) in $work/SEED.result,
+# measured by /usr/bin/time, else by getrusage through Python.
+run() {
+  local seed=$1 measure
+  if [ -x /usr/bin/time ]; then
+    measure=(/usr/bin/time -f "%e %M" -o "$work/$seed.time")
+  else
+    measure=(python3 -c 'import resource, subprocess, sys, time
+start = time.monotonic(); code = subprocess.call(sys.argv[2:])
+with open(sys.argv[1], "w") as f:
+    print(round(time.monotonic() - start, 2), resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, file=f)
+sys.exit(code)' "$work/$seed.time")
+  fi
+  local code=0
+  "${measure[@]}" "$RUMMY" --headless --unpaced --autoplay --games "$games" --seed "$seed" \
+    >"$work/$seed.out" 2>"$work/$seed.err" || code=$?
+  read -r seconds kib < <(tail -n 1 "$work/$seed.time")
+  echo "$code $seconds $kib" >"$work/$seed.result"
+  printf 'seed %-6s exit %s  %7.1f s  %6.1f s/game  %5d MiB  %s\n' "$seed" "$code" "$seconds" \
+    "$(awk -v s="$seconds" -v g="$games" 'BEGIN { print s / g }')" "$((kib / 1024))" "$(tail -n 1 "$work/$seed.out")"
+}
+export -f run
+
+start=$(date +%s)
+seq "$first" $((first + seeds - 1)) | xargs -P "$jobs" -I{} bash -c 'run {}'
+elapsed=$(($(date +%s) - start))
+
+failed=0 total=0 peak=0
+for result in "$work"/*.result; do
+  read -r code seconds kib <"$result"
+  seed=$(basename "$result" .result)
+  total=$(awk -v t="$total" -v s="$seconds" 'BEGIN { print t + s }')
+  [ "$kib" -gt "$peak" ] && peak=$kib
+  if [ "$code" -ne 0 ]; then
+    failed=$((failed + 1))
+    echo "--- seed $seed failed with exit code $code:"
+    head -n 40 "$work/$seed.err"
+  fi
+done
+played=$((seeds * games))
+printf '\n%d runs of %d games (%d games), %d failed, %d s on the clock with %d side by side\n' \
+  "$seeds" "$games" "$played" "$failed" "$elapsed" "$jobs"
+printf 'time per game: %.1f s (%d runs side by side); peak memory of a run: %d MiB\n' \
+  "$(awk -v t="$total" -v p="$played" 'BEGIN { print t / p }')" "$jobs" "$((peak / 1024))"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,8 @@
+#include "menus/notices/GlobalKeyInputHandler.h"
+
+#include "platform/engine/Input.h"
+#include "platform/engine/World.h"
+
+void GlobalKeyInputHandler::Update() {
+  if (engine::World::Current().input().GetKeyDown(engine::Key::Escape)) onEscape.Invoke();
+}

@@ -1,0 +1,158 @@
+// Autoplay runs in a test world with the program's scenes: a whole game from the main menu
+// through every round to the end-of-game dialog and back, with its summary line and trace;
+// and the two ways a run fails, a screen on which nothing changes and a logged exception.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "ads/AdMediator.h"
+#include "app/autoplay/AutoplaySession.h"
+#include "helpers/core/Log.h"
+#include "helpers/core/Random.h"
+#include "menus/mainmenu/MainMenuScene.h"
+#include "menus/records/ScoreBoardScene.h"
+#include "platform/adsdk/SimulatedNetwork.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/remoteconfig/RemoteConfig.h"
+#include "table/GameController.h"
+#include "table/GameScene.h"
+#include "table/GameStatsScene.h"
+#include "table/GameSummaryController.h"
+#include "tests/platform/TestWorld.h"
+
+namespace rummy::autoplay {
+namespace {
+
+class AutoplayRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Resources::SetAssetsDirectory(RUMMY_TEST_ASSETS);
+    engine::World::RunStartHooks();
+    remoteconfig::RemoteConfig::Instance().SetUrl("");
+  }
+  void TearDown() override {
+    adsdk::SimulatedNetwork::WaitIdle();
+    adsdk::SimulatedNetwork::Reset();
+    zolb::AdMediator::AdMediator::ResetRun();
+    GameController::stateToPlay.reset();
+    GameSummaryController::stateToShow.reset();
+    zolb::core::SeedSource::UseClock();
+  }
+
+  // The scenes as the program registers them.
+  void RegisterScenes() {
+    tw.world.RegisterScene("MainMenu", BuildMainMenuScene);
+    tw.world.RegisterScene("Game", BuildGameScene);
+    tw.world.RegisterScene("GameStats", BuildGameStatsScene);
+    tw.world.RegisterScene("ScoreBoard", BuildScoreBoardScene);
+  }
+
+  // Frames from the main menu on until the run ends; the exit code.
+  int Run(AutoplaySession& session, int64_t maxFrames) {
+    session.Start(tw.world);
+    tw.world.LoadScene("MainMenu");
+    for (int64_t frame = 0; frame < maxFrames && !tw.world.quitRequested(); ++frame) tw.world.Step();
+    return session.ExitCode(0);
+  }
+
+  testing_support::TestWorld tw;
+  std::ostringstream out, err;
+};
+
+TEST_F(AutoplayRun, PlaysAWholeGameThroughTheControlsAndEndsWithTheSummaryLine) {
+  RegisterScenes();
+  const std::string trace = testing_support::TemporaryPath("trace.jsonl");
+  AutoplayOptions options;
+  options.enabled = true;
+  options.seed = 7;
+  options.traceFile = trace;
+  AutoplaySession session(options, out, err);
+  ASSERT_TRUE(session.ok());
+
+  EXPECT_EQ(Run(session, 2'000'000), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  // Four seats by the default setting; the one game is won or lost.
+  std::smatch summary;
+  const std::string text = out.str();
+  ASSERT_TRUE(std::regex_match(
+      text, summary, std::regex(R"(autoplay: 1 games, 5 rounds, ([01]) won, ([01]) lost, totals( \d+){4}, seed 7\n)")))
+      << text;
+  EXPECT_EQ(std::stoi(summary[1]) + std::stoi(summary[2]), 1);
+  EXPECT_EQ(tw.world.sceneName(), "MainMenu");
+  for (const auto& line : tw.log.Lines()) EXPECT_NE(line.level, zolb::core::LogLevel::Exception) << line.text;
+
+  // The trace: every computer turn's states in order, from the state before the draw on.
+  std::ifstream lines(trace);
+  int count = 0, lastTurn = -1, lastStep = -1;
+  for (std::string text; std::getline(lines, text); ++count) {
+    const auto line = nlohmann::json::parse(text);
+    ASSERT_EQ(line["game"], 0);
+    const int turn = line["turn"], step = line["step"];
+    EXPECT_GE(line["round"].get<int>(), 1);
+    EXPECT_FALSE(line["breaks_stall"].get<bool>());
+    if (turn != lastTurn) {
+      EXPECT_GT(turn, lastTurn);
+      EXPECT_EQ(step, 0) << text;
+      EXPECT_FALSE(line["state"]["currentPlayerHasCardTaken"].get<bool>());
+      EXPECT_NE(line["state"]["playerOnTurn"], 0);
+    } else {
+      EXPECT_EQ(step, lastStep + 1);
+    }
+    lastTurn = turn;
+    lastStep = step;
+  }
+  EXPECT_GT(count, 50);
+}
+
+TEST_F(AutoplayRun, FailsWithTheSceneAndTheSeedWhenNothingChanges) {
+  // A menu without buttons: nothing to tap.
+  tw.world.RegisterScene("MainMenu", [](engine::World&) { engine::SceneObject::Create("Empty menu"); });
+  AutoplayOptions options;
+  options.enabled = true;
+  options.seed = 12345;
+  AutoplaySession session(options, out, err);
+  // Game time: 119 s are not enough, 121 s are.
+  session.Start(tw.world);
+  tw.world.LoadScene("MainMenu");
+  tw.Frames(119 * 60);
+  EXPECT_FALSE(tw.world.quitRequested());
+  tw.Frames(2 * 60);
+  EXPECT_TRUE(tw.world.quitRequested());
+  EXPECT_EQ(session.ExitCode(0), 1);
+  EXPECT_NE(err.str().find("nothing has changed for 120 s"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("scene: MainMenu\n"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("seed: 12345\n"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("last state: none\n"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(AutoplayRun, FailsAtTheFirstLoggedException) {
+  tw.world.RegisterScene("MainMenu", [](engine::World&) {
+    zolb::core::Log::Exception("Something broke in a frame");
+  });
+  AutoplayOptions options;
+  options.enabled = true;
+  options.seed = 1;
+  AutoplaySession session(options, out, err);
+  EXPECT_EQ(Run(session, 60), 1);
+  EXPECT_NE(err.str().find("an exception was logged: Something broke in a frame"), std::string::npos) << err.str();
+}
+
+TEST_F(AutoplayRun, AFrameLoopThatEndsBeforeTheLastGameFailsTheRun) {
+  RegisterScenes();
+  AutoplayOptions options;
+  options.enabled = true;
+  options.games = 2;
+  options.seed = 3;
+  AutoplaySession session(options, out, err);
+  EXPECT_EQ(Run(session, 600), 1);
+  EXPECT_NE(err.str().find("autoplay stopped after 0 of 2 games (seed 3)"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace rummy::autoplay
