@@ -199,7 +199,9 @@ int Application::Run() {
       if (!picture.SavePng(options_.screenshot)) return 1;
       break;
     }
-    Frame();
+    // Unpaced, a frame is finished before the next begins: frames queued faster than the
+    // rasterizer draws them would pile up in memory.
+    Frame(nullptr, options_.unpaced);
     if (last) break;
     if (options_.unpaced) continue;
     // Paced like a display at 60 Hz, also without a window; a late frame does not make the
