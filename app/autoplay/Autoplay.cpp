@@ -50,11 +50,9 @@ void Autoplay::Update() {
 }
 
 void Autoplay::Act(const DialogRule* dialog, GameController* table, double now) {
-  // A dialog stands in the way of everything under it.
-  if (dialog) {
-    TapDialogButton(*dialog);
-    return;
-  }
+  // A dialog stands in the way of what lies under it; one that lies under the scene's own
+  // controls (its button cannot be reached) does not.
+  if (dialog && TapDialogButton(*dialog)) return;
   if (_scene == SceneLoader::MAIN_MENU_SCENE) {
     if (_session.gamesPlayed() >= _session.options().games) {
       _session.Finish();
@@ -88,10 +86,11 @@ const DialogRule* Autoplay::ShownDialog() {
   return nullptr;
 }
 
-void Autoplay::TapDialogButton(const DialogRule& rule) {
-  // A button still growing in is offered a moment later.
-  if (const engine::SceneObject* button = FindOfferedChild(*_dialog, rule.button); button && TapElement(*button))
-    _nextActionAt = engine::Time::time() + DIALOG_SECONDS;
+bool Autoplay::TapDialogButton(const DialogRule& rule) {
+  const engine::SceneObject* button = FindOfferedChild(*_dialog, rule.button);
+  if (!button || !TapElement(*button)) return false;
+  _nextActionAt = engine::Time::time() + DIALOG_SECONDS;
+  return true;
 }
 
 bool Autoplay::TapNamed(const std::string& name) {

@@ -55,7 +55,8 @@ class Autoplay : public engine::Behaviour {
   void RecordRounds();
   // The first dialog of DialogRules that is shown, if any; `_dialog` is its object.
   const DialogRule* ShownDialog();
-  void TapDialogButton(const DialogRule& rule);
+  // False when the dialog's button cannot be tapped.
+  bool TapDialogButton(const DialogRule& rule);
   bool TapNamed(const std::string& name);
   void Act(const DialogRule* dialog, GameController* table, double now);
   void Fail(const std::string& reason);

@@ -101,7 +101,12 @@ void AutoplaySession::Fail(const std::string& reason, const std::string& details
 int AutoplaySession::ExitCode(int frameLoopCode) const {
   if (frameLoopCode != 0) return frameLoopCode;
   switch (_outcome) {
-    case Outcome::Finished: return 0;
+    case Outcome::Finished:
+      // The last frames (the menu closing, the program ending) may fail too.
+      if (_log.exceptions() == 0) return 0;
+      _err << "rummy: autoplay failed: an exception was logged after the last game: " << _log.firstException()
+           << "\n";
+      return 1;
     case Outcome::Failed: return 1;
     case Outcome::Running: break;
   }

@@ -44,11 +44,17 @@ engine::SceneObject* FindOfferedChild(const engine::SceneObject& parent, const s
 bool TapElement(const engine::SceneObject& element) {
   const auto* rect = element.GetComponent<engine::RectTransform>();
   if (!rect) return false;
-  const engine::Vector2 screen = rect->worldRect().center();
-  const auto* handler = dynamic_cast<const engine::Component*>(engine::Input::HitTest(screen));
-  if (!handler || &handler->object() != &element) return false;
-  Tap(screen);
-  return true;
+  // The centre first; where something lies over it, other places of the element, as a
+  // finger would find a free spot.
+  const engine::Rect area = rect->worldRect();
+  for (const engine::Vector2 share : {engine::Vector2{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.7f}, {0.3f, 0.7f}, {0.7f, 0.3f}}) {
+    const engine::Vector2 screen{area.x + share.x * area.width, area.y + share.y * area.height};
+    const auto* handler = dynamic_cast<const engine::Component*>(engine::Input::HitTest(screen));
+    if (!handler || &handler->object() != &element) continue;
+    Tap(screen);
+    return true;
+  }
+  return false;
 }
 
 bool TapCard(const CardController& card, const engine::SceneObject& tapArea) {

@@ -23,8 +23,8 @@ engine::SceneObject* FindOffered(const std::string& name);
 // The descendant of `parent` with this name, if it is offered.
 engine::SceneObject* FindOfferedChild(const engine::SceneObject& parent, const std::string& name);
 
-// Taps the centre of an interface element; false, without a tap, when something else would
-// take a tap there.
+// Taps an interface element at its centre, or where something covers the centre, at another
+// place of it; false, without a tap, when something else would take a tap at each of them.
 bool TapElement(const engine::SceneObject& element);
 
 // Taps a card at a point where no other card covers it and the tap reaches `tapArea` (the

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "platform/adsdk/SimulatedNetwork.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/UiBuilder.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 #include "table/GameController.h"
 #include "table/GameScene.h"
@@ -46,21 +48,22 @@ class AutoplayRun : public ::testing::Test {
 
   // The scenes as the program registers them.
   void RegisterScenes() {
-    tw.world.RegisterScene("MainMenu", BuildMainMenuScene);
-    tw.world.RegisterScene("Game", BuildGameScene);
-    tw.world.RegisterScene("GameStats", BuildGameStatsScene);
-    tw.world.RegisterScene("ScoreBoard", BuildScoreBoardScene);
+    tw->world.RegisterScene("MainMenu", BuildMainMenuScene);
+    tw->world.RegisterScene("Game", BuildGameScene);
+    tw->world.RegisterScene("GameStats", BuildGameStatsScene);
+    tw->world.RegisterScene("ScoreBoard", BuildScoreBoardScene);
   }
 
   // Frames from the main menu on until the run ends; the exit code.
   int Run(AutoplaySession& session, int64_t maxFrames) {
-    session.Start(tw.world);
-    tw.world.LoadScene("MainMenu");
-    for (int64_t frame = 0; frame < maxFrames && !tw.world.quitRequested(); ++frame) tw.world.Step();
+    session.Start(tw->world);
+    tw->world.LoadScene("MainMenu");
+    for (int64_t frame = 0; frame < maxFrames && !tw->world.quitRequested(); ++frame) tw->world.Step();
     return session.ExitCode(0);
   }
 
-  testing_support::TestWorld tw;
+  // Made anew for each run: a run leaves its player in the world.
+  std::unique_ptr<testing_support::TestWorld> tw = std::make_unique<testing_support::TestWorld>();
   std::ostringstream out, err;
 };
 
@@ -83,8 +86,8 @@ TEST_F(AutoplayRun, PlaysAWholeGameThroughTheControlsAndEndsWithTheSummaryLine) 
       text, summary, std::regex(R"(autoplay: 1 games, 5 rounds, ([01]) won, ([01]) lost, totals( \d+){4}, seed 7\n)")))
       << text;
   EXPECT_EQ(std::stoi(summary[1]) + std::stoi(summary[2]), 1);
-  EXPECT_EQ(tw.world.sceneName(), "MainMenu");
-  for (const auto& line : tw.log.Lines()) EXPECT_NE(line.level, zolb::core::LogLevel::Exception) << line.text;
+  EXPECT_EQ(tw->world.sceneName(), "MainMenu");
+  for (const auto& line : tw->log.Lines()) EXPECT_NE(line.level, zolb::core::LogLevel::Exception) << line.text;
 
   // The trace: every computer turn's states in order, from the state before the draw on.
   std::ifstream lines(trace);
@@ -109,20 +112,55 @@ TEST_F(AutoplayRun, PlaysAWholeGameThroughTheControlsAndEndsWithTheSummaryLine) 
   EXPECT_GT(count, 50);
 }
 
+// The trace of a run: its lines, without the trace's file.
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST_F(AutoplayRun, TheSameSeedReplaysTheSameRun) {
+  RegisterScenes();
+  std::string traces[2], summaries[2];
+  for (int run = 0; run < 2; ++run) {
+    const std::string trace = testing_support::TemporaryPath("replay.jsonl");
+    AutoplayOptions options;
+    options.enabled = true;
+    options.seed = 9;
+    options.traceFile = trace;
+    std::ostringstream summary;
+    {
+      AutoplaySession session(options, summary, err);
+      ASSERT_EQ(Run(session, 2'000'000), 0) << err.str();
+    }
+    traces[run] = ReadFile(trace);
+    summaries[run] = summary.str();
+    TearDown();
+    tw.reset();  // one world at a time
+    tw = std::make_unique<testing_support::TestWorld>();
+    SetUp();
+    RegisterScenes();
+  }
+  EXPECT_EQ(summaries[0], summaries[1]);
+  EXPECT_FALSE(traces[0].empty());
+  EXPECT_TRUE(traces[0] == traces[1]) << "the traces differ";
+}
+
 TEST_F(AutoplayRun, FailsWithTheSceneAndTheSeedWhenNothingChanges) {
   // A menu without buttons: nothing to tap.
-  tw.world.RegisterScene("MainMenu", [](engine::World&) { engine::SceneObject::Create("Empty menu"); });
+  tw->world.RegisterScene("MainMenu", [](engine::World&) { engine::SceneObject::Create("Empty menu"); });
   AutoplayOptions options;
   options.enabled = true;
   options.seed = 12345;
   AutoplaySession session(options, out, err);
   // Game time: 119 s are not enough, 121 s are.
-  session.Start(tw.world);
-  tw.world.LoadScene("MainMenu");
-  tw.Frames(119 * 60);
-  EXPECT_FALSE(tw.world.quitRequested());
-  tw.Frames(2 * 60);
-  EXPECT_TRUE(tw.world.quitRequested());
+  session.Start(tw->world);
+  tw->world.LoadScene("MainMenu");
+  tw->Frames(119 * 60);
+  EXPECT_FALSE(tw->world.quitRequested());
+  tw->Frames(2 * 60);
+  EXPECT_TRUE(tw->world.quitRequested());
   EXPECT_EQ(session.ExitCode(0), 1);
   EXPECT_NE(err.str().find("nothing has changed for 120 s"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("scene: MainMenu\n"), std::string::npos) << err.str();
@@ -131,8 +169,48 @@ TEST_F(AutoplayRun, FailsWithTheSceneAndTheSeedWhenNothingChanges) {
   EXPECT_EQ(out.str(), "");
 }
 
+// A rating prompt over the menu, or under the menu's own canvas where nobody can reach it.
+class DialogInTheWay : public AutoplayRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DialogInTheWay, IsAnsweredWhenItsButtonCanBeReachedAndOtherwiseLeftAlone) {
+  const bool onTop = GetParam();
+  int answered = 0;
+  tw->world.RegisterScene("MainMenu", [&](engine::World&) {
+    const auto dialog = [&] {
+      auto& canvas = engine::ui::CreateCanvas("Rating prompt");
+      auto& panel = engine::ui::CreatePanel(canvas, "Rating dialog", engine::Color::White());
+      engine::ui::Layout(panel).Place({0.5f, 0.5f}, {0, 0}, {400, 200});
+      engine::ui::CreateButton(panel.object(), "Rating later", "later").onClick.AddListener([&answered, &canvas] {
+        ++answered;
+        canvas.SetActive(false);
+      });
+    };
+    const auto menu = [] {
+      auto& canvas = engine::ui::CreateCanvas("Canvas");
+      engine::ui::Layout(engine::ui::CreateImage(canvas, "Backdrop", engine::Color::Black())).Stretch();
+    };
+    if (onTop) {
+      menu();
+      dialog();
+    } else {
+      dialog();
+      menu();
+    }
+  });
+  AutoplayOptions options;
+  options.enabled = true;
+  options.games = 0;  // the run is over as soon as the menu can be used
+  options.seed = 1;
+  AutoplaySession session(options, out, err);
+  EXPECT_EQ(Run(session, 600), 0) << err.str();
+  EXPECT_EQ(answered, onTop ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoplayRun, DialogInTheWay, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OverTheMenu" : "UnderTheMenu"; });
+
 TEST_F(AutoplayRun, FailsAtTheFirstLoggedException) {
-  tw.world.RegisterScene("MainMenu", [](engine::World&) {
+  tw->world.RegisterScene("MainMenu", [](engine::World&) {
     zolb::core::Log::Exception("Something broke in a frame");
   });
   AutoplayOptions options;
