@@ -43,6 +43,7 @@ void Autoplay::Update() {
   if (_session.over()) return;
   if (world.sceneName() != _scene) {
     _scene = world.sceneName();
+    _sceneStartedAt = now;
     _nextActionAt = now + SCENE_SECONDS;
   }
   if (now < _nextActionAt) return;
@@ -59,6 +60,7 @@ void Autoplay::Act(const DialogRule* dialog, GameController* table, double now) 
       engine::World::Current().Quit();
       return;
     }
+    if (now < _sceneStartedAt + MENU_SECONDS) return;
     if (TapNamed("New game button")) _nextActionAt = now + DIALOG_SECONDS;
   } else if (_scene == SceneLoader::GAME_STATS_SCENE) {
     if (TapNamed("Play button")) _nextActionAt = now + DIALOG_SECONDS;

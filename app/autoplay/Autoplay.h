@@ -30,6 +30,9 @@ class Autoplay : public engine::Behaviour {
   static constexpr double SCENE_SECONDS = 0.7;
   // A dialog shrinks away or a scene is asked for.
   static constexpr double DIALOG_SECONDS = 0.3;
+  // How long the menu is looked at before a new game: long enough to meet the day's offer of
+  // free jokers, which comes a second after the menu.
+  static constexpr double MENU_SECONDS = 1.6;
 
   explicit Autoplay(AutoplaySession& session);
 
@@ -70,6 +73,7 @@ class Autoplay : public engine::Behaviour {
   std::optional<core::GameState> _lastState;
   std::string _scene;
   double _nextActionAt = 0;
+  double _sceneStartedAt = 0;
   // The local player's round results in the game last handed to the summary: a change is a
   // round that has ended.
   std::vector<int32_t> _summaryRoundPoints;

@@ -18,6 +18,7 @@
 #include "menus/records/ScoreBoardScene.h"
 #include "platform/adsdk/SimulatedNetwork.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
 #include "platform/remoteconfig/RemoteConfig.h"
@@ -88,6 +89,9 @@ TEST_F(AutoplayRun, PlaysAWholeGameThroughTheControlsAndEndsWithTheSummaryLine) 
   EXPECT_EQ(std::stoi(summary[1]) + std::stoi(summary[2]), 1);
   EXPECT_EQ(tw->world.sceneName(), "MainMenu");
   for (const auto& line : tw->log.Lines()) EXPECT_NE(line.level, zolb::core::LogLevel::Exception) << line.text;
+  // As a person in a hurry: the consent given and the day's free jokers taken, none spent.
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("zolb.user_consent", 0), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("bonus", 0), 3);
 
   // The trace: every computer turn's states in order, from the state before the draw on.
   std::ifstream lines(trace);
