@@ -35,7 +35,9 @@ sys.exit(code)' "$work/$seed.time")
   local code=0
   "${measure[@]}" "$RUMMY" --headless --unpaced --autoplay --games "$games" --seed "$seed" \
     >"$work/$seed.out" 2>"$work/$seed.err" || code=$?
-  read -r seconds kib < <(tail -n 1 "$work/$seed.time")
+  # A run that was killed leaves no measurement.
+  local seconds=0 kib=0
+  [ -s "$work/$seed.time" ] && read -r seconds kib < <(tail -n 1 "$work/$seed.time")
   echo "$code $seconds $kib" >"$work/$seed.result"
   printf 'seed %-6s exit %s  %7.1f s  %6.1f s/game  %5d MiB  %s\n' "$seed" "$code" "$seconds" \
     "$(awk -v s="$seconds" -v g="$games" 'BEGIN { print s / g }')" "$((kib / 1024))" "$(tail -n 1 "$work/$seed.out")"
