@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth
   # data, network, storage
   nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev
+  # world-rank server: shared ranking in Redis, load benchmark
+  libhiredis-dev redis-server wrk
 )
 
 missing=()
