@@ -1,9 +1,11 @@
 #include "app/sim/GameRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "ai/AIPlayer.h"
+#include "ai/StrongPlayer.h"
 #include "app/sim/ChainCheck.h"
 #include "helpers/core/Log.h"
 #include "helpers/core/Random.h"
@@ -56,6 +58,7 @@ class GameRun {
     _report.game = game;
     _report.seed = seed;
     _report.players = options.players;
+    _report.strongSeats = options.StrongSeatsOf(game);
     _place.game = game;
   }
 
@@ -88,12 +91,12 @@ class GameRun {
     _place.step = 0;
     const GameState before = _state;
     const int32_t abortsBefore = _searchLog.aborts;
+    const bool strong = IsStrongSeat(_state.playerOnTurn);
     const auto start = std::chrono::steady_clock::now();
-    std::vector<GameState> chain =
-        _place.breaksStall ? AIPlayer::ComputeStockLineMoves(_state, _hooks.searchClock)
-                           : AIPlayer::ComputeMoves(_state, _hooks.searchClock);
+    std::vector<GameState> chain = strong ? StrongTurn() : ClassicTurn();
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     _report.turnMs.push_back(elapsed.count());
+    _report.strongTurns.push_back(strong);
     _report.statesPerTurn.push_back(static_cast<int32_t>(chain.size()));
     if (_searchLog.aborts != abortsBefore) ++_report.abortedTurns;
 
@@ -109,6 +112,20 @@ class GameRun {
     ++_roundTurns;
     ShowStates(chain);
     ++_place.turn;
+  }
+
+  bool IsStrongSeat(int32_t seat) const {
+    const auto& seats = _report.strongSeats;
+    return std::find(seats.begin(), seats.end(), seat) != seats.end();
+  }
+
+  std::vector<GameState> ClassicTurn() {
+    return _place.breaksStall ? AIPlayer::ComputeStockLineMoves(_state, _hooks.searchClock)
+                              : AIPlayer::ComputeMoves(_state, _hooks.searchClock);
+  }
+
+  std::vector<GameState> StrongTurn() {
+    return _place.breaksStall ? StrongPlayer::ComputeStockLineMoves(_state) : StrongPlayer::ComputeMoves(_state);
   }
 
   // The table shows the states one by one, taking the events of each; the first state with a

@@ -1,5 +1,6 @@
-// Plays one whole game in which every seat is a computer player, driven as the game table
-// drives computer turns: the chain of each turn is taken state by state, every shown state
+// Plays one whole game in which every seat is a computer player (the classic search, or the
+// strong opponent on the seats the options name), driven as the game table drives computer
+// turns: the chain of each turn is taken state by state, every shown state
 // has its events taken, and a state with a round winner closes the round.
 #pragma once
 
@@ -35,7 +36,9 @@ struct GameReport {
   int32_t turns = 0;
   bool stalled = false;
   std::vector<double> turnMs;
+  std::vector<bool> strongTurns;  // by turn: played by the strong opponent
   std::vector<int32_t> statesPerTurn;
+  std::vector<int32_t> strongSeats;
   int32_t abortedTurns = 0;
   int32_t invariantFailures = 0;
 };

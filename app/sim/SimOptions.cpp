@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace rummy::sim {
 
 const std::string_view kSimUsage =
     "usage: rummy-sim [--games N] [--players P] [--seed S] [--json] [--trace FILE] [--max-turns T]\n"
+    "                 [--strong SEATS|rotate]\n"
     "Plays whole games in which every seat is a computer player.\n"
     "  --games N      games to play (default 1)\n"
     "  --players P    players per game, 2 to 4 (default 4)\n"
@@ -16,6 +18,10 @@ const std::string_view kSimUsage =
     "  --trace FILE   every state of every computer turn, one JSON line each\n"
     "  --max-turns T  a round without a winner after T turns stops its game as stalled\n"
     "                 (default 1000)\n"
+    "  --strong SEATS the seats that the strong opponent plays, as the table numbers them\n"
+    "                 (0 to P-1, comma separated: --strong 1 or --strong 1,3); the others\n"
+    "                 play the classic search (default: every seat classic)\n"
+    "  --strong rotate one strong seat that moves round the table: seat i mod P in game i\n"
     "  --help         this text\n";
 
 namespace {
@@ -29,7 +35,28 @@ bool ParseNumber(std::string_view text, T min, T max, T& value) {
   return true;
 }
 
+// "1,3": distinct seat numbers from 0, in any order.
+bool ParseSeats(std::string_view text, std::vector<int32_t>& seats) {
+  seats.clear();
+  while (true) {
+    const std::size_t comma = text.find(',');
+    int32_t seat = 0;
+    if (!ParseNumber(text.substr(0, comma), 0, 3, seat)) return false;
+    for (int32_t known : seats) {
+      if (known == seat) return false;
+    }
+    seats.push_back(seat);
+    if (comma == std::string_view::npos) return true;
+    text.remove_prefix(comma + 1);
+  }
+}
+
 }  // namespace
+
+std::vector<int32_t> SimOptions::StrongSeatsOf(int32_t game) const {
+  if (strongRotates) return {game % players};
+  return strongSeats;
+}
 
 ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
   ParsedOptions result;
@@ -46,7 +73,8 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
       continue;
     }
     const bool takesValue =
-        arg == "--games" || arg == "--players" || arg == "--seed" || arg == "--trace" || arg == "--max-turns";
+        arg == "--games" || arg == "--players" || arg == "--seed" || arg == "--trace" || arg == "--max-turns" ||
+        arg == "--strong";
     if (!takesValue) {
       result.error = "unknown option " + std::string(arg);
       return result;
@@ -70,6 +98,10 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
       good = ParseNumber(value, uint64_t{0}, std::numeric_limits<uint64_t>::max(), seed);
       o.seed = seed;
       expected = "a number from 0";
+    } else if (arg == "--strong") {
+      o.strongRotates = value == "rotate";
+      good = o.strongRotates || ParseSeats(value, o.strongSeats);
+      expected = "seats from 0, comma separated, or rotate";
     } else {
       good = !value.empty();
       o.traceFile = std::string(value);
@@ -78,6 +110,13 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
     if (!good) {
       result.error = "bad value for " + std::string(arg) + ": '" + std::string(value) + "' (" +
                      std::string(expected) + ")";
+      return result;
+    }
+  }
+  for (int32_t seat : o.strongSeats) {
+    if (seat >= o.players) {
+      result.error = "--strong names seat " + std::to_string(seat) + ", but the seats of " +
+                     std::to_string(o.players) + " players are 0 to " + std::to_string(o.players - 1);
       return result;
     }
   }

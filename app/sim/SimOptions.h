@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rummy::sim {
 
@@ -17,6 +18,14 @@ struct SimOptions {
   bool help = false;
   std::optional<std::string> traceFile;
   int32_t maxTurns = 1000;  // turns of one round before the game counts as stalled
+  // Seats (player indices, as the table and the JSON lines number them) played by the strong
+  // opponent; every other seat plays the classic search.
+  std::vector<int32_t> strongSeats;
+  // One strong seat that moves round the table: seat i modulo the players in game i.
+  bool strongRotates = false;
+
+  // The strong seats of game `game` of the run.
+  std::vector<int32_t> StrongSeatsOf(int32_t game) const;
 };
 
 struct ParsedOptions {

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <iomanip>
 #include <memory>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "app/sim/GameRunner.h"
 #include "app/sim/StateJson.h"
+#include "app/sim/WinShare.h"
 
 namespace rummy::sim {
 
@@ -28,6 +30,11 @@ struct Summary {
   int32_t games = 0;
   int32_t turns = 0;
   std::vector<double> turnMs;
+  std::vector<double> strongTurnMs;
+  std::vector<double> classicTurnMs;
+  std::vector<int32_t> seatWins;
+  int32_t gamesWithStrongSeats = 0;
+  int32_t strongWins = 0;
   std::vector<int32_t> statesPerTurn;
   int32_t abortedTurns = 0;
   int32_t stalledGames = 0;
@@ -38,6 +45,16 @@ struct Summary {
     ++games;
     turns += game.turns;
     turnMs.insert(turnMs.end(), game.turnMs.begin(), game.turnMs.end());
+    for (std::size_t t = 0; t < game.turnMs.size(); ++t) {
+      (game.strongTurns[t] ? strongTurnMs : classicTurnMs).push_back(game.turnMs[t]);
+    }
+    seatWins.resize(std::max(seatWins.size(), static_cast<std::size_t>(game.players)));
+    if (game.winner) ++seatWins[static_cast<std::size_t>(*game.winner)];
+    if (!game.strongSeats.empty()) {
+      ++gamesWithStrongSeats;
+      const auto& seats = game.strongSeats;
+      if (game.winner && std::find(seats.begin(), seats.end(), *game.winner) != seats.end()) ++strongWins;
+    }
     statesPerTurn.insert(statesPerTurn.end(), game.statesPerTurn.begin(), game.statesPerTurn.end());
     abortedTurns += game.abortedTurns;
     stalledGames += game.stalled ? 1 : 0;
@@ -57,27 +74,47 @@ ordered_json GameJson(const GameReport& game) {
   line["turns"] = game.turns;
   line["stalled"] = game.stalled;
   line["dead_rounds"] = game.deadRounds;
+  line["strong_seats"] = game.strongSeats;
   return line;
 }
 
+ordered_json TimesJson(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  const bool any = !ms.empty();
+  return {{"min", any ? ms.front() : 0.0},
+          {"median", any ? Percentile(ms, 50) : 0.0},
+          {"p99", any ? Percentile(ms, 99) : 0.0},
+          {"max", any ? ms.back() : 0.0}};
+}
+
+ordered_json ShareJson(const WinShare& share) {
+  return {{"wins", share.wins}, {"games", share.games}, {"share", share.share}, {"ci95", {share.low, share.high}}};
+}
+
 ordered_json SummaryJson(Summary summary) {
-  std::sort(summary.turnMs.begin(), summary.turnMs.end());
   std::sort(summary.statesPerTurn.begin(), summary.statesPerTurn.end());
   const bool any = !summary.turnMs.empty();
   ordered_json line;
   line["summary"] = true;
   line["games"] = summary.games;
   line["turns"] = summary.turns;
-  line["turn_ms"] = {{"min", any ? summary.turnMs.front() : 0.0},
-                     {"median", any ? Percentile(summary.turnMs, 50) : 0.0},
-                     {"p99", any ? Percentile(summary.turnMs, 99) : 0.0},
-                     {"max", any ? summary.turnMs.back() : 0.0}};
+  line["turn_ms"] = TimesJson(summary.turnMs);
   line["states_per_turn"] = {{"median", any ? Percentile(summary.statesPerTurn, 50) : 0},
                              {"max", any ? summary.statesPerTurn.back() : 0}};
   line["aborted_turns"] = summary.abortedTurns;
   line["stalled_games"] = summary.stalledGames;
   line["invariant_failures"] = summary.invariantFailures;
   line["dead_rounds"] = summary.deadRounds;
+  line["turn_ms_classic"] = TimesJson(summary.classicTurnMs);
+  line["turn_ms_strong"] = TimesJson(summary.strongTurnMs);
+  ordered_json seats = ordered_json::array();
+  for (std::size_t seat = 0; seat < summary.seatWins.size(); ++seat) {
+    ordered_json entry = ShareJson(WinShareOf(summary.seatWins[seat], summary.games));
+    entry["seat"] = seat;
+    seats.push_back(entry);
+  }
+  line["seat_wins"] = seats;
+  line["strong_wins"] = ShareJson(WinShareOf(summary.strongWins, summary.gamesWithStrongSeats));
   return line;
 }
 
@@ -104,6 +141,20 @@ void WriteTableSummary(std::ostream& out, const ordered_json& s) {
       << "aborted turns " << s["aborted_turns"] << ", stalled games " << s["stalled_games"]
       << ", invariant failures " << s["invariant_failures"] << "\n"
       << "rounds ended at the dead end (an empty table and one-card hands): " << s["dead_rounds"] << "\n";
+  for (const char* strategy : {"classic", "strong"}) {
+    const auto& times = s[std::string("turn_ms_") + strategy];
+    out << "turn time of the " << strategy << " opponent (ms): median " << times["median"].get<double>() << ", p99 "
+        << times["p99"].get<double>() << ", max " << times["max"].get<double>() << "\n";
+  }
+  const auto shareText = [](const ordered_json& share) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << share["wins"] << " of " << share["games"] << " games ("
+         << 100 * share["share"].get<double>() << " %, 95 % interval " << 100 * share["ci95"][0].get<double>()
+         << " to " << 100 * share["ci95"][1].get<double>() << " %)";
+    return text.str();
+  };
+  for (const auto& seat : s["seat_wins"]) out << "seat " << seat["seat"] << " won " << shareText(seat) << "\n";
+  out << "strong seats won " << shareText(s["strong_wins"]) << "\n";
 }
 
 uint64_t ClockSeed() {

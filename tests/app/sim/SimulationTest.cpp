@@ -68,7 +68,7 @@ TEST(Simulation, PlaysWholeGamesWithoutBrokenInvariants) {
 TEST(Simulation, SameSeedGivesTheSameOutputApartFromMeasuredTimes) {
   const auto withoutTimes = [](const std::string& out) {
     auto lines = JsonLines(out);
-    lines.back().erase("turn_ms");
+    for (const char* times : {"turn_ms", "turn_ms_classic", "turn_ms_strong"}) lines.back().erase(times);
     return lines;
   };
   const SimRun first = Sim({"--games", "2", "--players", "3", "--seed", "9", "--json"});

@@ -1,0 +1,15 @@
+// The runs and sets that a hand can lay out as new groups.
+#pragma once
+
+#include <vector>
+
+#include "rules/Card.h"
+
+namespace rummy {
+
+// Every set (one card per colour of a value, filled up with the hand's jokers to three or
+// four cards) and every run (a stretch of values in one colour, its gaps filled with jokers)
+// of at least three cards, each written from left to right as it lies on the table.
+std::vector<std::vector<core::Card>> MeldsInHand(const std::vector<core::Card>& hand);
+
+}  // namespace rummy

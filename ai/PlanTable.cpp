@@ -1,0 +1,98 @@
+#include "ai/PlanTable.h"
+
+#include "rules/EarnedPoints.h"
+#include "rules/GameState.h"
+
+namespace rummy {
+
+using core::Card;
+using core::CardGroup;
+using core::EarnedPoints;
+using AddType = CardGroup::AddType;
+
+namespace {
+
+int32_t Award(EarnedPoints::Reason reason) { return EarnedPoints::POINTS_4_REASON.at(reason); }
+
+bool IsFull(const std::vector<Card>& cards) { return CardGroup{0, cards}.IsGroupFull(); }
+
+}  // namespace
+
+PlanTable::PlanTable(std::vector<Card> hand, std::vector<CardGroup> groups)
+    : _hand(std::move(hand)), _groups(std::move(groups)) {}
+
+bool PlanTable::CanBeginGroup() const {
+  return static_cast<int32_t>(_groups.size()) < core::GameState::MAX_ALLOWED_GROUPS;
+}
+
+int32_t PlanTable::MeldPoints(const std::vector<Card>& meld) {
+  int32_t points = Award(EarnedPoints::Reason::GROUP_STARTED);
+  for (const Card& card : meld) points += card.Points();
+  if (IsFull(meld)) points += Award(EarnedPoints::Reason::GROUP_FINISHED);
+  return points;
+}
+
+int32_t PlanTable::AddPoints(const CardGroup& group, const Card& card) {
+  std::vector<Card> extended = group.cards;
+  extended.push_back(card);  // fullness is the count and the rule, which either end gives alike
+  const bool finishes = (extended.size() == 4 && CardGroup::IsSet(extended)) ||
+                        (extended.size() == 12 && group.CanAddCard(card) != AddType::None);
+  return card.Points() + (finishes ? Award(EarnedPoints::Reason::GROUP_FINISHED) : 0);
+}
+
+void PlanTable::SwapJoker(std::size_t handIndex, std::size_t groupIndex, int32_t jokerIndex) {
+  CardGroup& group = _groups[groupIndex];
+  const Card card = _hand[handIndex];
+  _hand[handIndex] = group.ReplaceJoker(card, jokerIndex);
+  _points += Award(EarnedPoints::Reason::JOKER_SWAP);
+  _moves.push_back({PlannedMove::Kind::SwapJoker, card.id, group.id, AddType::None, jokerIndex});
+}
+
+void PlanTable::Add(std::size_t handIndex, std::size_t groupIndex, AddType end) {
+  CardGroup& group = _groups[groupIndex];
+  const Card card = _hand[handIndex];
+  _points += AddPoints(group, card);
+  group.AddCard(end, card);
+  _hand.erase(_hand.begin() + static_cast<std::ptrdiff_t>(handIndex));
+  _moves.push_back({PlannedMove::Kind::AddToGroup, card.id, group.id, end, -1});
+}
+
+std::size_t PlanTable::HandIndexOf(int32_t cardId) const {
+  for (std::size_t i = 0; i < _hand.size(); ++i) {
+    if (_hand[i].id == cardId) return i;
+  }
+  return _hand.size();
+}
+
+bool PlanTable::LayMeld(const std::vector<Card>& meld) {
+  if (meld.size() < 3 || !CanBeginGroup() || !(CardGroup::IsRun(meld) || CardGroup::IsSet(meld))) return false;
+  const int32_t first = CardGroup::FindFirstNonJokerIndex(meld);
+  if (first < 0) return false;
+  for (const Card& card : meld) {
+    if (HandIndexOf(card.id) == _hand.size()) return false;
+  }
+  // The group is begun with its first non-joker card; the cards after it are appended, then
+  // the jokers before it prepended, nearest first, so that every step is a legal addition.
+  const int32_t placeholder = -(++_begunGroups);
+  CardGroup group{placeholder, {}};
+  const auto take = [&](const Card& card) { _hand.erase(_hand.begin() + static_cast<std::ptrdiff_t>(HandIndexOf(card.id))); };
+  const auto start = static_cast<std::size_t>(first);
+  take(meld[start]);
+  group.cards.push_back(meld[start]);
+  _moves.push_back({PlannedMove::Kind::NewGroup, meld[start].id, placeholder, AddType::Append, -1});
+  for (std::size_t i = start + 1; i < meld.size(); ++i) {
+    take(meld[i]);
+    group.cards.push_back(meld[i]);
+    _moves.push_back({PlannedMove::Kind::AddToGroup, meld[i].id, placeholder, AddType::Append, -1});
+  }
+  for (std::size_t i = start; i-- > 0;) {
+    take(meld[i]);
+    group.cards.insert(group.cards.begin(), meld[i]);
+    _moves.push_back({PlannedMove::Kind::AddToGroup, meld[i].id, placeholder, AddType::Prepend, -1});
+  }
+  _points += MeldPoints(meld);
+  _groups.push_back(std::move(group));
+  return true;
+}
+
+}  // namespace rummy

@@ -1,0 +1,61 @@
+// The hand and the groups of one planned turn, on which the strong opponent tries its moves
+// before it makes them on the game. The moves follow the rules of CardGroup and earn the
+// points that the game awards for them; the table records them in playing order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rules/Card.h"
+#include "rules/CardGroup.h"
+
+namespace rummy {
+
+struct PlannedMove {
+  enum class Kind { SwapJoker, NewGroup, AddToGroup };
+  Kind kind = Kind::AddToGroup;
+  int32_t cardId = 0;
+  // A group of the table by its id, or a group begun in this plan: -1 for the first, -2 ...
+  int32_t groupId = 0;
+  core::CardGroup::AddType end = core::CardGroup::AddType::Append;
+  int32_t jokerIndex = -1;
+
+  bool operator==(const PlannedMove&) const = default;
+};
+
+class PlanTable {
+ public:
+  PlanTable(std::vector<core::Card> hand, std::vector<core::CardGroup> groups);
+
+  const std::vector<core::Card>& Hand() const { return _hand; }
+  const std::vector<core::CardGroup>& Groups() const { return _groups; }
+  const std::vector<PlannedMove>& Moves() const { return _moves; }
+  int32_t Points() const { return _points; }
+  bool CanBeginGroup() const;
+
+  // The hand card at `handIndex` takes the place of the joker at `jokerIndex`, which comes
+  // into the hand.
+  void SwapJoker(std::size_t handIndex, std::size_t groupIndex, int32_t jokerIndex);
+  // The hand card at `handIndex` goes to the named end (Prepend or Append) of a group.
+  void Add(std::size_t handIndex, std::size_t groupIndex, core::CardGroup::AddType end);
+  // Lays `meld`, hand cards in their order from left to right forming a run or a set of at
+  // least three, as a new group. False, with nothing changed, when they do not.
+  bool LayMeld(const std::vector<core::Card>& meld);
+
+  // Points of a meld laid as a new group: the group's start, its cards and, when it is
+  // full, the finished group.
+  static int32_t MeldPoints(const std::vector<core::Card>& meld);
+  // Points of adding `card` to `group`.
+  static int32_t AddPoints(const core::CardGroup& group, const core::Card& card);
+
+ private:
+  std::size_t HandIndexOf(int32_t cardId) const;
+
+  std::vector<core::Card> _hand;
+  std::vector<core::CardGroup> _groups;
+  std::vector<PlannedMove> _moves;
+  int32_t _points = 0;
+  int32_t _begunGroups = 0;
+};
+
+}  // namespace rummy

@@ -1,0 +1,70 @@
+// The decisions of the strong opponent's turn, made on what the player sees (TableView):
+// which pile to draw from, which cards to lay out and where, and which card to discard.
+//
+// A hand is valued as the points its moves earn this turn, plus the going-out award when the
+// turn empties the hand, plus what the cards kept in the hand are worth for later turns. The
+// stock is valued by the mean over the cards not yet seen, each weighted by its count.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "ai/PlanTable.h"
+#include "ai/TableView.h"
+
+namespace rummy {
+
+// The weights of the valuation, in points, as measured best in games against the classic
+// search (rummy-sim --strong).
+struct StrongWeights {
+  double jokerKeep = 50;       // a joker kept for a better use later
+  double setPartner = 6;       // per other colour of the same value in the hand
+  double runNeighbour = 6;     // per card of the same colour one value away
+  double runGap = 3;           // per card of the same colour two values away
+  double cardValue = 0.3;      // per point of the card's value
+  double openSet = 12;         // a set of three left on the table for others to finish
+  double jokerOnTable = 10;    // a joker laid where others may swap it out
+  double feedNext = 25;        // discarding a card that fits a group on the table
+  double feedNextGoingOut = 200;  // ... when the next player could go out with it
+  double outHandFactor = 1.0;  // the others' hands at going out, per expected card point
+  // The kept cards count for little when the piles are compared: a card that only pairs with
+  // the hand is rarely worth more than the chance of a card that can be laid out at once.
+  double keptInDraw = 0.3;
+};
+
+struct TurnPlan {
+  std::vector<PlannedMove> moves;
+  std::optional<core::Card> discard;  // none: the hand is empty, the player has gone out
+  double value = 0;
+};
+
+class StrongPlanner {
+ public:
+  enum class Pile { DiscardPile, Stock };
+
+  explicit StrongPlanner(const TableView& view, StrongWeights weights = {});
+
+  // Before the draw: the pile whose card makes the hand worth more.
+  Pile ChooseDraw() const;
+  // After the draw: the moves and the discard of the turn.
+  TurnPlan PlanTurn() const;
+
+ private:
+  // The greedy plan for `hand` on the view's table and its value; `searchGoingOut` also looks
+  // through the orders of moves for one that empties the hand.
+  TurnPlan Plan(std::vector<core::Card> hand, bool searchGoingOut) const;
+  void LayOutGreedily(PlanTable& table) const;
+  std::optional<PlanTable> FindGoingOut(const PlanTable& table) const;
+  double KeepValue(const core::Card& card, const std::vector<core::Card>& hand) const;
+  double Exposure(const std::vector<core::Card>& groupCards, int32_t jokersPlaced) const;
+  core::Card ChooseDiscard(const PlanTable& table) const;
+  double GoingOutAward() const;
+  double Valuation(const PlanTable& table, const std::optional<core::Card>& discard) const;
+
+  const TableView& _view;
+  StrongWeights _weights;
+  UnseenCards _unseen;
+};
+
+}  // namespace rummy
