@@ -15,6 +15,9 @@ bool CardGroupController::startGroupButtonShowed = false;
 namespace {
 
 constexpr float kHighlightPulseSeconds = 1.0f;
+// Odd, so that the pulse ends lit: the highlight then stays on without redrawing the table
+// every frame while the player thinks.
+constexpr int kHighlightPulseFades = 7;
 
 void Hide(TransformScaler* button) {
   if (!button) return;
@@ -101,7 +104,7 @@ void CardGroupController::EnableIncompleteGroupAnimation() {
   if (!incompleteHighlight) return;
   engine::Tweens::Kill(incompleteHighlight);
   incompleteHighlight->alpha = 0;
-  engine::Tweens::Fade(*incompleteHighlight, 1, kHighlightPulseSeconds)->SetEase(engine::Ease::Linear).SetLoops(-1, true);
+  engine::Tweens::Fade(*incompleteHighlight, 1, kHighlightPulseSeconds)->SetEase(engine::Ease::Linear).SetLoops(kHighlightPulseFades, true);
 }
 
 void CardGroupController::DisableIncompleteGroupAnimation() {

@@ -1,6 +1,6 @@
 // One place on the table for a run or set: the group's cards stacked from top to bottom so that
 // the top strip of each stays visible, the buttons that lay the selected card at the front or
-// the end or swap it for a joker, and a highlight that pulses while the group is too small to
+// the end or swap it for a joker, and a highlight that pulses, then stays lit, while the group is too small to
 // be valid. A view without a group is free and offers the button that starts a new group.
 #pragma once
 

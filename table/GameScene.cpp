@@ -118,7 +118,11 @@ engine::Image& Frame(engine::SceneObject& parent, const std::string& name, Color
   return frame;
 }
 
-// A frame that pulses while it is shown (the piles' "take a card here").
+// Even, so that the pulse ends at full strength: the frame then stays lit without redrawing the
+// table every frame while the player thinks.
+constexpr int kFramePulseFades = 8;
+
+// A frame that pulses for a few seconds once shown, then stays lit (the piles' "take a card here").
 engine::SceneObject& PulsingFrame(engine::SceneObject& parent, const std::string& name) {
   auto& frame = Frame(parent, name, kGlow, 4);
   ui::Layout(frame).Stretch(-6);
@@ -126,7 +130,7 @@ engine::SceneObject& PulsingFrame(engine::SceneObject& parent, const std::string
     animation.make = [&frame](engine::SceneObject&) {
       frame.color.a = 1;
       auto tween = engine::Tweens::Fade(frame, 0.25f, 0.6f);
-      tween->SetEase(engine::Ease::Linear).SetLoops(-1, true);
+      tween->SetEase(engine::Ease::Linear).SetLoops(kFramePulseFades, true);
       return tween;
     };
   });

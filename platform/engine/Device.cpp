@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "helpers/core/Log.h"
 #include "platform/engine/Audio.h"
@@ -90,10 +91,28 @@ bool Device::OpenURL(const std::string& url) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::vector<std::string> Resources::AssetsCandidates(const std::string& programDirectory) {
+  const std::filesystem::path here(programDirectory);
+  // A build tree links the assets next to the program; an install keeps them in its data
+  // folder, found relative to the program so that a moved or packaged install still works.
+  return {(here / "assets").lexically_normal().string(),
+          (here / ".." / RUMMY_INSTALL_DATADIR / "rummy" / "assets").lexically_normal().string()};
+}
+
 std::string Resources::AssetsDirectory() {
   if (!AssetsDir().empty()) return AssetsDir();
   if (const char* dir = std::getenv("RUMMY_ASSETS"); dir && *dir) return dir;
-  return "assets";
+  static const std::string found = [] {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const auto candidates = AssetsCandidates(error ? "." : program.parent_path().string());
+    for (const auto& candidate : candidates)
+      if (std::filesystem::is_directory(candidate, error)) return candidate;
+    zolb::core::Log::Exception("Built-in assets not found in " + candidates[0] + " or " + candidates[1] +
+                               " (RUMMY_ASSETS names another folder)");
+    return candidates[0];
+  }();
+  return found;
 }
 
 void Resources::SetAssetsDirectory(std::string directory) { AssetsDir() = std::move(directory); }

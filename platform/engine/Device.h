@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -33,9 +34,12 @@ struct Device {
   static std::string UserDirectory(const char* xdgVariable, const char* belowHome);
 };
 
-// Built-in assets, found in the assets folder next to the program (or RUMMY_ASSETS).
+// Built-in assets: RUMMY_ASSETS when set, else the assets folder next to the program, else the
+// one in the install's data folder.
 struct Resources {
   static std::string AssetsDirectory();
+  // Where a program in `programDirectory` looks for its assets, in order.
+  static std::vector<std::string> AssetsCandidates(const std::string& programDirectory);
   static void SetAssetsDirectory(std::string directory);
   // `path` without extension, relative to the assets folder; none when there is no such file.
   static std::shared_ptr<Sprite> LoadSprite(const std::string& path);

@@ -85,8 +85,46 @@ struct Application::Sdl {
   SDL_Renderer* renderer = nullptr;
 };
 
+namespace {
+
+constexpr const char* kNoDisplay =
+    "No display to open a window on: start with --headless to play without one, or under xvfb-run";
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// Without --headless the game needs a real display. SDL would otherwise fall back to its
+// offscreen driver and run on without a window; SDL_VIDEODRIVER set by hand still decides.
+bool ChooseVideoDriver(bool headless) {
+  if (headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    return true;
+  }
+  if (Named("SDL_VIDEODRIVER")) return true;
+  if (Named("DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, Named("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+    return true;
+  }
+  if (Named("WAYLAND_DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    return true;
+  }
+  return false;
+}
+
+bool WithoutDisplay(const char* driver) {
+  return driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+}
+
+}  // namespace
+
 Application::Application(const AppOptions& options) : options_(options), sdl_(std::make_unique<Sdl>()) {
-  if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (!ChooseVideoDriver(options.headless)) {
+    Log::Exception(kNoDisplay);
+    return;
+  }
   std::unique_ptr<FrameClock> clock;
   if (options.unpaced)
     clock = std::make_unique<FixedStepClock>();
@@ -95,7 +133,12 @@ Application::Application(const AppOptions& options) : options_(options), sdl_(st
   world_ = std::make_unique<World>(std::move(clock));
   world_->SetScreenSize(options.width, options.height);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Exception(std::string("SDL cannot start: ") + SDL_GetError());
+    Log::Exception(options.headless ? std::string("SDL cannot start: ") + SDL_GetError()
+                                    : std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
+    return;
+  }
+  if (!options.headless && !Named("SDL_VIDEODRIVER") && WithoutDisplay(SDL_GetCurrentVideoDriver())) {
+    Log::Exception(kNoDisplay);
     return;
   }
   IMG_Init(IMG_INIT_PNG);
@@ -148,6 +191,12 @@ void Application::PollEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: closed_ = true; break;
+      case SDL_WINDOWEVENT:
+        // The window system may have lost what was shown; the next frame is drawn again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          redraw_ = true;
+        break;
       case SDL_MOUSEMOTION: input.PointerMoved(at(e.motion.x, e.motion.y)); break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(at(e.button.x, e.button.y));
@@ -170,7 +219,14 @@ void Application::PollEvents() {
 void Application::Frame(Picture* capture, bool finish) {
   PollEvents();
   world_->Step();
-  renderer_->Draw(*world_);
+  ++framesStepped_;
+  // A frame that would draw what is on the screen already is neither drawn nor presented: a
+  // card game waiting for the player then costs next to nothing.
+  const bool changed = renderer_->Record(*world_);
+  if (!changed && !redraw_ && !capture) return;
+  redraw_ = false;
+  renderer_->Submit();
+  ++framesDrawn_;
   if (capture)
     *capture = renderer_->Capture();
   else if (finish)
@@ -213,6 +269,7 @@ int Application::Run() {
     else
       deadline = now;
   }
+  Log::Info("Frames: " + std::to_string(framesStepped_) + " stepped, " + std::to_string(framesDrawn_) + " drawn");
   return 0;
 }
 

@@ -50,9 +50,13 @@ class Application {
   // Runs frames until the window is closed, the scene quits or the frame count is reached;
   // returns the exit code.
   int Run();
-  // One frame: events, step, drawing, presentation. `capture` receives what was drawn,
-  // read before it is shown; `finish` waits for the drawing to be done (a benchmark's frame).
+  // One frame: events, step, drawing, presentation. The drawing and presentation are left out
+  // when the frame would show what is shown already, unless `capture` asks for the picture:
+  // it receives what was drawn, read before it is shown. `finish` waits for the drawing to be
+  // done (a benchmark's frame).
   void Frame(Picture* capture = nullptr, bool finish = false);
+  // Frames drawn and presented so far.
+  int64_t framesDrawn() const { return framesDrawn_; }
 
  private:
   void PollEvents();
@@ -64,6 +68,8 @@ class Application {
   std::unique_ptr<SdlAudio> audio_;
   bool ok_ = false;
   bool closed_ = false;
+  bool redraw_ = true;  // the screen needs the next frame whether or not it changed
+  int64_t framesStepped_ = 0, framesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -15,7 +15,6 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/Application.h"
-#include "platform/sdl/QuadBatch.h"
 #include "platform/sdl/TextCache.h"
 
 namespace engine {
@@ -34,7 +33,7 @@ struct WorldItem {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(std::make_unique<TextCache>(renderer)), batch_(std::make_unique<QuadBatch>(renderer)) {
+    : renderer_(renderer), texts_(std::make_unique<TextCache>(renderer)) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -58,6 +57,7 @@ SdlRenderer::Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
   t = {nullptr, sprite.version(), 0, 0};
   if (!surface) return nullptr;
   t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  ++texturesMade_;
   t.width = surface->w;
   t.height = surface->h;
   SDL_FreeSurface(surface);
@@ -69,14 +69,12 @@ SdlRenderer::Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
   return t.texture ? &t : nullptr;
 }
 
-void SdlRenderer::Draw(World& world) {
+bool SdlRenderer::Record(World& world) {
   ++frame_;
   height_ = world.screenHeight();
-  SetClip(nullptr);
   Camera* camera = world.mainCamera();
   const Color bg = camera ? camera->backgroundColor : Color::Black();
-  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(renderer_);
+  recorded_.Begin({Byte(bg.r), Byte(bg.g), Byte(bg.b), 255});
   auto drawCanvases = [&](bool behindWorld) {
     for (const Canvas* canvas : world.canvases())
       if (canvas->isActiveAndEnabled() && canvas->behindWorld == behindWorld) DrawNode(canvas->object(), 1, nullptr);
@@ -84,10 +82,16 @@ void SdlRenderer::Draw(World& world) {
   drawCanvases(true);
   if (camera) DrawWorld(world);
   drawCanvases(false);
-  SetClip(nullptr);
-  batch_->Flush();
+  // Taken at the end: textures made while recording count too.
+  recorded_.SetTextureGeneration(texturesMade_ + texts_->made());
   texts_->Trim(frame_);
   TrimSliced();
+  return !recorded_.SameAs(shown_);
+}
+
+void SdlRenderer::Submit() {
+  recorded_.Submit(renderer_);
+  std::swap(recorded_, shown_);
 }
 
 void SdlRenderer::TrimSliced() {
@@ -171,16 +175,11 @@ void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* cli
 }
 
 void SdlRenderer::SetClip(const Rect* clip) {
-  SDL_Rect r{};
+  std::optional<SDL_Rect> r;
   if (clip)
-    r = {static_cast<int>(clip->x), static_cast<int>(height_ - clip->yMax()), static_cast<int>(std::ceil(clip->width)),
-         static_cast<int>(std::ceil(clip->height))};
-  // Unchanged clipping keeps the batch going.
-  if (clipped_ == (clip != nullptr) && (!clip || SDL_RectEquals(&r, &clip_))) return;
-  batch_->Flush();
-  clipped_ = clip != nullptr;
-  clip_ = r;
-  SDL_RenderSetClipRect(renderer_, clip ? &r : nullptr);
+    r = SDL_Rect{static_cast<int>(clip->x), static_cast<int>(height_ - clip->yMax()),
+                 static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+  recorded_.Clip(r);
 }
 
 void SdlRenderer::DrawQuad(SDL_Texture* texture, float x, float y, float w, float h, Color c, float angle) {
@@ -194,7 +193,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, float x, float y, float w, floa
       p = {cx + dx * cs + dy * sn, cy - dx * sn + dy * cs};
     }
   }
-  batch_->Add(texture, corners, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+  recorded_.Add(texture, corners, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
 }
 
 void SdlRenderer::DrawSprite(const Sprite* sprite, Rect r, Color c, float angle) {
@@ -221,12 +220,10 @@ SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, i
   SDL_Texture* target =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!target) return nullptr;
-  batch_->Flush();  // what was collected belongs to the screen, not to this texture
+  ++texturesMade_;
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
-  SDL_Rect clip;
-  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-  SDL_RenderGetClipRect(renderer_, &clip);
+  // Drawn at once (a texture target has no clipping); the screen's frame is only recorded.
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, target);
   SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
@@ -251,7 +248,6 @@ SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, i
     }
   SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
   SDL_SetRenderTarget(renderer_, previous);
-  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
   if (auto it = sliced_.find(key); it != sliced_.end()) SDL_DestroyTexture(it->second.texture);
   sliced_[key] = {target, sprite.version(), frame_};
   return target;

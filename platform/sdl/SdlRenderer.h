@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "platform/engine/Math.h"
+#include "platform/sdl/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -21,7 +22,6 @@ class World;
 class SceneObject;
 class Sprite;
 class TextCache;
-class QuadBatch;
 struct Rect;
 struct Picture;
 
@@ -29,7 +29,10 @@ class SdlRenderer {
  public:
   explicit SdlRenderer(SDL_Renderer* renderer);
   ~SdlRenderer();
-  void Draw(World& world);
+  // Records the world's frame; true when it differs from the frame last submitted.
+  bool Record(World& world);
+  // Draws the recorded frame onto the screen.
+  void Submit();
   // The picture just drawn.
   Picture Capture();
   // Reads one pixel back, which waits until the frame's drawing has been done.
@@ -55,9 +58,8 @@ class SdlRenderer {
   void TrimSliced();
   SDL_Renderer* renderer_;
   std::unique_ptr<TextCache> texts_;
-  std::unique_ptr<QuadBatch> batch_;
-  bool clipped_ = false;
-  SDL_Rect clip_{};
+  DrawList recorded_, shown_;
+  uint64_t texturesMade_ = 0;  // pictures and sliced sizes turned into textures so far
   std::map<uint64_t, Texture> textures_;
   struct Sliced {
     SDL_Texture* texture;

@@ -74,6 +74,7 @@ const TextCache::Entry* TextCache::Get(const std::string& utf8, int pixelSize, b
   Entry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, frame};
   SDL_FreeSurface(surface);
   if (!entry.texture) return nullptr;
+  ++made_;
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   return &(entries_[key] = entry);
 }

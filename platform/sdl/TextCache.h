@@ -27,8 +27,11 @@ class TextCache {
   const Entry* Get(const std::string& utf8, int pixelSize, bool bold, int wrapWidth, int64_t frame);
   // Drops the texts not drawn for a while.
   void Trim(int64_t frame);
+  // Textures made so far.
+  uint64_t made() const { return made_; }
 
  private:
+  uint64_t made_ = 0;
   TTF_Font* Font(int pixelSize, bool bold);
   SDL_Renderer* renderer_;
   std::string regularPath_, boldPath_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -114,6 +115,53 @@ TEST(Application, DrawsTurnedSpritesAndNearerOnesOnTop) {
   EXPECT_EQ(picture.At(cx + 100, cy), engine::Color::Black());  // where it would lie unturned
   EXPECT_EQ(picture.At(640 + int(3.3f * 72), 360), (engine::Color{0, 0, 1, 1}));  // overlap: the near one
   EXPECT_EQ(picture.At(640 + int(2.5f * 72), 360), (engine::Color{1, 0, 0, 1}));  // the far one's own part
+}
+
+// A frame that would show what is on the screen already is neither drawn nor presented; any
+// change to what is drawn (a colour, a text, a picture's pixels, a position) draws the next
+// one, and a screenshot always gets the exact frame.
+TEST(Application, DrawsAFrameOnlyWhenWhatItShowsChanged) {
+  engine::PlayerPrefs::UseFile(testing_support::TemporaryPath("p.sqlite3"));
+  AppOptions options;
+  options.headless = true;
+  options.unpaced = true;
+  engine::Application app(options);
+  ASSERT_TRUE(app.ok());
+  auto& cam = engine::SceneObject::Create("cam");
+  cam.localPosition = {0, 0, -10};
+  cam.AddComponent<engine::Camera>().backgroundColor = engine::Color::Black();
+  auto& card = engine::SceneObject::Create("card");
+  auto& sprite = card.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite = std::make_shared<engine::Sprite>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+  sprite.size = {2, 2};
+  auto& canvas = engine::ui::CreateCanvas("Canvas");
+  auto& label = engine::ui::CreateText(canvas, "t", "12", 40);
+
+  app.Frame();
+  ASSERT_EQ(app.framesDrawn(), 1);
+  for (int i = 0; i < 3; ++i) app.Frame();
+  EXPECT_EQ(app.framesDrawn(), 1) << "nothing changed";
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"colour", [&] { sprite.color = {1, 0, 0, 1}; }},
+      {"text", [&] { label.text = "13"; }},
+      {"pixels", [&] { sprite.sprite->Replace({255, 0, 255, 255}); }},
+      {"position", [&] { card.localPosition = {0.5f, 0, 0}; }},
+  };
+  for (const auto& [what, change] : changes) {
+    const int64_t before = app.framesDrawn();
+    change();
+    app.Frame();
+    EXPECT_EQ(app.framesDrawn(), before + 1) << what;
+    app.Frame();
+    EXPECT_EQ(app.framesDrawn(), before + 1) << what << " shown once";
+  }
+
+  engine::Picture picture;
+  app.Frame(&picture);
+  EXPECT_EQ(app.framesDrawn(), 6) << "a screenshot is drawn";
+  EXPECT_EQ(picture.At(640 + 36, 360), (engine::Color{1, 0, 0, 1})) << "magenta pixels tinted red";
+  EXPECT_EQ(picture.At(640 - 72 + 10, 360), engine::Color::Black());
 }
 
 }  // namespace

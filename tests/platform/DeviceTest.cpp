@@ -50,6 +50,13 @@ TEST(Device, RefusesToOpenTextsThatWouldBeReadAsOptions) {
   EXPECT_EQ(log.Count("Not a link to open: "), 2);
 }
 
+// A build tree keeps the assets next to the program, an install in its data folder beside the
+// program's folder, so that a moved or packaged install finds them too.
+TEST(Resources, LooksForTheAssetsNextToTheProgramThenInTheInstallsDataFolder) {
+  EXPECT_EQ(engine::Resources::AssetsCandidates("/opt/games/bin"),
+            (std::vector<std::string>{"/opt/games/bin/assets", "/opt/games/share/rummy/assets"}));
+}
+
 TEST(Resources, LoadsPicturesFromTheAssetsByPathWithoutExtension) {
   const auto dir = std::filesystem::path(testing_support::TemporaryPath("assets"));
   std::filesystem::create_directories(dir / "Sprites" / "Buttons" / "@1x");
