@@ -16,11 +16,21 @@ float GameConfigDialogController::CardHelpFactor() {
   return BASE_GET_CARD_HELP_FACTOR + MAX_DIFFICULTY_CHEAT_FACTOR * (1 - Difficulty());
 }
 
+GameConfigDialogController::Opponents GameConfigDialogController::OpponentsChoice() {
+  const int stored = engine::PlayerPrefs::GetInt("opponents", static_cast<int>(Opponents::Classic));
+  return stored == static_cast<int>(Opponents::Strong) ? Opponents::Strong : Opponents::Classic;
+}
+
+void GameConfigDialogController::SetOpponents(Opponents value) {
+  engine::PlayerPrefs::SetInt("opponents", static_cast<int>(value));
+}
+
 void GameConfigDialogController::Start() {
   // Without notification, so that the players handler runs exactly once here.
   numberOfPlayerSlider->SetValueWithoutNotify(static_cast<float>(NumberOfPlayers()));
   difficultySlider->SetValueWithoutNotify(Difficulty());
   NumberOfPlayersChanged();
+  ShowOpponents();
 }
 
 void GameConfigDialogController::NumberOfPlayersChanged() {
@@ -31,5 +41,23 @@ void GameConfigDialogController::NumberOfPlayersChanged() {
 }
 
 void GameConfigDialogController::DifficultyChanged() { SetDifficulty(difficultySlider->value()); }
+
+void GameConfigDialogController::ClassicOpponentsChosen() {
+  SetOpponents(Opponents::Classic);
+  ShowOpponents();
+}
+
+void GameConfigDialogController::StrongOpponentsChosen() {
+  SetOpponents(Opponents::Strong);
+  ShowOpponents();
+}
+
+void GameConfigDialogController::ShowOpponents() {
+  constexpr engine::Color kChosen{0.55f, 0.8f, 0.6f, 1};
+  constexpr engine::Color kPlain{0.95f, 0.95f, 0.9f, 1};
+  const bool strong = OpponentsChoice() == Opponents::Strong;
+  classicOpponentsButton->targetGraphic->color = strong ? kPlain : kChosen;
+  strongOpponentsButton->targetGraphic->color = strong ? kChosen : kPlain;
+}
 
 }  // namespace rummy

@@ -1,5 +1,5 @@
-// The new-game configuration dialog: the number of players at the table and the difficulty,
-// both kept in the preference store.
+// The new-game configuration dialog: the number of players at the table, the difficulty and
+// the kind of computer opponents, all kept in the preference store.
 #pragma once
 
 #include "platform/engine/Canvas.h"
@@ -13,6 +13,11 @@ class GameConfigDialogController : public engine::Behaviour {
   engine::Slider* numberOfPlayerSlider = nullptr;
   engine::Text* numberOfPlayersValue = nullptr;
   engine::Slider* difficultySlider = nullptr;
+  engine::Button* classicOpponentsButton = nullptr;
+  engine::Button* strongOpponentsButton = nullptr;
+
+  // The classic move search, or the strong opponent that sees only what a player sees.
+  enum class Opponents : int { Classic = 0, Strong = 1 };
 
   static constexpr float MAX_DIFFICULTY_CHEAT_FACTOR = 0.1f;
   static constexpr float BASE_GET_CARD_HELP_FACTOR = 0.05f;
@@ -25,13 +30,23 @@ class GameConfigDialogController : public engine::Behaviour {
   static void SetDifficulty(float value);
   // The card help of the local player's stock draw: 0.15 at difficulty 0, 0.05 at 1.
   static float CardHelpFactor();
+  // "opponents", Classic while unset; a stored number of no kind reads as Classic.
+  static Opponents OpponentsChoice();
+  static void SetOpponents(Opponents value);
 
   // Bound to the sliders' value changes.
   void NumberOfPlayersChanged();
   void DifficultyChanged();
+  // Bound to the two opponents buttons.
+  void ClassicOpponentsChosen();
+  void StrongOpponentsChosen();
 
  protected:
   void Start() override;
+
+ private:
+  // The chosen kind's button is lit, the other plain.
+  void ShowOpponents();
 };
 
 }  // namespace rummy

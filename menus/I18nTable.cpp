@@ -1,4 +1,4 @@
-// The text table: 61 keys, each in German and English.
+// The text table: 64 keys, each in German and English.
 #include "menus/I18nText.h"
 
 const I18nText::Table& I18nText::I18N() {
@@ -25,6 +25,9 @@ const I18nText::Table& I18nText::I18N() {
            {"difficulty", "Schwierigkeit"},
            {"easy", "Leicht"},
            {"hard", "Schwierig"},
+           {"opponents", "Gegner"},
+           {"opponents_classic", "Klassisch"},
+           {"opponents_strong", "Stark"},
            {"speed", "Geschwindigkeit"},
            {"slow", "Langsam"},
            {"fast", "Schnell"},
@@ -98,6 +101,9 @@ const I18nText::Table& I18nText::I18N() {
            {"difficulty", "Difficulty level"},
            {"easy", "Easy"},
            {"hard", "Hard"},
+           {"opponents", "Opponents"},
+           {"opponents_classic", "Classic"},
+           {"opponents_strong", "Strong"},
            {"speed", "Game speed"},
            {"slow", "Slow"},
            {"fast", "Fast"},

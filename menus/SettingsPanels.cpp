@@ -47,6 +47,15 @@ engine::Text& BilingualLabel(engine::SceneObject& panel, const std::string& engl
   return label;
 }
 
+// A button whose label is a key of the text table.
+engine::Button& KeyButton(engine::SceneObject& panel, const std::string& name, const std::string& key,
+                          Vector2 centre) {
+  engine::Button& button = ui::CreateButton(panel, name, key);
+  PlaceFromTopLeft(ui::Layout(button), centre, {130, 46});
+  button.object().GetComponentsInChildren<engine::Text>().front()->object().AddComponent<I18nText>();
+  return button;
+}
+
 engine::Image& Panel(engine::SceneObject& canvas, const std::string& name, Vector2 offset) {
   engine::Image& panel = ui::CreatePanel(canvas, name, kPanel);
   ui::Layout(panel).Place({0.5f, 0.5f}, offset, kPanelSize);
@@ -65,22 +74,29 @@ engine::Slider& Slider(engine::SceneObject& panel, const std::string& name, floa
 GameConfigDialogController& BuildGameConfigPanel(engine::SceneObject& canvas, Vector2 offset) {
   engine::SceneObject& panel = Panel(canvas, "GameConfigDialog", offset).object();
   KeyLabel(panel, "new_game", {260, 48}, {480, 60}, 40).bold = true;
-  KeyLabel(panel, "number_of_players", {215, 125}, {370, 44}, 28, TextAlign::Left);
-  engine::Text& value = Label(panel, "NumberOfPlayersValue", "4", {445, 125}, {70, 44}, 30, TextAlign::Left);
+  KeyLabel(panel, "number_of_players", {215, 115}, {370, 44}, 28, TextAlign::Left);
+  engine::Text& value = Label(panel, "NumberOfPlayersValue", "4", {445, 115}, {70, 44}, 30, TextAlign::Left);
   value.bold = true;
   // Whole steps, so that the label and the stored count always agree.
-  engine::Slider& players = Slider(panel, "NumberOfPlayersSlider", 2, 4, true, {260, 185}, 440);
-  KeyLabel(panel, "difficulty", {260, 265}, {460, 44}, 28);
-  engine::Slider& difficulty = Slider(panel, "DifficultySlider", 0, 1, false, {260, 320}, 440);
-  KeyLabel(panel, "easy", {140, 370}, {200, 36}, 22, TextAlign::Left);
-  KeyLabel(panel, "hard", {380, 370}, {200, 36}, 22, TextAlign::Right);
+  engine::Slider& players = Slider(panel, "NumberOfPlayersSlider", 2, 4, true, {260, 165}, 440);
+  KeyLabel(panel, "difficulty", {260, 230}, {460, 44}, 28);
+  engine::Slider& difficulty = Slider(panel, "DifficultySlider", 0, 1, false, {260, 280}, 440);
+  KeyLabel(panel, "easy", {140, 322}, {200, 36}, 22, TextAlign::Left);
+  KeyLabel(panel, "hard", {380, 322}, {200, 36}, 22, TextAlign::Right);
+  KeyLabel(panel, "opponents", {105, 385}, {170, 44}, 28, TextAlign::Left);
+  engine::Button& classic = KeyButton(panel, "ClassicOpponentsButton", "opponents_classic", {290, 385});
+  engine::Button& strong = KeyButton(panel, "StrongOpponentsButton", "opponents_strong", {430, 385});
   auto& controller = panel.AddComponentWith<GameConfigDialogController>([&](GameConfigDialogController& c) {
     c.numberOfPlayerSlider = &players;
     c.numberOfPlayersValue = &value;
     c.difficultySlider = &difficulty;
+    c.classicOpponentsButton = &classic;
+    c.strongOpponentsButton = &strong;
   });
   players.onValueChanged.AddListener([&controller](float) { controller.NumberOfPlayersChanged(); });
   difficulty.onValueChanged.AddListener([&controller](float) { controller.DifficultyChanged(); });
+  classic.onClick.AddListener([&controller] { controller.ClassicOpponentsChosen(); });
+  strong.onClick.AddListener([&controller] { controller.StrongOpponentsChosen(); });
   return controller;
 }
 

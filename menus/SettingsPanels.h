@@ -7,7 +7,8 @@
 
 namespace rummy {
 
-// Players slider with its value label, difficulty slider with its end labels.
+// Players slider with its value label, difficulty slider with its end labels, and the two
+// buttons of the opponents' kind.
 GameConfigDialogController& BuildGameConfigPanel(engine::SceneObject& canvas, engine::Vector2 offset);
 // Colour picker with a preview in `defaultBackground` until a colour is chosen, and the
 // volume slider.

@@ -1,5 +1,6 @@
-// The computer players' turns: for each computer player on turn the search computes the whole
-// turn at once, as the list of states after each move, and the table shows them one refresh
+// The computer players' turns: for each computer player on turn the chosen opponent (the
+// classic search, or the strong opponent when the "Opponents" preference says so) computes the
+// whole turn at once, as the list of states after each move, and the table shows them one refresh
 // at a time, waiting for each refresh to finish. The driver goes on with the next computer
 // player until the local player is on turn again or the round has a winner, and saves the game
 // when it hands the turn back.
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "ai/AIPlayer.h"
+#include "ai/StrongPlayer.h"
 #include "helpers/core/Log.h"
 #include "helpers/threading/Stopwatch.h"
 #include "menus/GameConfigDialogController.h"
@@ -23,6 +25,16 @@ std::string FloatText(float value) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   return std::string(text, end);
+}
+
+// The preference is read at every computer turn: it can change only in the main menu, so a
+// game plays with the choice made before it was started or resumed, and the saved form of a
+// game stays as it is.
+std::vector<core::GameState> ComputeTurn(core::GameState& state) {
+  if (GameConfigDialogController::OpponentsChoice() == GameConfigDialogController::Opponents::Strong) {
+    return StrongPlayer::ComputeMoves(state);
+  }
+  return AIPlayer::ComputeMoves(state);
 }
 
 }  // namespace
@@ -57,7 +69,7 @@ engine::Routine GameController::ComputerTurns() {
     stopwatch.Start();
     stopwatch.LogTime("Current player: " + std::to_string(gameState->playerOnTurn) +
                       ". Difficulty: " + FloatText(GameConfigDialogController::Difficulty()));
-    std::vector<GameState> moves = AIPlayer::ComputeMoves(*gameState);
+    std::vector<GameState> moves = ComputeTurn(*gameState);
     stopwatch.LogTime("Computed moves: " + std::to_string(moves.size()));
     for (GameState& move : moves) {
       gameState = std::move(move);

@@ -103,6 +103,36 @@ TEST_F(SettingsTest, TapsOnTheMenuPanelsChangeTheStoredValues) {
   EXPECT_TRUE(GameSettingsController::SameColor(preview, chosen));
 }
 
+TEST_F(SettingsTest, TheOpponentsButtonsStoreTheChoiceAndLightTheChosenOne) {
+  using Opponents = GameConfigDialogController::Opponents;
+  EXPECT_EQ(GameConfigDialogController::OpponentsChoice(), Opponents::Classic);
+  t.world.RegisterScene("MainMenu", rummy::BuildMainMenuScene);
+  t.world.LoadScene("MainMenu");
+  t.Frames(2);
+  const auto colourOf = [&](const std::string& button) {
+    return t.world.Find(button)->GetComponent<engine::Image>()->color;
+  };
+  EXPECT_NE(colourOf("ClassicOpponentsButton"), colourOf("StrongOpponentsButton"));
+  const Color lit = colourOf("ClassicOpponentsButton");
+  const Color plain = colourOf("StrongOpponentsButton");
+  t.world.input().Tap(RectOf("StrongOpponentsButton").center());
+  t.Frames(1);
+  EXPECT_EQ(GameConfigDialogController::OpponentsChoice(), Opponents::Strong);
+  EXPECT_EQ(colourOf("StrongOpponentsButton"), lit);
+  EXPECT_EQ(colourOf("ClassicOpponentsButton"), plain);
+  t.world.input().Tap(RectOf("ClassicOpponentsButton").center());
+  t.Frames(1);
+  EXPECT_EQ(GameConfigDialogController::OpponentsChoice(), Opponents::Classic);
+  EXPECT_EQ(colourOf("ClassicOpponentsButton"), lit);
+}
+
+TEST_F(SettingsTest, AStoredOpponentsNumberOfNoKindReadsAsClassic) {
+  PlayerPrefs::SetInt("opponents", 7);
+  EXPECT_EQ(GameConfigDialogController::OpponentsChoice(), GameConfigDialogController::Opponents::Classic);
+  PlayerPrefs::SetInt("opponents", 1);
+  EXPECT_EQ(GameConfigDialogController::OpponentsChoice(), GameConfigDialogController::Opponents::Strong);
+}
+
 TEST_F(SettingsTest, AColourWithAlphaBelowOneShowsInThePreviewButNotOnOtherBackgroundsUntilRestart) {
   auto& canvas = engine::ui::CreateCanvas("Canvas");
   const Color sceneColor{0, 0.5f, 0, 1};  // the scenes' background colour, as in the game

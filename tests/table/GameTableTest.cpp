@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers/core/Base64.h"
+#include "menus/GameConfigDialogController.h"
 #include "menus/scenes/MainMenuController.h"
 #include "platform/engine/Preferences.h"
 #include "menus/jokers/BonusManager.h"
@@ -171,6 +172,26 @@ TEST_F(TableTest, AGameWithAComputerPlayerOnTurnIsShownAndThenContinued) {
   EXPECT_EQ(state().players[0].cards.size(), before);
   EXPECT_EQ(table().historySize(), 0u);
 }
+
+using Opponents = rummy::GameConfigDialogController::Opponents;
+
+// The kind of opponents, and how many "Solution found in" lines its two computer turns log:
+// the classic search logs one per turn, the strong opponent none.
+class OpponentsChoice : public TableTest, public ::testing::WithParamInterface<std::pair<Opponents, int>> {};
+
+TEST_P(OpponentsChoice, ThePreferenceChoosesWhoPlaysTheComputerTurns) {
+  rummy::GameConfigDialogController::SetOpponents(GetParam().first);
+  GameState game = CraftedGame(3, "R1 R2 R3");
+  game.playerOnTurn = 1;
+  Open(std::move(game));
+  for (int wait = 0; wait < 100 && state().playerOnTurn != 0; ++wait) Frames(30);
+  EXPECT_EQ(state().playerOnTurn, 0);
+  EXPECT_EQ(CountLogged(tw, "Current player: 2"), 1);
+  EXPECT_EQ(CountLogged(tw, "Solution found in"), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(TableTest, OpponentsChoice,
+                         ::testing::Values(std::pair{Opponents::Classic, 2}, std::pair{Opponents::Strong, 0}));
 
 TEST_F(TableTest, ABonusJokerIsRefusedWhileAComputerPlayerIsOnTurn) {
   GameState game = CraftedGame(2, "R1 R2 R3");
