@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The world-rank server's load benchmark (issue 13): seeds 1,000,000 installations, measures the
+# start-up with them, then puts a fixed loopback load of random reports on each backend with wrk
+# (64 connections, 4 threads, DURATION seconds) and prints the figures side by side.
+#
+#   bench/rank_server.sh [BUILD_DIR]     (default build/rank; builds the two programs first)
+#   RANK_CLIENTS=1000000 RANK_DURATION=20 RANK_CONNECTIONS=64 bench/rank_server.sh
+#
+# Everything runs on 127.0.0.1 in a temporary folder: its own rummy-rank-server processes and
+# its own redis-server (append-only file on, fsync every second: the README's setup), each on a
+# free port, all stopped at the end (also on Ctrl-C or an error). wrk stops by itself after the
+# duration, and the whole script is bounded by timeouts.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/rank}
+clients=${RANK_CLIENTS:-1000000}
+duration=${RANK_DURATION:-20}
+connections=${RANK_CONNECTIONS:-64}
+threads=${RANK_WRK_THREADS:-4}
+
+for tool in wrk redis-server redis-cli curl; do
+  command -v "$tool" >/dev/null || { echo "rank-bench: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+cmake --build "$build" --target rummy-rank-server rummy-rank-seed >/dev/null
+server=$build/server/rummy-rank-server
+seed=$build/server/rummy-rank-seed
+
+work=$(mktemp -d /tmp/rank-bench.XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+
+# start_server NAME ARGS...: starts rummy-rank-server on a free port, waits until it answers
+# (10 s at most), sets $port and prints the start-up time as measured from outside.
+start_server() {
+  local name=$1; shift
+  port=$(free_port)
+  local started=$(date +%s.%N)
+  "$server" --port "$port" --listen 127.0.0.1 "$@" 2>"$work/$name.log" &
+  pids+=($!)
+  for _ in $(seq 1000); do
+    if curl -s -o /dev/null "http://127.0.0.1:$port/rummy/score?v=2&clid=1&p=0" 2>/dev/null; then
+      printf '%s: answering after %.2f s: %s\n' "$name" "$(echo "$(date +%s.%N) - $started" | bc)" "$(head -1 "$work/$name.log")"
+      return
+    fi
+    sleep 0.01
+  done
+  echo "rank-bench: $name did not start" >&2; cat "$work/$name.log" >&2; exit 1
+}
+
+load() {
+  local name=$1
+  echo "== $name: wrk -t $threads -c $connections -d ${duration}s --latency (random reports of $clients installations)"
+  RANK_CLIENTS=$clients timeout $((duration + 30)) \
+    wrk -t "$threads" -c "$connections" -d "${duration}s" --timeout 5s --latency -s bench/rank_server.lua \
+      "http://127.0.0.1:$port" | tee "$work/$name.wrk" | grep -E 'Latency|50%|99%|Requests/sec|rank-bench|Non-2xx|Socket'
+}
+
+echo "== seeding $clients installations"
+timeout 120 "$seed" --count "$clients" --db "$work/rank.sqlite3"
+
+start_server sqlite --db "$work/rank.sqlite3"
+load sqlite
+kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+
+redis_port=$(free_port)
+mkdir "$work/redis"
+redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work/redis" --appendonly yes --appendfsync everysec \
+  --save '' --daemonize no --logfile "$work/redis.log" &
+pids+=($!)
+for _ in $(seq 500); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.01; done
+timeout 120 "$seed" --count "$clients" --redis "127.0.0.1:$redis_port"
+start_server redis --redis "127.0.0.1:$redis_port"
+load redis
+
+echo "== summary ($(nproc) processors, $clients installations, $connections connections, ${duration} s)"
+for name in sqlite redis; do
+  printf '%-7s %s\n' "$name" "$(grep rank-bench "$work/$name.wrk" | sed 's/rank-bench: //') $(grep Requests/sec "$work/$name.wrk" | tr -s ' ')"
+done

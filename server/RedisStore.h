@@ -1,0 +1,53 @@
+// The shared backend: a Redis sorted set (member = client number, score = points) that several
+// servers on several machines rank against. Each report is one Lua script run atomically inside
+// Redis (ZADD, then ZCOUNT and ZRANGEBYSCORE above the points, then ZCARD: each O(log n)), so
+// concurrent servers never see half a report. A batch of reports is pipelined on one
+// connection; an answer is sent once Redis has replied, by when Redis has the report in its
+// append-only file (with "appendonly yes", see the README) and the report survives a kill of
+// this server, and of Redis too.
+//
+// Each worker thread of the server owns one RedisStore, i.e. one connection. A lost connection
+// fails the reports of its batch (503) and is opened again for the next batch.
+#pragma once
+
+#include <string>
+
+#include "server/RankStore.h"
+#include "server/ServerLog.h"
+
+struct redisContext;
+
+namespace rummy::rank {
+
+struct RedisAddress {
+  std::string host = "127.0.0.1";
+  int port = 6379;
+  std::string key = "rummy:rank";
+};
+
+// "HOST:PORT", "[v6]:PORT" or "HOST" (port 6379); false when unreadable.
+bool ParseRedisAddress(const std::string& text, RedisAddress& address);
+
+class RedisStore : public RankStore {
+ public:
+  // Connects; throws std::runtime_error when Redis cannot be reached at start.
+  explicit RedisStore(RedisAddress address);
+  ~RedisStore() override;
+
+  void RecordAndRank(std::span<const Report> reports, std::span<Answer> answers) override;
+  int64_t Count() override;
+
+  // Replaces the sorted set by `count` installations 1..count with pseudo-random points.
+  static void Seed(const RedisAddress& address, int64_t count, uint64_t seed, int32_t maxPoints);
+
+ private:
+  bool Connect(std::string& error);
+  void Disconnect();
+
+  RedisAddress address_;
+  redisContext* context_ = nullptr;
+  std::string sha_;
+  RepeatedError errors_;
+};
+
+}  // namespace rummy::rank

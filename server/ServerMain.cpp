@@ -1,0 +1,77 @@
+// rummy-rank-server: the world-rank service of Part 4.6 (see RankServer.h and README).
+// Runs until SIGINT or SIGTERM; one log line at start, at stop and per error.
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "server/Options.h"
+#include "server/RankServer.h"
+#include "server/RedisStore.h"
+#include "server/ServerLog.h"
+#include "server/SqliteStore.h"
+
+using namespace rummy::rank;
+
+int main(int argc, char** argv) {
+  ServerCommand command;
+  try {
+    command = ParseServerCommand(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "rummy-rank-server: " << e.what() << "\n" << SERVER_USAGE;
+    return 2;
+  }
+  if (command.help) {
+    std::cout << SERVER_USAGE;
+    return 0;
+  }
+  // The signals that stop the server are taken by sigwait below, in the main thread only: block
+  // them before any thread starts, so that every thread inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  try {
+    std::vector<std::unique_ptr<RankStore>> stores;
+    std::ostringstream description;
+    const auto started = std::chrono::steady_clock::now();
+    if (command.store.redis) {
+      for (int i = 0; i < command.store.redisConnections; ++i)
+        stores.push_back(std::make_unique<RedisStore>(command.store.redisAddress));
+      const RedisAddress& a = command.store.redisAddress;
+      description << stores.front()->Count() << " installations in Redis at " << a.host << ":" << a.port << " key "
+                  << a.key;
+    } else {
+      const std::string path = command.store.db.empty() ? SqliteStore::DefaultPath() : command.store.db;
+      auto store = std::make_unique<SqliteStore>(path);
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.2f", store->LoadSeconds());
+      description << store->Count() << " installations in " << path << " (loaded in " << seconds << " s)";
+      stores.push_back(std::move(store));
+    }
+    RankServer server(command.server, std::move(stores));
+    server.Start();
+    std::string urls;
+    for (const std::string& url : server.Urls()) urls += (urls.empty() ? "" : " ") + url;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f",
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    LogInfo("ranking " + description.str() + "; listening on " + urls + " (ready in " + seconds + " s)");
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
+    LogInfo(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+  } catch (const std::exception& e) {
+    LogError(e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,516 @@
+#include "server/SqliteStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace rummy::rank {
+namespace {
+
+// Schema version 1 (see the header for the roles of the tables). The CHECKs keep the file
+// within the exchange's range whatever writes to it.
+constexpr const char* SCHEMA =
+    "CREATE TABLE IF NOT EXISTS installations0 ("
+    " client INTEGER PRIMARY KEY CHECK (client BETWEEN 1 AND 2147483646),"
+    " points INTEGER NOT NULL CHECK (points BETWEEN 0 AND 2147483647));"
+    "CREATE TABLE IF NOT EXISTS installations1 ("
+    " client INTEGER PRIMARY KEY CHECK (client BETWEEN 1 AND 2147483646),"
+    " points INTEGER NOT NULL CHECK (points BETWEEN 0 AND 2147483647));"
+    "CREATE TABLE IF NOT EXISTS reports0 (seq INTEGER PRIMARY KEY, client INTEGER NOT NULL, points INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS reports1 (seq INTEGER PRIMARY KEY, client INTEGER NOT NULL, points INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS state (id INTEGER PRIMARY KEY CHECK (id = 1),"
+    " snapshot_seq INTEGER NOT NULL, snapshot_table INTEGER NOT NULL CHECK (snapshot_table IN (0, 1)));"
+    "INSERT OR IGNORE INTO state VALUES (1, 0, 0);"
+    "PRAGMA user_version=1;";
+// Statements per table number; the names are ours, never from input.
+constexpr const char* APPEND[2] = {"INSERT INTO reports0 (seq, client, points) VALUES (?1, ?2, ?3)",
+                                   "INSERT INTO reports1 (seq, client, points) VALUES (?1, ?2, ?3)"};
+constexpr const char* SNAPSHOT_INSERT[2] = {"INSERT INTO installations0 (client, points) VALUES (?1, ?2)",
+                                            "INSERT INTO installations1 (client, points) VALUES (?1, ?2)"};
+constexpr const char* SNAPSHOT_ALL[2] = {"SELECT client, points FROM installations0",
+                                         "SELECT client, points FROM installations1"};
+constexpr const char* SNAPSHOT_COUNT[2] = {"SELECT count(*) FROM installations0", "SELECT count(*) FROM installations1"};
+constexpr const char* SNAPSHOT_CLEAR[2] = {"DELETE FROM installations0", "DELETE FROM installations1"};
+constexpr const char* SNAPSHOT_CLEAN[2] = {
+    "DELETE FROM installations0 WHERE client IN (SELECT client FROM installations0 LIMIT ?1)",
+    "DELETE FROM installations1 WHERE client IN (SELECT client FROM installations1 LIMIT ?1)"};
+constexpr const char* LOG_COUNT[2] = {"SELECT count(*) FROM reports0", "SELECT count(*) FROM reports1"};
+constexpr const char* LOG_FIRST[2] = {"SELECT min(seq) FROM reports0", "SELECT min(seq) FROM reports1"};
+constexpr const char* LOG_LAST[2] = {"SELECT max(seq) FROM reports0", "SELECT max(seq) FROM reports1"};
+constexpr const char* LOG_REPLAY[2] = {"SELECT seq, client, points FROM reports0 WHERE seq > ?1 ORDER BY seq",
+                                       "SELECT seq, client, points FROM reports1 WHERE seq > ?1 ORDER BY seq"};
+constexpr const char* LOG_CLEAR[2] = {"DELETE FROM reports0", "DELETE FROM reports1"};
+constexpr const char* LOG_CLEAN[2] = {"DELETE FROM reports0 WHERE seq IN (SELECT seq FROM reports0 LIMIT ?1)",
+                                      "DELETE FROM reports1 WHERE seq IN (SELECT seq FROM reports1 LIMIT ?1)"};
+
+uint64_t Mix(uint64_t x) {  // splitmix64 finaliser
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+bool Step(sqlite3_stmt* statement) {
+  const int result = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return result == SQLITE_DONE;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+// ---- ClientTable
+
+void ClientTable::Reserve(size_t count) {
+  size_t capacity = 1024;
+  while (capacity < count * 2) capacity *= 2;
+  if (slots_ && capacity <= mask_ + 1) return;
+  auto old = std::move(slots_);
+  const size_t oldCapacity = old ? mask_ + 1 : 0;
+  slots_ = std::make_unique<Entry[]>(capacity);  // zeroed: all free
+  mask_ = capacity - 1;
+  for (size_t i = 0; i < oldCapacity; ++i) {
+    if (old[i].client == 0) continue;
+    size_t slot = Slot(old[i].client);
+    while (slots_[slot].client != 0) slot = (slot + 1) & mask_;
+    slots_[slot] = old[i];
+  }
+}
+
+size_t ClientTable::Slot(int32_t client) const {
+  return static_cast<size_t>(Mix(static_cast<uint64_t>(client))) & mask_;
+}
+
+int32_t* ClientTable::Find(int32_t client) {
+  if (!slots_) return nullptr;
+  for (size_t slot = Slot(client);; slot = (slot + 1) & mask_) {
+    Entry& entry = slots_[slot];
+    if (entry.client == client) return &entry.points;
+    if (entry.client == 0) return nullptr;
+  }
+}
+
+void ClientTable::Insert(int32_t client, int32_t points) {
+  if (!slots_ || (size_ + 1) * 2 > mask_ + 1) Reserve(size_ + 1);
+  size_t slot = Slot(client);
+  while (slots_[slot].client != 0) slot = (slot + 1) & mask_;
+  slots_[slot] = Entry{client, points};
+  ++size_;
+}
+
+// ---- SqliteStore
+
+std::string SqliteStore::DefaultPath() {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = std::filesystem::path(home) / ".local/share";
+  else
+    base = ".";
+  return (base / "rummy" / "rank-server.sqlite3").string();
+}
+
+void SqliteStore::Fail(const std::string& what) {
+  throw std::runtime_error(what + " (" + path_ + "): " + (db_ ? sqlite3_errmsg(db_) : "cannot open"));
+}
+
+void SqliteStore::Execute(const char* sql) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(std::string("SQLite: ") + sql);
+}
+
+sqlite3_stmt* SqliteStore::Prepare(const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+    Fail(std::string("SQLite: ") + sql);
+  return statement;
+}
+
+SqliteStore::SqliteStore(const std::string& path, SqliteTuning tuning) : path_(path), tuning_(tuning) {
+  const auto started = std::chrono::steady_clock::now();
+  std::error_code ignored;
+  if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
+    std::filesystem::create_directories(folder, ignored);
+  lockFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd_ < 0) throw std::runtime_error("cannot open the database file " + path + ": " + std::strerror(errno));
+  if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    ::close(lockFd_);
+    throw std::runtime_error("the database file " + path + " is in use by another rummy-rank-server");
+  }
+  try {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+      Fail("cannot open the database");
+    sqlite3_busy_timeout(db_, 2000);
+    // Small pages for a new file: each commit rewrites the log's last page, so the page size is
+    // the WAL's volume per batch. (An existing file keeps its page size.)
+    Execute("PRAGMA page_size=1024");
+    Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA cache_size=-32768");
+    Execute("PRAGMA synchronous=NORMAL");
+    Execute(SCHEMA);
+    for (int log = 0; log < 2; ++log) append_[log] = Prepare(APPEND[log]);
+    begin_ = Prepare("BEGIN IMMEDIATE");
+    commit_ = Prepare("COMMIT");
+    rollback_ = Prepare("ROLLBACK");
+    Load();
+    StartCheckpointer();
+  } catch (...) {
+    for (sqlite3_stmt* s : {append_[0], append_[1], begin_, commit_, rollback_}) sqlite3_finalize(s);
+    sqlite3_close(db_);
+    ::close(lockFd_);
+    throw;
+  }
+  loadSeconds_ = Since(started);
+}
+
+int64_t SqliteStore::Single(const char* sql) {
+  sqlite3_stmt* statement = Prepare(sql);
+  int64_t value = 0;
+  if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return value;
+}
+
+void SqliteStore::Load() {
+  const int64_t snapshotSeq = Single("SELECT snapshot_seq FROM state");
+  snapshot_ = static_cast<int>(Single("SELECT snapshot_table FROM state"));
+  // Left over from a fold: the other snapshot table (half written, or the old one not yet
+  // emptied) and a log whose reports are all in the snapshot.
+  if (Single(SNAPSHOT_COUNT[1 - snapshot_]) > 0) Execute(SNAPSHOT_CLEAR[1 - snapshot_]);
+  for (int log = 0; log < 2; ++log) {
+    logRows_[log] = Single(LOG_COUNT[log]);
+    if (logRows_[log] > 0 && Single(LOG_LAST[log]) <= snapshotSeq) {
+      Execute(LOG_CLEAR[log]);
+      logRows_[log] = 0;
+    }
+  }
+
+  clients_.Reserve(static_cast<size_t>(Single(SNAPSHOT_COUNT[snapshot_])));
+  sqlite3_stmt* all = Prepare(SNAPSHOT_ALL[snapshot_]);
+  int step;
+  while ((step = sqlite3_step(all)) == SQLITE_ROW)
+    clients_.Insert(static_cast<int32_t>(sqlite3_column_int64(all, 0)), static_cast<int32_t>(sqlite3_column_int64(all, 1)));
+  sqlite3_finalize(all);
+  if (step != SQLITE_DONE) Fail("cannot read the installations");
+
+  // The logs' reports after the snapshot, older log first (every seq of one log is below every
+  // seq of the other, which was started later).
+  const int older = logRows_[1] > 0 && (logRows_[0] == 0 || Single(LOG_FIRST[1]) < Single(LOG_FIRST[0])) ? 1 : 0;
+  lastSeq_ = snapshotSeq;
+  for (int log : {older, 1 - older}) {
+    if (logRows_[log] == 0) continue;
+    sqlite3_stmt* replay = Prepare(LOG_REPLAY[log]);
+    sqlite3_bind_int64(replay, 1, snapshotSeq);
+    while ((step = sqlite3_step(replay)) == SQLITE_ROW) {
+      lastSeq_ = std::max<int64_t>(lastSeq_, sqlite3_column_int64(replay, 0));
+      const int32_t client = static_cast<int32_t>(sqlite3_column_int64(replay, 1));
+      const int32_t points = static_cast<int32_t>(sqlite3_column_int64(replay, 2));
+      if (int32_t* known = clients_.Find(client))
+        *known = points;
+      else
+        clients_.Insert(client, points);
+    }
+    sqlite3_finalize(replay);
+    if (step != SQLITE_DONE) Fail("cannot read the reports");
+  }
+
+  std::vector<int32_t> points;
+  points.reserve(clients_.Size());
+  for (size_t slot = 0; slot < clients_.Capacity(); ++slot)
+    if (clients_.At(slot).client != 0) points.push_back(clients_.At(slot).points);
+  index_.Build(points);
+
+  // New reports go to the log in use. When both logs hold reports a fold was interrupted before
+  // its swap: fold now (a new fold needs an empty log to switch to); the new snapshot holds
+  // every report of both logs.
+  active_ = logRows_[0] == 0 && logRows_[1] > 0 ? 1 : 0;
+  if (logRows_[0] > 0 && logRows_[1] > 0) {
+    active_ = older;
+    FoldNow();
+    if (phase_ != Phase::Idle) Fail("cannot fold the interrupted reports");
+    Execute(LOG_CLEAR[active_]);
+    logRows_[active_] = 0;
+  }
+}
+
+void SqliteStore::StartCheckpointer() {
+  // Checkpoints (copying the WAL back into the file, with its two fsyncs) would stall the
+  // batches behind them: the writer does none itself, a second connection does them on its own
+  // thread (PASSIVE: never waiting for the writer). The WAL starts again from its beginning at
+  // the writer's next transaction after a checkpoint that caught up with it; should the writer
+  // outrun the checkpointer for long, Write runs one itself (cheap then: little left to copy).
+  // This hook replaces SQLite's automatic checkpoints (which are a WAL hook too).
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3*, const char*, int frames) {
+          static_cast<SqliteStore*>(self)->walFrames_ = frames;
+          return SQLITE_OK;
+        },
+        this);
+  sqlite3* checkpointer = nullptr;
+  if (sqlite3_open_v2(path_.c_str(), &checkpointer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close(checkpointer);
+    Fail("cannot open the checkpoint connection");
+  }
+  sqlite3_exec(checkpointer, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  checkpointer_ = std::thread([this, checkpointer] {
+    std::unique_lock lock(checkpointMutex_);
+    while (!stopCheckpoints_) {
+      checkpointWake_.wait_for(lock, std::chrono::milliseconds(200));
+      if (stopCheckpoints_) break;
+      lock.unlock();
+      int logFrames = 0, copied = 0;
+      if (sqlite3_wal_checkpoint_v2(checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) != SQLITE_OK &&
+          sqlite3_errcode(checkpointer) != SQLITE_BUSY)
+        errors_.Report(std::string("SQLite checkpoint failed (") + path_ + "): " + sqlite3_errmsg(checkpointer));
+      lock.lock();
+    }
+    lock.unlock();
+    sqlite3_wal_checkpoint_v2(checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_close(checkpointer);
+  });
+}
+
+SqliteStore::~SqliteStore() {
+  if (checkpointer_.joinable()) {
+    {
+      std::lock_guard lock(checkpointMutex_);
+      stopCheckpoints_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+  }
+  if (sorter_.joinable()) sorter_.join();
+  for (sqlite3_stmt* s : {append_[0], append_[1], begin_, commit_, rollback_, next_}) sqlite3_finalize(s);
+  sqlite3_close(db_);
+  ::close(lockFd_);  // releases the flock
+}
+
+bool SqliteStore::Write(std::span<const Report> reports) {
+  if (!Step(begin_)) return false;
+  sqlite3_stmt* append = append_[active_];
+  int64_t seq = lastSeq_;
+  for (const Report& report : reports) {
+    sqlite3_bind_int64(append, 1, ++seq);
+    sqlite3_bind_int64(append, 2, report.client);
+    sqlite3_bind_int64(append, 3, report.points);
+    if (!Step(append)) {
+      Step(rollback_);
+      return false;
+    }
+  }
+  if (!Step(commit_)) {
+    Step(rollback_);
+    return false;
+  }
+  lastSeq_ = seq;
+  logRows_[active_] += static_cast<int64_t>(reports.size());
+  CheckWal();
+  return true;
+}
+
+void SqliteStore::CheckWal() {
+  // walFrames_ is set by the WAL hook after each commit: the frames in the WAL file.
+  if (walFrames_ < WAL_FRAMES_LIMIT) return;
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  walFrames_ = 0;
+}
+
+void SqliteStore::Apply(const Report& report) {
+  if (int32_t* known = clients_.Find(report.client)) {
+    if (*known != report.points) {
+      index_.Remove(*known);
+      index_.Add(report.points);
+      *known = report.points;
+    }
+  } else {
+    clients_.Insert(report.client, report.points);
+    index_.Add(report.points);
+  }
+}
+
+void SqliteStore::RecordAndRank(std::span<const Report> reports, std::span<Answer> answers) {
+  if (!Write(reports)) {
+    errors_.Report(std::string("SQLite write failed (") + path_ + "): " + sqlite3_errmsg(db_));
+    for (Answer& answer : answers) answer.ok = false;
+    return;
+  }
+  // Committed: now the index follows, report by report, so each answer is that of its turn.
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const Report& report = reports[i];
+    Apply(report);
+    const int32_t next = index_.NextAbove(report.points);
+    answers[i].ok = true;
+    answers[i].rank = Rank{index_.CountAbove(report.points), static_cast<int64_t>(next) - report.points, index_.Size()};
+  }
+  Fold(tuning_.stepSeconds);
+}
+
+void SqliteStore::Idle() { Fold(0.02); }
+
+// ---- folding the log into the snapshot
+
+void SqliteStore::Fold(double seconds) {
+  if (phase_ == Phase::Idle) {
+    if (logRows_[active_] < std::max<int64_t>(tuning_.minLogRows, static_cast<int64_t>(clients_.Size()))) return;
+    if (logRows_[1 - active_] != 0) return;  // only after a failed fold: the next start folds
+    StartFold();
+  }
+  if (phase_ == Phase::Sorting) {
+    if (!sorted_.load(std::memory_order_acquire)) return;
+    sorter_.join();
+    phase_ = Phase::Writing;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  bool ok = true;
+  while (ok && (phase_ == Phase::Writing || phase_ == Phase::Cleaning)) {
+    ok = phase_ == Phase::Writing ? WriteStep() : CleanStep();
+    if (Since(started) >= seconds) break;
+  }
+  if (!ok) AbandonFold();
+}
+
+void SqliteStore::StartFold() {
+  foldTable_ = 1 - snapshot_;
+  next_ = Prepare(SNAPSHOT_INSERT[foldTable_]);
+  foldSeq_ = lastSeq_;
+  active_ = 1 - active_;  // reports after foldSeq_ go to the other log
+  foldRows_.clear();
+  foldRows_.reserve(clients_.Size());
+  for (size_t slot = 0; slot < clients_.Capacity(); ++slot)
+    if (clients_.At(slot).client != 0) foldRows_.push_back(clients_.At(slot));
+  foldWritten_ = 0;
+  sorted_ = false;
+  phase_ = Phase::Sorting;
+  // Sorting a million rows takes longer than a batch may wait: a helper thread does it.
+  sorter_ = std::thread([this] {
+    std::sort(foldRows_.begin(), foldRows_.end(),
+              [](const ClientTable::Entry& a, const ClientTable::Entry& b) { return a.client < b.client; });
+    sorted_.store(true, std::memory_order_release);
+  });
+}
+
+bool SqliteStore::WriteStep() {
+  if (!Step(begin_)) return false;
+  const size_t end = std::min(foldRows_.size(), foldWritten_ + static_cast<size_t>(tuning_.stepRows));
+  for (size_t i = foldWritten_; i < end; ++i) {
+    sqlite3_bind_int64(next_, 1, foldRows_[i].client);
+    sqlite3_bind_int64(next_, 2, foldRows_[i].points);
+    if (!Step(next_)) {
+      Step(rollback_);
+      return false;
+    }
+  }
+  if (end == foldRows_.size()) {
+    // The swap: one row. From its commit on, the new snapshot and the new log are the data.
+    sqlite3_stmt* swap = Prepare("UPDATE state SET snapshot_seq = ?1, snapshot_table = ?2");
+    sqlite3_bind_int64(swap, 1, foldSeq_);
+    sqlite3_bind_int64(swap, 2, foldTable_);
+    const bool swapped = Step(swap);
+    sqlite3_finalize(swap);
+    if (!swapped) {
+      Step(rollback_);
+      return false;
+    }
+  }
+  if (!Step(commit_)) {
+    Step(rollback_);
+    return false;
+  }
+  foldWritten_ = end;
+  if (foldWritten_ == foldRows_.size()) {
+    sqlite3_finalize(next_);
+    next_ = nullptr;
+    snapshot_ = foldTable_;
+    foldRows_ = {};
+    phase_ = Phase::Cleaning;  // the old snapshot and the old log are garbage now
+  }
+  return true;
+}
+
+bool SqliteStore::CleanStep() {
+  // Emptying a big table in one statement stalls for a tenth of a second: rows go in steps.
+  const int old = 1 - active_;
+  const char* sql = logRows_[old] > 0 ? LOG_CLEAN[old] : SNAPSHOT_CLEAN[1 - snapshot_];
+  sqlite3_stmt* clean = Prepare(sql);
+  sqlite3_bind_int64(clean, 1, tuning_.stepRows);
+  const bool ok = Step(clean);
+  sqlite3_finalize(clean);
+  if (!ok) return false;
+  const int64_t removed = sqlite3_changes64(db_);
+  if (logRows_[old] > 0) {
+    logRows_[old] = removed == 0 ? 0 : std::max<int64_t>(0, logRows_[old] - removed);
+  } else if (removed == 0) {
+    phase_ = Phase::Idle;
+  }
+  return true;
+}
+
+void SqliteStore::AbandonFold() {
+  // Before the swap the file is as before the fold began, with the reports since in the other
+  // log: both logs stay, no fold starts again, and the next start folds them. After the swap,
+  // only the garbage stays, which the next start removes.
+  errors_.Report(std::string("SQLite folding failed (") + path_ + "): " + sqlite3_errmsg(db_));
+  if (next_) sqlite3_finalize(next_);
+  next_ = nullptr;
+  foldRows_ = {};
+  if (phase_ == Phase::Cleaning) logRows_[1 - active_] = 1;  // keep folds off until restart
+  phase_ = Phase::Idle;
+}
+
+void SqliteStore::FoldNow() {
+  if (phase_ == Phase::Idle) StartFold();
+  if (phase_ == Phase::Sorting) {
+    sorter_.join();
+    phase_ = Phase::Writing;
+  }
+  while (phase_ == Phase::Writing)
+    if (!WriteStep()) AbandonFold();
+  if (phase_ == Phase::Cleaning) {  // in one go: nobody waits
+    const int old = 1 - active_;
+    if (sqlite3_exec(db_, LOG_CLEAR[old], nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_, SNAPSHOT_CLEAR[1 - snapshot_], nullptr, nullptr, nullptr) != SQLITE_OK) {
+      AbandonFold();
+      return;
+    }
+    logRows_[old] = 0;
+    phase_ = Phase::Idle;
+  }
+}
+
+void SqliteStore::Seed(const std::string& path, int64_t count, uint64_t seed, int32_t maxPoints) {
+  SqliteStore store(path);  // creates the schema, takes the lock while seeding
+  store.Execute("BEGIN; DELETE FROM installations0; DELETE FROM installations1; DELETE FROM reports0;"
+                " DELETE FROM reports1; UPDATE state SET snapshot_seq = 0, snapshot_table = 0");
+  std::mt19937_64 random(seed);
+  std::uniform_int_distribution<int32_t> points(0, maxPoints);
+  sqlite3_stmt* insert = store.Prepare(SNAPSHOT_INSERT[0]);
+  for (int64_t client = 1; client <= count; ++client) {
+    sqlite3_bind_int64(insert, 1, client);
+    sqlite3_bind_int64(insert, 2, points(random));
+    if (!Step(insert)) {
+      sqlite3_finalize(insert);
+      store.Fail("cannot seed");
+    }
+  }
+  sqlite3_finalize(insert);
+  store.Execute("COMMIT; PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+}  // namespace rummy::rank

@@ -1,0 +1,256 @@
+// The exchange and the front's bounds, against a server in the test process, with each backend:
+// the embedded SQLite file and a Redis of the test's own.
+#include "server/RankServer.h"
+
+#include <gtest/gtest.h>
+
+#include "server/RedisStore.h"
+#include "server/SqliteStore.h"
+#include "tests/server/ServerTestSupport.h"
+
+namespace rummy::rank {
+namespace {
+
+using namespace rank_test;
+
+class RankServerTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == "redis") {
+      if (!RedisServer::Available()) GTEST_SKIP() << "redis-server is not installed (scripts/setup.sh installs it)";
+      redis = std::make_unique<RedisServer>();
+      ASSERT_TRUE(redis->Start()) << "cannot start redis-server";
+    }
+    Start();
+  }
+
+  std::vector<std::unique_ptr<RankStore>> Stores() {
+    std::vector<std::unique_ptr<RankStore>> stores;
+    if (GetParam() == "redis") {
+      for (int i = 0; i < 2; ++i) stores.push_back(std::make_unique<RedisStore>(RedisAddress{"127.0.0.1", redis->port, "rummy:rank"}));
+    } else {
+      stores.push_back(std::make_unique<SqliteStore>(dir.File("rank.sqlite3")));
+    }
+    return stores;
+  }
+
+  void Start(ServerOptions options = {}) {
+    server.reset();
+    if (options.listen.empty()) options.listen = {"127.0.0.1"};
+    options.port = 0;
+    server = std::make_unique<RankServer>(options, Stores());
+    server->Start();
+    port = server->Port();
+  }
+
+  Ranked At(long long client, long long points) { return Ask(port, client, points); }
+
+  TempDir dir;
+  std::unique_ptr<RedisServer> redis;
+  std::unique_ptr<RankServer> server;
+  int port = 0;
+};
+
+TEST_P(RankServerTest, FirstReportIsTheBestOfOne) { EXPECT_EQ(At(5, 100), (Ranked{0, 0, 1})); }
+
+TEST_P(RankServerTest, PlaceCountsTheInstallationsWithMorePoints) {
+  At(1, 50), At(2, 70), At(3, 90);
+  EXPECT_EQ(At(4, 60), (Ranked{2, 10, 4}));  // 70 and 90 above; 70 is the next place
+  EXPECT_EQ(At(5, 10), (Ranked{4, 40, 5}));
+}
+
+TEST_P(RankServerTest, EqualPointsShareAPlace) {
+  At(1, 100), At(2, 100), At(3, 200);
+  EXPECT_EQ(At(4, 100), (Ranked{1, 100, 4}));
+  EXPECT_EQ(At(1, 100), (Ranked{1, 100, 4}));  // the same report again: same answer
+  EXPECT_EQ(At(5, 50), (Ranked{4, 50, 5}));    // behind the three with 100
+}
+
+TEST_P(RankServerTest, TheBestHasPlaceZeroAndNothingToUpgrade) {
+  At(1, 10), At(2, 20);
+  EXPECT_EQ(At(3, 2147483647), (Ranked{0, 0, 3}));
+  EXPECT_EQ(At(4, 2147483647), (Ranked{0, 0, 4}));  // a tie at the top
+  EXPECT_EQ(At(5, 0), (Ranked{4, 10, 5}));
+}
+
+TEST_P(RankServerTest, AnUnknownClientIsRecordedAndRanked) {
+  At(1, 500);
+  EXPECT_EQ(At(2147483646, 0), (Ranked{1, 500, 2}));
+  EXPECT_EQ(At(3, 1000), (Ranked{0, 0, 3}));
+}
+
+TEST_P(RankServerTest, TheLatestReportOfAClientReplacesItsEarlierOne) {
+  At(1, 100), At(2, 200);
+  EXPECT_EQ(At(1, 300), (Ranked{0, 0, 2}));
+  EXPECT_EQ(At(2, 200), (Ranked{1, 100, 2}));
+  EXPECT_EQ(At(1, 0), (Ranked{1, 200, 2}));  // points may go down too: the latest wins
+  EXPECT_EQ(At(3, 150), (Ranked{1, 50, 3}));
+}
+
+TEST_P(RankServerTest, BadInputGets400AndChangesNothing) {
+  At(1, 100);
+  const char* bad[] = {"/rummy/score", "/rummy/score?v=1&clid=2&p=5", "/rummy/score?clid=2&p=5",
+                       "/rummy/score?v=2&clid=0&p=5", "/rummy/score?v=2&clid=2147483647&p=5",
+                       "/rummy/score?v=2&clid=2&p=-5", "/rummy/score?v=2&clid=2&p=2147483648",
+                       "/rummy/score?v=2&clid=2&p=abc", "/rummy/score?v=2&clid=2", "/rummy/score?v=2&p=5",
+                       "/rummy/score?v=2&clid=2&p=5&p=6", "/rummy/score?v=2&clid=1&p=%41"};
+  for (const char* target : bad) {
+    const Response r = Get(port, target);
+    EXPECT_EQ(r.status, 400) << target;
+    EXPECT_TRUE(r.body.starts_with("{\"error\":")) << r.body;
+    EXPECT_NE(r.head.find("Content-Type: application/json"), std::string::npos);
+  }
+  EXPECT_EQ(At(1, 100), (Ranked{0, 0, 1}));  // nobody new, client 1 unchanged
+}
+
+TEST_P(RankServerTest, OtherPathsAre404AndOtherMethods405) {
+  EXPECT_EQ(Get(port, "/").status, 404);
+  EXPECT_EQ(Get(port, "/rummy").status, 404);
+  EXPECT_EQ(Get(port, "/rummy/scores?v=2&clid=1&p=1").status, 404);
+  for (const char* method : {"POST", "PUT", "DELETE", "HEAD"}) {
+    const Response r = Request(port, method, "/rummy/score?v=2&clid=1&p=1");
+    EXPECT_EQ(r.status, 405) << method;
+    EXPECT_NE(r.head.find("Allow: GET"), std::string::npos);
+  }
+  EXPECT_EQ(At(2, 1), (Ranked{0, 0, 1}));  // nothing was recorded
+}
+
+TEST_P(RankServerTest, ABasePathOfTheHostsChoice) {
+  ServerOptions options;
+  options.base = "/games/rank/";
+  Start(options);
+  EXPECT_EQ(Get(port, "/rummy/score?v=2&clid=1&p=1").status, 404);
+  EXPECT_EQ(Ask(port, 1, 1, "/games/rank"), (Ranked{0, 0, 1}));
+}
+
+TEST_P(RankServerTest, ReportsSurviveARestart) {
+  At(1, 100), At(2, 300), At(1, 200);
+  Start();  // a new server on the same file or Redis
+  EXPECT_EQ(At(3, 250), (Ranked{1, 50, 3}));
+  EXPECT_EQ(At(1, 200), (Ranked{2, 50, 3}));
+}
+
+TEST_P(RankServerTest, ManyConcurrentClientsAllGetTheirAnswers) {
+  std::vector<std::thread> threads;
+  std::atomic<int> answered{0};
+  for (int t = 0; t < 16; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 50; ++i)
+        if (Ask(port, t * 1000 + i + 1, i).overallPlaces > 0) ++answered;
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(answered.load(), 800);
+  EXPECT_EQ(At(999999, 49), (Ranked{0, 0, 801}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RankServerTest, ::testing::Values("sqlite", "redis"),
+                         [](const auto& info) { return info.param; });
+
+// ---- the HTTP front's bounds (shared by both backends; the SQLite one serves here)
+
+class RankFrontTest : public ::testing::Test {
+ protected:
+  void Start(ServerOptions options) {
+    options.listen = {"127.0.0.1"};
+    options.port = 0;
+    std::vector<std::unique_ptr<RankStore>> stores;
+    stores.push_back(std::make_unique<SqliteStore>(dir.File("rank.sqlite3")));
+    server = std::make_unique<RankServer>(options, std::move(stores));
+    server->Start();
+    port = server->Port();
+  }
+  TempDir dir;
+  std::unique_ptr<RankServer> server;
+  int port = 0;
+};
+
+TEST_F(RankFrontTest, KeepAliveServesSeveralRequestsAndPipelinedOnesInOrder) {
+  Start({});
+  const int fd = Connect(port);
+  const std::string two = "GET /rummy/score?v=2&clid=1&p=10 HTTP/1.1\r\nHost: x\r\n\r\n"
+                          "GET /rummy/score?v=2&clid=2&p=20 HTTP/1.1\r\nHost: x\r\n\r\n"
+                          "GET /nothing HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+  send(fd, two.data(), two.size(), MSG_NOSIGNAL);
+  const std::string text = ReadAll(fd);
+  close(fd);
+  const size_t first = text.find(R"({"place":0,"pointsForUpgrade":0,"overallPlaces":1})");
+  const size_t second = text.find(R"({"place":0,"pointsForUpgrade":0,"overallPlaces":2})");
+  const size_t third = text.find("HTTP/1.1 404");
+  ASSERT_NE(first, std::string::npos) << text;
+  ASSERT_NE(second, std::string::npos) << text;
+  ASSERT_NE(third, std::string::npos) << text;
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+}
+
+TEST_F(RankFrontTest, OversizedHeadsAreRefusedAndTheConnectionClosed) {
+  ServerOptions options;
+  options.maxHeadBytes = 1024;
+  Start(options);
+  const Response big = SendRaw(port, "GET /rummy/score?v=2&clid=1&p=1 HTTP/1.1\r\nX: " + std::string(2000, 'a') + "\r\n\r\n");
+  EXPECT_EQ(big.status, 431);
+  const Response longTarget = Get(port, "/rummy/score?v=2&clid=1&p=1&pad=" + std::string(3000, 'b'));
+  EXPECT_EQ(longTarget.status, 431);
+  EXPECT_EQ(Ask(port, 1, 1), (Ranked{0, 0, 1}));
+}
+
+TEST_F(RankFrontTest, MalformedRequestsGet400AndBodiesAreNotTaken) {
+  Start({});
+  EXPECT_EQ(SendRaw(port, "NONSENSE\r\n\r\n").status, 400);
+  EXPECT_EQ(SendRaw(port, "GET /rummy/score HTTP/2.0\r\n\r\n").status, 505);
+  EXPECT_EQ(SendRaw(port, "GET /x HTTP/1.1\r\nno colon here\r\n\r\n").status, 400);
+  const Response withBody = SendRaw(port, "GET /rummy/score?v=2&clid=1&p=1 HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello");
+  EXPECT_EQ(withBody.status, 400);
+  EXPECT_NE(withBody.head.find("Connection: close"), std::string::npos);
+  const Response post = SendRaw(port, "POST /rummy/score?v=2&clid=1&p=1 HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}");
+  EXPECT_EQ(post.status, 405);
+  EXPECT_EQ(Ask(port, 2, 1), (Ranked{0, 0, 1}));  // neither was recorded
+}
+
+TEST_F(RankFrontTest, SlowAndIdleConnectionsTimeOut) {
+  ServerOptions options;
+  options.requestSeconds = 0.3;
+  options.idleSeconds = 0.3;
+  Start(options);
+  const auto started = std::chrono::steady_clock::now();
+  const int slow = Connect(port);
+  send(slow, "GET /rummy/sc", 13, MSG_NOSIGNAL);  // and never the rest
+  const int idle = Connect(port);
+  const Response timedOut = Parse(ReadAll(slow, 3));
+  EXPECT_EQ(timedOut.status, 408);
+  EXPECT_EQ(ReadAll(idle, 3), "");  // closed without a word
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  close(slow);
+  close(idle);
+}
+
+TEST_F(RankFrontTest, TheNumberOfConnectionsIsBounded) {
+  ServerOptions options;
+  options.maxConnections = 4;
+  Start(options);
+  std::vector<int> open;
+  for (int i = 0; i < 4; ++i) open.push_back(Connect(port));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Get(port, "/rummy/score?v=2&clid=1&p=1").status, 503);
+  for (int fd : open) close(fd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Ask(port, 1, 1), (Ranked{0, 0, 1}));
+}
+
+TEST_F(RankFrontTest, TheDefaultListensOnBothLoopbackAddresses) {
+  ServerOptions options;
+  options.port = 0;
+  std::vector<std::unique_ptr<RankStore>> stores;
+  stores.push_back(std::make_unique<SqliteStore>(dir.File("rank.sqlite3")));
+  RankServer both(options, std::move(stores));
+  both.Start();
+  const auto urls = both.Urls();
+  ASSERT_GE(urls.size(), 1u);
+  EXPECT_EQ(urls[0], "http://127.0.0.1:" + std::to_string(both.Port()) + "/rummy");
+  if (urls.size() == 2) {
+    EXPECT_EQ(urls[1], "http://[::1]:" + std::to_string(both.Port()) + "/rummy");
+  }
+}
+
+}  // namespace
+}  // namespace rummy::rank

@@ -1,0 +1,256 @@
+// Helpers of the rank server's tests: a temporary folder, a blocking HTTP/1.1 client over raw
+// sockets (so malformed requests can be sent too), a redis-server of the test's own on a free
+// loopback port, and the real rummy-rank-server program as a child process.
+#pragma once
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <hiredis/hiredis.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rank_test {
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    char pattern[] = "/tmp/rank-test-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string File(const std::string& name) const { return (path / name).string(); }
+};
+
+inline int Connect(int port, const char* host = "127.0.0.1") {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, host, &address.sin_addr);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  timeval timeout{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  return fd;
+}
+
+// Reads until the peer closes (or `seconds` pass): everything it sent.
+inline std::string ReadAll(int fd, double seconds = 5) {
+  std::string text;
+  char buffer[4096];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  return text;
+}
+
+struct Response {
+  int status = 0;  // 0: no answer
+  std::string head, body;
+};
+
+inline Response Parse(const std::string& text) {
+  Response r;
+  const size_t end = text.find("\r\n\r\n");
+  if (text.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos) return r;
+  r.status = std::atoi(text.c_str() + 9);
+  r.head = text.substr(0, end);
+  r.body = text.substr(end + 4);
+  return r;
+}
+
+// One request on its own connection ("Connection: close"): the raw text is sent as given.
+inline Response SendRaw(int port, const std::string& request) {
+  const int fd = Connect(port);
+  if (fd < 0) return {};
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  const std::string text = ReadAll(fd);
+  close(fd);
+  return Parse(text);
+}
+
+inline Response Request(int port, const std::string& method, const std::string& target) {
+  return SendRaw(port, method + " " + target + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+}
+
+inline Response Get(int port, const std::string& target) { return Request(port, "GET", target); }
+
+struct Ranked {
+  long long place = -1, pointsForUpgrade = -1, overallPlaces = -1;
+  bool operator==(const Ranked&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Ranked& r) {
+  return out << "{place " << r.place << ", up " << r.pointsForUpgrade << ", of " << r.overallPlaces << "}";
+}
+
+// The answer to a report, read from its JSON text (exactly our server's member order).
+inline Ranked Ask(int port, long long client, long long points, const std::string& base = "/rummy") {
+  const Response r = Get(port, base + "/score?v=2&clid=" + std::to_string(client) + "&p=" + std::to_string(points));
+  std::smatch m;
+  static const std::regex json(R"(^\{"place":(\d+),"pointsForUpgrade":(\d+),"overallPlaces":(\d+)\}$)");
+  if (r.status != 200 || !std::regex_match(r.body, m, json)) return {};
+  return Ranked{std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3])};
+}
+
+inline int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+inline bool HasProgram(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string paths = path ? path : "/usr/bin:/bin";
+  for (size_t start = 0; start <= paths.size();) {
+    size_t end = paths.find(':', start);
+    if (end == std::string::npos) end = paths.size();
+    if (access((paths.substr(start, end - start) + "/" + name).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A child process, killed (SIGKILL) and reaped when the object goes unless stopped before.
+struct Child {
+  pid_t pid = -1;
+  int output = -1;  // its standard error, when captured
+
+  static Child Start(const std::vector<std::string>& argv, bool captureStderr) {
+    int pipeFds[2] = {-1, -1};
+    if (captureStderr && pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+    Child child;
+    child.pid = fork();
+    if (child.pid == 0) {
+      if (captureStderr) dup2(pipeFds[1], 2);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 1);
+      if (!captureStderr) dup2(null, 2);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+    if (captureStderr) {
+      close(pipeFds[1]);
+      child.output = pipeFds[0];
+    }
+    return child;
+  }
+  Child() = default;
+  Child(Child&& other) noexcept : pid(other.pid), output(other.output) { other.pid = -1, other.output = -1; }
+  Child& operator=(Child&& other) noexcept {
+    std::swap(pid, other.pid);
+    std::swap(output, other.output);
+    return *this;
+  }
+  ~Child() { Kill(SIGKILL); }
+  // Sends the signal and waits for the end; the exit status (or -signal).
+  int Kill(int signal) {
+    if (pid <= 0) return 0;
+    if (signal != 0) kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    if (output >= 0) close(output);
+    output = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+  // Sends the signal, reads the rest of its standard error into `seen`, waits for the end.
+  int Stop(int signal, std::string& seen) {
+    kill(pid, signal);
+    char buffer[1024];
+    ssize_t got;
+    while (output >= 0 && (got = read(output, buffer, sizeof buffer)) > 0) seen.append(buffer, static_cast<size_t>(got));
+    return Kill(0);
+  }
+  // Reads its standard error until `pattern` matches a line (10 s at most); the match.
+  std::optional<std::smatch> WaitForLine(const std::regex& pattern, std::string& seen) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    char buffer[1024];
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::smatch m;
+      if (std::regex_search(seen, m, pattern)) return m;
+      pollfd p{output, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      const ssize_t got = read(output, buffer, sizeof buffer);
+      if (got <= 0) break;
+      seen.append(buffer, static_cast<size_t>(got));
+    }
+    return std::nullopt;
+  }
+};
+
+// A redis-server of the test's own: loopback, a free port, its files in a temporary folder,
+// append-only file on (as the README sets it up).
+struct RedisServer {
+  TempDir dir;
+  Child process;
+  int port = 0;
+
+  static bool Available() { return HasProgram("redis-server"); }
+
+  bool Start() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      port = FreePort();
+      process = Child::Start({"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--dir",
+                              dir.path.string(), "--appendonly", "yes", "--save", "", "--daemonize", "no"},
+                             false);
+      for (int i = 0; i < 200; ++i) {
+        if (Ping()) return true;
+        int status = 0;
+        if (waitpid(process.pid, &status, WNOHANG) == process.pid) {
+          process.pid = -1;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      process.Kill(SIGKILL);
+    }
+    return false;
+  }
+  bool Ping() const {
+    redisContext* c = redisConnect("127.0.0.1", port);
+    bool ok = false;
+    if (c && !c->err) {
+      auto* reply = static_cast<redisReply*>(redisCommand(c, "PING"));
+      ok = reply && reply->type == REDIS_REPLY_STATUS;
+      if (reply) freeReplyObject(reply);
+    }
+    if (c) redisFree(c);
+    return ok;
+  }
+  ~RedisServer() { process.Kill(SIGTERM); }
+};
+
+}  // namespace rank_test
