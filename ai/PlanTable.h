@@ -33,6 +33,8 @@ class PlanTable {
   int32_t Points() const { return _points; }
   bool CanBeginGroup() const;
 
+  // A card comes into the hand without a move of its own: a draw that is being weighed.
+  void TakeIntoHand(const core::Card& card) { _hand.push_back(card); }
   // The hand card at `handIndex` takes the place of the joker at `jokerIndex`, which comes
   // into the hand.
   void SwapJoker(std::size_t handIndex, std::size_t groupIndex, int32_t jokerIndex);

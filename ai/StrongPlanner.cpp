@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdlib>  // std::abs
 #include <functional>
+#include <unordered_set>
 
 #include "ai/Melds.h"
+#include "rules/EarnedPoints.h"
 
 namespace rummy {
 
@@ -13,18 +15,34 @@ using core::Card;
 using core::CardGroup;
 using AddType = CardGroup::AddType;
 
+// One move of the turn that the planner may choose.
+struct CandidateMove {
+  PlannedMove::Kind kind = PlannedMove::Kind::AddToGroup;
+  std::size_t handIndex = 0;
+  std::size_t groupIndex = 0;
+  AddType end = AddType::Append;
+  int32_t jokerIndex = -1;
+  const std::vector<Card>* meld = nullptr;  // for a new group
+};
+
 namespace {
 
 // Going out is searched for only in small hands, and within a bounded number of tried moves,
 // so that a turn stays within a few milliseconds.
 constexpr std::size_t kGoingOutSearchHand = 9;
-constexpr int32_t kGoingOutSearchNodes = 4000;
+constexpr int32_t kGoingOutSearchNodes = 600;
 
-bool IsOpenSet(const std::vector<Card>& cards) {
-  return cards.size() == 3 && CardGroup::IsSet(cards);
-}
+int32_t Award(core::EarnedPoints::Reason reason) { return core::EarnedPoints::POINTS_4_REASON.at(reason); }
+const int32_t kSwapPoints = Award(core::EarnedPoints::Reason::JOKER_SWAP);
+const int32_t kRoundEndPoints = Award(core::EarnedPoints::Reason::ROUND_END);
+
+bool IsOpenSet(const std::vector<Card>& cards) { return cards.size() == 3 && CardGroup::IsSet(cards); }
 
 bool IsFull(const std::vector<Card>& cards) { return CardGroup{0, cards}.IsGroupFull(); }
+
+int32_t JokersIn(const std::vector<Card>& cards) {
+  return static_cast<int32_t>(std::count_if(cards.begin(), cards.end(), [](const Card& c) { return c.IsJoker(); }));
+}
 
 std::vector<Card> Without(const std::vector<Card>& hand, std::size_t index) {
   std::vector<Card> rest = hand;
@@ -32,23 +50,20 @@ std::vector<Card> Without(const std::vector<Card>& hand, std::size_t index) {
   return rest;
 }
 
-std::vector<Card> Without(const std::vector<Card>& hand, const std::vector<Card>& cards) {
-  std::vector<Card> rest;
-  for (const Card& card : hand) {
-    if (std::find(cards.begin(), cards.end(), card) == cards.end()) rest.push_back(card);
-  }
-  return rest;
-}
+// The ends of a group at which a card may be added: none, one, or both ends of a run for a
+// joker. The ends of a set are alike, so a set is given one.
+struct Ends {
+  std::array<AddType, 2> ends{};
+  std::size_t count = 0;
+};
 
-// The ends of `group` at which `card` may be added, as Prepend and Append.
-std::vector<AddType> Ends(const CardGroup& group, const Card& card) {
+Ends EndsFor(const CardGroup& group, const Card& card) {
   switch (group.CanAddCard(card)) {
-    case AddType::Prepend: return {AddType::Prepend};
-    case AddType::Append: return {AddType::Append};
-    // The ends of a set are alike; a joker at either end of a run is tried at both.
-    case AddType::Both: return card.IsJoker() && CardGroup::IsRun(group.cards)
-                                   ? std::vector<AddType>{AddType::Append, AddType::Prepend}
-                                   : std::vector<AddType>{AddType::Append};
+    case AddType::Prepend: return {{AddType::Prepend}, 1};
+    case AddType::Append: return {{AddType::Append}, 1};
+    case AddType::Both:
+      if (card.IsJoker() && CardGroup::IsRun(group.cards)) return {{AddType::Append, AddType::Prepend}, 2};
+      return {{AddType::Append}, 1};
     case AddType::None: break;
   }
   return {};
@@ -62,17 +77,60 @@ bool FitsTable(const Card& card, const std::vector<CardGroup>& groups) {
   return false;
 }
 
-// One move of the turn that the planner may choose.
-struct Candidate {
-  PlannedMove::Kind kind = PlannedMove::Kind::AddToGroup;
-  std::size_t handIndex = 0;
-  std::size_t groupIndex = 0;
-  AddType end = AddType::Append;
-  int32_t jokerIndex = -1;
-  std::vector<Card> meld;  // for a new group
-};
+// A card of the hand can take the place of a joker of `group`: a joker laid there comes back
+// at once with the points of a swap.
+bool SwapFollows(const CardGroup& group, const std::vector<Card>& hand) {
+  for (const Card& card : hand) {
+    if (!card.IsJoker() && group.CanReplaceJoker(card) >= 0) return true;
+  }
+  return false;
+}
 
-// Every move the table allows: joker swaps, additions to the groups, new groups.
+// Whether `card` is related to `other` closely enough to lie in one group with it, the hand's
+// `jokers` filling the gap.
+bool Related(const Card& card, const Card& other, int32_t jokers) {
+  if (other.IsJoker() || other.id == card.id) return false;
+  return other.value == card.value || (other.color == card.color && std::abs(other.value - card.value) <= 1 + jokers);
+}
+
+// A quick test that spares the search for going out where it cannot succeed: two cards or more
+// that no card of the hand or the table is related to can never be laid out, and only one goes
+// as the discard. Two jokers make a group with any card, so they leave every card a chance.
+bool CannotGoOut(const std::vector<Card>& hand, const std::vector<CardGroup>& groups) {
+  const int32_t jokers = JokersIn(hand);
+  if (jokers >= 2) return false;
+  int32_t lonely = 0;
+  for (const Card& card : hand) {
+    if (card.IsJoker()) continue;
+    bool related = std::any_of(hand.begin(), hand.end(), [&](const Card& o) { return Related(card, o, jokers); });
+    for (const CardGroup& group : groups) {
+      for (const Card& o : group.cards) related = related || Related(card, o, jokers) || o.IsJoker();
+    }
+    if (!related && ++lonely >= 2) return true;
+  }
+  return false;
+}
+
+uint64_t Mix(uint64_t x) {  // splitmix64's finaliser
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+// The same for two tables with the same hand and the same groups, in whatever order.
+uint64_t TableKey(const PlanTable& table) {
+  uint64_t key = 0;
+  for (const Card& card : table.Hand()) key += Mix(static_cast<uint64_t>(card.id));
+  for (const CardGroup& group : table.Groups()) {
+    uint64_t cards = 0;
+    for (const Card& card : group.cards) cards = Mix(cards ^ static_cast<uint64_t>(card.id));
+    key += Mix(cards ^ 0x5bd1e995ull);
+  }
+  return key;
+}
+
+// Every move the table allows: joker swaps, additions to the groups, new groups from `melds`.
 template <class Visit>
 void ForEachCandidate(const PlanTable& table, const std::vector<std::vector<Card>>& melds, Visit&& visit) {
   const auto& hand = table.Hand();
@@ -81,30 +139,24 @@ void ForEachCandidate(const PlanTable& table, const std::vector<std::vector<Card
     for (std::size_t g = 0; g < groups.size(); ++g) {
       if (!hand[h].IsJoker()) {
         const int32_t jokerIndex = groups[g].CanReplaceJoker(hand[h]);
-        if (jokerIndex >= 0) visit(Candidate{PlannedMove::Kind::SwapJoker, h, g, AddType::None, jokerIndex, {}});
+        if (jokerIndex >= 0) visit(CandidateMove{PlannedMove::Kind::SwapJoker, h, g, AddType::None, jokerIndex});
       }
-      for (AddType end : Ends(groups[g], hand[h])) visit(Candidate{PlannedMove::Kind::AddToGroup, h, g, end, -1, {}});
+      const Ends ends = EndsFor(groups[g], hand[h]);
+      for (std::size_t e = 0; e < ends.count; ++e) {
+        visit(CandidateMove{PlannedMove::Kind::AddToGroup, h, g, ends.ends[e], -1});
+      }
     }
   }
   if (!table.CanBeginGroup()) return;
-  for (const auto& meld : melds) visit(Candidate{PlannedMove::Kind::NewGroup, 0, 0, AddType::Append, -1, meld});
+  for (const auto& meld : melds) visit(CandidateMove{PlannedMove::Kind::NewGroup, 0, 0, AddType::Append, -1, &meld});
 }
 
-void Apply(PlanTable& table, const Candidate& candidate) {
+void Apply(PlanTable& table, const CandidateMove& candidate) {
   switch (candidate.kind) {
     case PlannedMove::Kind::SwapJoker: table.SwapJoker(candidate.handIndex, candidate.groupIndex, candidate.jokerIndex); break;
     case PlannedMove::Kind::AddToGroup: table.Add(candidate.handIndex, candidate.groupIndex, candidate.end); break;
-    case PlannedMove::Kind::NewGroup: table.LayMeld(candidate.meld); break;
+    case PlannedMove::Kind::NewGroup: table.LayMeld(*candidate.meld); break;
   }
-}
-
-// A card of the hand can take the place of a joker of `group`: the joker laid there comes back
-// at once with the points of a swap.
-bool SwapFollows(const CardGroup& group, const std::vector<Card>& hand) {
-  for (const Card& card : hand) {
-    if (!card.IsJoker() && group.CanReplaceJoker(card) >= 0) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -130,6 +182,12 @@ double StrongPlanner::KeepValue(const Card& card, const std::vector<Card>& hand)
          _weights.runGap * gaps + _weights.cardValue * card.value;
 }
 
+double StrongPlanner::KeptValue(const std::vector<Card>& hand) const {
+  double sum = 0;
+  for (const Card& card : hand) sum += KeepValue(card, hand);
+  return sum;
+}
+
 double StrongPlanner::Exposure(const std::vector<Card>& groupCards, int32_t jokersPlaced) const {
   if (IsFull(groupCards)) return 0;  // full groups leave the table at the end of the turn
   return (IsOpenSet(groupCards) ? _weights.openSet : 0) + _weights.jokerOnTable * jokersPlaced;
@@ -140,40 +198,45 @@ double StrongPlanner::GoingOutAward() const {
   for (int32_t seat = 0; seat < _view.Players(); ++seat) {
     if (seat != _view.seat) cards += _view.handSizes[static_cast<std::size_t>(seat)];
   }
-  constexpr double kRoundEnd = 50;
-  return kRoundEnd + _weights.outHandFactor * cards * _unseen.MeanPoints();
+  return kRoundEndPoints + _weights.outHandFactor * cards * _unseen.MeanPoints();
+}
+
+double StrongPlanner::Gain(const PlanTable& table, const CandidateMove& c) const {
+  const auto& hand = table.Hand();
+  switch (c.kind) {
+    case PlannedMove::Kind::SwapJoker:
+      return kSwapPoints + _weights.jokerKeep + _weights.jokerOnTable;
+    case PlannedMove::Kind::AddToGroup: {
+      const CardGroup& group = table.Groups()[c.groupIndex];
+      const Card& card = hand[c.handIndex];
+      // Groups on the table hold three cards or more, so a grown group is no open set.
+      double gain = PlanTable::AddPoints(group, card) + Exposure(group.cards, 0);
+      if (!card.IsJoker()) return gain;
+      CardGroup grown = group;
+      grown.AddCard(c.end, card);
+      gain -= _weights.jokerKeep + (grown.IsGroupFull() ? 0 : _weights.jokerOnTable);
+      // A joker laid where a hand card can take its place comes back at once: the lay-out
+      // and the swap both earn points, and the joker is kept.
+      if (SwapFollows(grown, hand)) gain += kSwapPoints + _weights.jokerKeep + _weights.jokerOnTable;
+      return gain;
+    }
+    case PlannedMove::Kind::NewGroup: {
+      const int32_t jokers = JokersIn(*c.meld);
+      return PlanTable::MeldPoints(*c.meld) - _weights.jokerKeep * jokers - Exposure(*c.meld, jokers);
+    }
+  }
+  return 0;
 }
 
 void StrongPlanner::LayOutGreedily(PlanTable& table) const {
   // Laying out earns points now and brings going out nearer, so every card is laid where it
   // earns something; only a joker is weighed against keeping it for a better use.
-  const auto jokerKept = [&](const Card& card) { return card.IsJoker() ? _weights.jokerKeep : 0.0; };
   for (;;) {
-    const auto& hand = table.Hand();
-    const auto melds = MeldsInHand(hand);
-    std::optional<Candidate> best;
+    const auto melds = MeldsInHand(table.Hand());
+    std::optional<CandidateMove> best;
     double bestGain = 0;
-    ForEachCandidate(table, melds, [&](const Candidate& c) {
-      double gain = 0;
-      if (c.kind == PlannedMove::Kind::SwapJoker) {
-        gain = 20 + _weights.jokerKeep + _weights.jokerOnTable;
-      } else if (c.kind == PlannedMove::Kind::AddToGroup) {
-        const CardGroup& group = table.Groups()[c.groupIndex];
-        const Card& card = hand[c.handIndex];
-        CardGroup grown = group;
-        grown.AddCard(c.end, card);
-        gain = PlanTable::AddPoints(group, card) - jokerKept(card) - Exposure(grown.cards, card.IsJoker() ? 1 : 0) +
-               Exposure(group.cards, 0);
-        if (card.IsJoker() && SwapFollows(grown, hand)) gain += 20 + _weights.jokerOnTable;
-      } else {
-        double kept = 0;
-        int32_t jokers = 0;
-        for (const Card& card : c.meld) {
-          kept += jokerKept(card);
-          jokers += card.IsJoker() ? 1 : 0;
-        }
-        gain = PlanTable::MeldPoints(c.meld) - kept - Exposure(c.meld, jokers);
-      }
+    ForEachCandidate(table, melds, [&](const CandidateMove& c) {
+      const double gain = Gain(table, c);
       if (gain > bestGain) {
         bestGain = gain;
         best = c;
@@ -187,13 +250,16 @@ void StrongPlanner::LayOutGreedily(PlanTable& table) const {
 std::optional<PlanTable> StrongPlanner::FindGoingOut(const PlanTable& start) const {
   int32_t nodes = 0;
   std::optional<PlanTable> found;
+  // Moves in another order often lead to the same table: each is searched once.
+  std::unordered_set<uint64_t> seen;
   const std::function<void(const PlanTable&)> search = [&](const PlanTable& table) {
-    if (found || ++nodes > kGoingOutSearchNodes) return;
-    if (table.Hand().size() <= 1) {
+    if (found || ++nodes > kGoingOutSearchNodes || !seen.insert(TableKey(table)).second) return;
+    if (table.Hand().size() <= 1) {  // the last card, if any, is the discard
       found = table;
       return;
     }
-    ForEachCandidate(table, MeldsInHand(table.Hand()), [&](const Candidate& c) {
+    const auto melds = MeldsInHand(table.Hand());
+    ForEachCandidate(table, melds, [&](const CandidateMove& c) {
       if (found || nodes > kGoingOutSearchNodes) return;
       PlanTable next = table;
       Apply(next, c);
@@ -211,9 +277,8 @@ Card StrongPlanner::ChooseDiscard(const PlanTable& table) const {
   std::size_t best = 0;
   double bestKept = 0;
   for (std::size_t i = 0; i < hand.size(); ++i) {
-    const std::vector<Card> rest = Without(hand, i);
-    double kept = 0;
-    for (const Card& card : rest) kept += KeepValue(card, rest);
+    double kept = KeptValue(Without(hand, i));
+    // The next player may take the card from the pile and lay it out, or go out with it.
     if (FitsTable(hand[i], table.Groups())) kept -= nextCanGoOut ? _weights.feedNextGoingOut : _weights.feedNext;
     if (i == 0 || kept > bestKept) {
       best = i;
@@ -223,47 +288,54 @@ Card StrongPlanner::ChooseDiscard(const PlanTable& table) const {
   return hand[best];
 }
 
-double StrongPlanner::Valuation(const PlanTable& table, const std::optional<Card>& discard) const {
-  if (table.Hand().size() <= 1) return table.Points() + GoingOutAward();
-  const std::vector<Card> rest = Without(table.Hand(), std::vector<Card>{*discard});
-  double kept = 0;
-  for (const Card& card : rest) kept += KeepValue(card, rest);
-  return table.Points() + _weights.keptInDraw * kept;
-}
-
-TurnPlan StrongPlanner::Plan(std::vector<Card> hand, bool searchGoingOut) const {
-  const PlanTable start(std::move(hand), _view.groups);
-  PlanTable table = start;
-  LayOutGreedily(table);
-  if (searchGoingOut && table.Hand().size() > 1 && start.Hand().size() <= kGoingOutSearchHand) {
-    if (auto out = FindGoingOut(start)) table = std::move(*out);
-  }
+TurnPlan StrongPlanner::Finish(const PlanTable& table) const {
   TurnPlan plan;
   plan.moves = table.Moves();
-  if (!table.Hand().empty()) plan.discard = ChooseDiscard(table);
-  plan.value = Valuation(table, plan.discard);
+  if (table.Hand().size() <= 1) {
+    if (!table.Hand().empty()) plan.discard = table.Hand().front();
+    plan.value = table.Points() + GoingOutAward();
+    return plan;
+  }
+  plan.discard = ChooseDiscard(table);
+  const auto discarded = std::find(table.Hand().begin(), table.Hand().end(), *plan.discard);
+  const double kept = KeptValue(Without(table.Hand(), static_cast<std::size_t>(discarded - table.Hand().begin())));
+  plan.value = table.Points() + _weights.keptInDraw * kept;
   return plan;
 }
 
-TurnPlan StrongPlanner::PlanTurn() const { return Plan(_view.hand, true); }
+PlanTable StrongPlanner::GreedyTable(std::vector<Card> hand) const {
+  PlanTable table(std::move(hand), _view.groups);
+  LayOutGreedily(table);
+  return table;
+}
+
+TurnPlan StrongPlanner::PlanTurn() const {
+  PlanTable table = GreedyTable(_view.hand);
+  if (table.Hand().size() > 1 && _view.hand.size() <= kGoingOutSearchHand &&
+      !CannotGoOut(_view.hand, _view.groups)) {
+    if (auto out = FindGoingOut(PlanTable(_view.hand, _view.groups))) table = std::move(*out);
+  }
+  return Finish(table);
+}
 
 StrongPlanner::Pile StrongPlanner::ChooseDraw() const {
-  if (_view.discardPile.empty()) return Pile::Stock;
-  std::vector<Card> withTop = _view.hand;
-  withTop.push_back(_view.discardPile.back());
-  const double discardPileValue = Plan(withTop, false).value;
-
+  if (_view.discardPile.empty() || _unseen.Total() == 0) return _view.discardPile.empty() ? Pile::Stock : Pile::DiscardPile;
+  // Each drawn card is weighed by what it adds to the hand's own plan: the moves it makes
+  // possible once the hand has laid out what it can without it.
+  const PlanTable handPlan = GreedyTable(_view.hand);
+  const auto valueWith = [&](const Card& card) {
+    PlanTable table = handPlan;
+    table.TakeIntoHand(card);
+    LayOutGreedily(table);
+    return Finish(table).value;
+  };
+  const double discardPileValue = valueWith(_view.discardPile.back());
   double stockValue = 0;
-  int32_t drawn = 0;
-  int32_t fakeId = -1;
+  int32_t fakeId = -1;  // the unseen cards have no ids; these match no card of the game
   _unseen.ForEachKind([&](const Card& kind, int32_t count) {
-    std::vector<Card> withCard = _view.hand;
-    withCard.push_back(Card{fakeId--, kind.value, kind.color});
-    stockValue += Plan(std::move(withCard), false).value * count;
-    drawn += count;
+    stockValue += valueWith(Card{fakeId--, kind.value, kind.color}) * count;
   });
-  if (drawn == 0) return Pile::DiscardPile;
-  stockValue /= drawn;
+  stockValue /= _unseen.Total();
   return discardPileValue > stockValue ? Pile::DiscardPile : Pile::Stock;
 }
 

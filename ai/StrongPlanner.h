@@ -18,13 +18,13 @@ namespace rummy {
 // The weights of the valuation, in points, as measured best in games against the classic
 // search (rummy-sim --strong).
 struct StrongWeights {
-  double jokerKeep = 50;       // a joker kept for a better use later
+  double jokerKeep = 100;      // a joker kept for a better use later
   double setPartner = 6;       // per other colour of the same value in the hand
   double runNeighbour = 6;     // per card of the same colour one value away
   double runGap = 3;           // per card of the same colour two values away
   double cardValue = 0.3;      // per point of the card's value
-  double openSet = 12;         // a set of three left on the table for others to finish
-  double jokerOnTable = 10;    // a joker laid where others may swap it out
+  double openSet = 6;          // a set of three left on the table for others to finish
+  double jokerOnTable = 25;    // a joker laid where others may swap it out
   double feedNext = 25;        // discarding a card that fits a group on the table
   double feedNextGoingOut = 200;  // ... when the next player could go out with it
   double outHandFactor = 1.0;  // the others' hands at going out, per expected card point
@@ -32,6 +32,8 @@ struct StrongWeights {
   // the hand is rarely worth more than the chance of a card that can be laid out at once.
   double keptInDraw = 0.3;
 };
+
+struct CandidateMove;  // one move that the planner may choose
 
 struct TurnPlan {
   std::vector<PlannedMove> moves;
@@ -51,16 +53,20 @@ class StrongPlanner {
   TurnPlan PlanTurn() const;
 
  private:
-  // The greedy plan for `hand` on the view's table and its value; `searchGoingOut` also looks
-  // through the orders of moves for one that empties the hand.
-  TurnPlan Plan(std::vector<core::Card> hand, bool searchGoingOut) const;
+  // The hand's moves chosen one at a time, each the one that earns most, while one earns.
+  PlanTable GreedyTable(std::vector<core::Card> hand) const;
   void LayOutGreedily(PlanTable& table) const;
+  double Gain(const PlanTable& table, const CandidateMove& candidate) const;
+  // An order of moves that empties the hand but for the discard, looked for within a bound.
   std::optional<PlanTable> FindGoingOut(const PlanTable& table) const;
-  double KeepValue(const core::Card& card, const std::vector<core::Card>& hand) const;
-  double Exposure(const std::vector<core::Card>& groupCards, int32_t jokersPlaced) const;
+  // The plan's discard and its value: the points of its moves, the going-out award when the
+  // hand is empty after the discard, and otherwise what the kept cards are worth.
+  TurnPlan Finish(const PlanTable& table) const;
   core::Card ChooseDiscard(const PlanTable& table) const;
+  double KeepValue(const core::Card& card, const std::vector<core::Card>& hand) const;
+  double KeptValue(const std::vector<core::Card>& hand) const;
+  double Exposure(const std::vector<core::Card>& groupCards, int32_t jokersPlaced) const;
   double GoingOutAward() const;
-  double Valuation(const PlanTable& table, const std::optional<core::Card>& discard) const;
 
   const TableView& _view;
   StrongWeights _weights;
