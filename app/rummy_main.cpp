@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AdShowcase.h"
+#include "app/SavedGameCheck.h"
 #include "app/autoplay/AutoplaySession.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/mainmenu/MainMenuScene.h"
@@ -19,14 +20,19 @@
 
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
+  for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--help") {
       std::cout << engine::kUsage
                 << "  --show-ad     interstitial or rewarded: shows a simulated ad as soon as it is loaded\n"
                 << "  --new-game    starts a new game on the table at once\n"
+                << "  --check-saved-game [STORE]  reads the preference store (the player's, or the file STORE)\n"
+                << "                and the saved game in it, prints what it found\n"
                 << rummy::autoplay::kAutoplayUsage;
       return 0;
     }
+    if (std::string(argv[i]) == "--check-saved-game")
+      return rummy::CheckSavedGame(std::cout, i + 1 < argc ? std::optional<std::string>(argv[i + 1]) : std::nullopt);
+  }
   // --show-ad KIND is the program's own option; the rest goes to the engine.
   std::optional<AdShowcase::Kind> showAd;
   bool newGame = false;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/engine/LogFile.h"
+
 namespace rummy::autoplay {
 
 using zolb::core::Log;
@@ -20,7 +22,11 @@ void LogWatch::Write(LogLevel level, std::string_view line) {
     _recent.push_back("[" + std::string(Log::LevelName(level)) + "] " + std::string(line));
     if (_recent.size() > KEPT_LINES) _recent.pop_front();
   }
-  if (level == LogLevel::Info) return;
+  if (level == LogLevel::Info) {
+    // Kept out of the run's output, but the log file keeps it.
+    engine::LogFile::WriteToFile(level, line);
+    return;
+  }
   if (_previous) {
     _previous(level, line);
   } else {

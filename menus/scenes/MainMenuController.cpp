@@ -1,5 +1,6 @@
 #include "menus/scenes/MainMenuController.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "helpers/core/Base64.h"
@@ -10,6 +11,14 @@ namespace rummy {
 
 using zolb::core::Log;
 
+std::string MainMenuController::StateDigest(const std::string& storedText) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits
+  for (unsigned char c : storedText) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
 void MainMenuController::SaveState(const core::GameState* gameState) {
   if (gameState == nullptr) return;
   Log::Info("Save state ");
@@ -17,8 +26,11 @@ void MainMenuController::SaveState(const core::GameState* gameState) {
     std::ostringstream buffer;
     gameState->Serialize(buffer);
     const std::string bytes = buffer.str();
-    engine::PlayerPrefs::SetString(STATE_KEY, zolb::core::Base64::Encode(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    const std::string text = zolb::core::Base64::Encode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    engine::PlayerPrefs::SetString(STATE_KEY, text);
     engine::PlayerPrefs::Save();
+    // Names the game now on disk, so that a check after a crash can tell which save survived.
+    Log::Info("Saved game written: " + StateDigest(text));
   } catch (const std::exception& e) {
     Log::Exception(std::string("Saving the game failed: ") + e.what());
   }

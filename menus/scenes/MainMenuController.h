@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "rules/GameState.h"
@@ -24,6 +25,8 @@ class MainMenuController : public engine::Behaviour {
   static void SaveState(const core::GameState* gameState);
   // The saved game, or none. A saved game that cannot be read is moved aside.
   static std::optional<core::GameState> LoadState();
+  // A short fingerprint of the saved game's stored text, logged with every save.
+  static std::string StateDigest(const std::string& storedText);
   static void DeleteState();
 
   engine::SceneObject* resumeGameButton = nullptr;

@@ -3,9 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "helpers/core/Log.h"
@@ -112,6 +119,23 @@ bool ChooseVideoDriver(bool headless) {
     return true;
   }
   return false;
+}
+
+// Time since the process began, from the kernel's record of its start (1/100 s steps): start-up
+// measured this way includes loading the program and its libraries.
+long MillisecondsSinceProcessStart() {
+  std::ifstream file("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto afterName = stat.rfind(')');
+  if (afterName == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(afterName + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double startMs = std::stod(field) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return std::lround(static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 - startMs);
 }
 
 bool WithoutDisplay(const char* driver) {
@@ -227,11 +251,15 @@ void Application::Frame(Picture* capture, bool finish) {
   redraw_ = false;
   renderer_->Submit();
   ++framesDrawn_;
+  // The first frame is waited for as well, so that the start-up time logged below includes
+  // its drawing.
   if (capture)
     *capture = renderer_->Capture();
-  else if (finish)
+  else if (finish || framesDrawn_ == 1)
     renderer_->Finish();
   SDL_RenderPresent(sdl_->renderer);
+  if (framesDrawn_ == 1)
+    Log::Info("First frame shown " + std::to_string(MillisecondsSinceProcessStart()) + " ms after the start");
 }
 
 int Application::Run() {

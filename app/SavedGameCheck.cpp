@@ -1,0 +1,52 @@
+#include "app/SavedGameCheck.h"
+
+#include <filesystem>
+#include <string>
+
+#include "app/sim/ChainCheck.h"
+#include "helpers/core/LogCapture.h"
+#include "menus/scenes/MainMenuController.h"
+#include "platform/engine/Preferences.h"
+
+namespace rummy {
+
+int CheckSavedGame(std::ostream& out, const std::optional<std::string>& storeFile) {
+  if (storeFile) {
+    if (!std::filesystem::is_regular_file(*storeFile)) {
+      out << "preference store: no file " << *storeFile << "\n";
+      return 1;
+    }
+    engine::PlayerPrefs::UseFile(*storeFile);
+  }
+  zolb::core::LogCapture log;
+  const std::string text = engine::PlayerPrefs::GetString(MainMenuController::STATE_KEY, "");
+  for (const auto& line : log.Lines())
+    if (line.level != zolb::core::LogLevel::Info) {
+      out << "preference store: " << line.text << "\n";
+      return 1;
+    }
+  if (text.empty()) {
+    out << "saved game: none\n";
+    return 0;
+  }
+  const auto state = MainMenuController::LoadState();
+  if (!state) {
+    out << "saved game: unreadable\n";
+    return 1;
+  }
+  // Jokers given to the player come on top of the deck's 200 cards.
+  std::size_t cards = state->cardStock.size() + state->discardedCards.size() + state->dispensedCards.size();
+  for (const auto& player : state->players) cards += player.cards.size();
+  for (const auto& group : state->groups) cards += group.cards.size();
+  auto problems = sim::CheckState(*state, cards);
+  if (cards < sim::kCardsInGame) problems.push_back(std::to_string(cards) + " cards in the game");
+  if (!problems.empty()) {
+    out << "saved game: broken: " << problems.front() << "\n";
+    return 1;
+  }
+  out << "saved game: " << MainMenuController::StateDigest(text) << ", round " << state->players.front().roundPoints.size() + 1
+      << ", player " << state->playerOnTurn << " on turn\n";
+  return 0;
+}
+
+}  // namespace rummy

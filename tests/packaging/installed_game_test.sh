@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and starts the installed game as a new user would:
+# from the root folder, with a fresh home. Checks the installed files, that the game finds its
+# built-in data (the menu with the remote-config defaults), that without a display it says so in
+# one line and exits 1, and that no line of the sound library's noise is printed.
+#   installed_game_test.sh BUILD_DIR
+set -uo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
+for file in bin/rummy bin/rummy-sim share/rummy/assets/remoteconfig/defaults.json share/applications/rummy.desktop \
+            share/icons/hicolor/256x256/apps/rummy.png; do
+  [ -e "$work/prefix/$file" ] || fail "not installed: $file"
+done
+head -c 8 "$work/prefix/share/icons/hicolor/256x256/apps/rummy.png" | od -An -c | grep -q 'P   N   G' || fail "the icon is no PNG"
+grep -q '^Exec=rummy$' "$work/prefix/share/applications/rummy.desktop" || fail "desktop entry without Exec=rummy"
+
+# A new user's environment: nothing of the build's, no display, no sound device chosen.
+run() {
+  (cd / && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$work/prefix/bin/rummy" "$@")
+}
+mkdir -p "$work/home" "$work/run"
+
+run --headless --frames 90 >"$work/menu.log" 2>&1 || { cat "$work/menu.log"; fail "the installed game did not run"; }
+grep -q 'cannot be read\|not found' "$work/menu.log" && { cat "$work/menu.log"; fail "built-in data missing"; }
+grep -q 'Remote config fetched' "$work/menu.log" || { cat "$work/menu.log"; fail "the menu did not read its defaults"; }
+grep -q 'ALSA lib' "$work/menu.log" && fail "the sound library's noise was printed"
+
+run --frames 5 >"$work/nodisplay.log" 2>&1
+code=$?
+[ "$code" -eq 1 ] || fail "without a display the exit code is $code, not 1"
+[ "$(wc -l <"$work/nodisplay.log")" -eq 1 ] || { cat "$work/nodisplay.log"; fail "without a display: not one line"; }
+grep -q -- '--headless' "$work/nodisplay.log" && grep -q 'xvfb-run' "$work/nodisplay.log" \
+  || fail "the no-display line names neither --headless nor xvfb-run: $(cat "$work/nodisplay.log")"
+echo "installed game: ok"
