@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The world-rank server's load benchmark (issue 13): seeds 1,000,000 installations, measures the
+# The world-rank server's load benchmark: seeds 1,000,000 installations, measures the
 # start-up with them, then puts a fixed loopback load of random reports on each backend with wrk
 # (64 connections, 4 threads, DURATION seconds) and prints the figures side by side.
 #
@@ -25,7 +25,7 @@ cmake --build "$build" --target rummy-rank-server rummy-rank-seed >/dev/null
 server=$build/server/rummy-rank-server
 seed=$build/server/rummy-rank-seed
 
-work=$(mktemp -d /tmp/rank-bench.XXXXXX)
+work=$(mktemp -d -t rank-bench.XXXXXX)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done

@@ -1,4 +1,4 @@
-// The exchange of Part 4.6, seen from the service: what a report is, what its answer holds, how
+// The game's world-rank exchange, seen from the service: what a report is, what its answer holds, how
 // a request target is read and checked, and the JSON texts of the answers. No I/O here, so the
 // rules of the exchange are tested on their own.
 //

@@ -4,7 +4,7 @@
 // serves a connection per pool thread for its whole keep-alive life and queues further
 // connections without bound, so 64 keep-alive clients on a 15-thread pool wait seconds for a
 // thread, and its queue cannot bound the number of connections. The service needs one route and
-// a fixed JSON answer; a small non-blocking front bounds everything the issue asks for:
+// a fixed JSON answer; a small non-blocking front bounds what a public service must:
 // request head size, idle and slow connections (timeouts), stalled readers (write timeout) and
 // the number of connections, and holds a connection parked, without a thread, while its
 // report waits for its batch's commit.

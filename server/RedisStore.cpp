@@ -3,6 +3,7 @@
 #include <hiredis/hiredis.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -81,6 +82,16 @@ bool RedisStore::Connect(std::string& error) {
     return false;
   }
   redisSetTimeout(context_, Seconds(5));  // a stuck Redis fails the batch instead of hanging it
+  // A Redis reached over the network should ask for a password (requirepass). It comes from the
+  // environment, not the command line, so that it shows in no process list and no log.
+  if (const char* password = std::getenv("RUMMY_REDIS_PASSWORD"); password && *password) {
+    Reply auth{static_cast<redisReply*>(redisCommand(context_, "AUTH %s", password))};
+    if (auth.reply == nullptr || auth.reply->type == REDIS_REPLY_ERROR) {
+      error = "Redis refused the password of RUMMY_REDIS_PASSWORD at " + where;
+      Disconnect();
+      return false;
+    }
+  }
   Reply loaded{static_cast<redisReply*>(redisCommand(context_, "SCRIPT LOAD %s", SCRIPT))};
   if (loaded.reply == nullptr || loaded.reply->type != REDIS_REPLY_STRING) {
     error = "cannot load the ranking script into " + where +

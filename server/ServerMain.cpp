@@ -1,4 +1,5 @@
-// rummy-rank-server: the world-rank service of Part 4.6 (see RankServer.h and README).
+// rummy-rank-server: the world-rank service the game reports its points to (see RankServer.h
+// and the README).
 // Runs until SIGINT or SIGTERM; one log line at start, at stop and per error.
 #include <csignal>
 #include <cstdio>

@@ -1,4 +1,4 @@
-// The game's own world-rank view (menus/records/GlobalPlayerRankController, Part 4.6) against
+// The game's own world-rank view (menus/records/GlobalPlayerRankController) against
 // a rummy-rank-server started in the test, on the loopback default and through "localhost", as
 // the game's default address names it.
 #include <gtest/gtest.h>

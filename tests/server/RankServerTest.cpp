@@ -254,3 +254,25 @@ TEST_F(RankFrontTest, TheDefaultListensOnBothLoopbackAddresses) {
 
 }  // namespace
 }  // namespace rummy::rank
+
+// A Redis that asks for a password is reached with the one in RUMMY_REDIS_PASSWORD; without
+// it, or with a wrong one, the store refuses to start instead of failing every report.
+TEST(RedisStoreTest, AuthenticatesWithThePasswordFromTheEnvironment) {
+  using namespace rank_test;
+  if (!RedisServer::Available()) GTEST_SKIP() << "redis-server is not installed (scripts/setup.sh installs it)";
+  RedisServer redis;
+  ASSERT_TRUE(redis.Start("correct horse"));
+  rummy::rank::RedisAddress address;
+  address.port = redis.port;
+  for (const char* password : {static_cast<const char*>(nullptr), "wrong"}) {
+    if (password)
+      setenv("RUMMY_REDIS_PASSWORD", password, 1);
+    else
+      unsetenv("RUMMY_REDIS_PASSWORD");
+    EXPECT_THROW(rummy::rank::RedisStore{address}, std::runtime_error) << (password ? password : "no password");
+  }
+  setenv("RUMMY_REDIS_PASSWORD", "correct horse", 1);
+  rummy::rank::RedisStore store(address);
+  EXPECT_EQ(store.Count(), 0);
+  unsetenv("RUMMY_REDIS_PASSWORD");
+}

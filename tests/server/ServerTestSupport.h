@@ -27,8 +27,8 @@ namespace rank_test {
 struct TempDir {
   std::filesystem::path path;
   TempDir() {
-    char pattern[] = "/tmp/rank-test-XXXXXX";
-    path = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "rank-test-XXXXXX").string();
+    path = mkdtemp(pattern.data());
   }
   ~TempDir() {
     std::error_code ignored;
@@ -217,15 +217,19 @@ struct RedisServer {
   TempDir dir;
   Child process;
   int port = 0;
+  std::string password;
 
   static bool Available() { return HasProgram("redis-server"); }
 
-  bool Start() {
+  // `password`: the server asks for it (requirepass).
+  bool Start(const std::string& password = "") {
+    this->password = password;
     for (int attempt = 0; attempt < 5; ++attempt) {
       port = FreePort();
-      process = Child::Start({"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--dir",
-                              dir.path.string(), "--appendonly", "yes", "--save", "", "--daemonize", "no"},
-                             false);
+      std::vector<std::string> args{"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--dir",
+                                    dir.path.string(), "--appendonly", "yes", "--save", "", "--daemonize", "no"};
+      if (!password.empty()) args.insert(args.end(), {"--requirepass", password});
+      process = Child::Start(args, false);
       for (int i = 0; i < 200; ++i) {
         if (Ping()) return true;
         int status = 0;
@@ -243,6 +247,7 @@ struct RedisServer {
     redisContext* c = redisConnect("127.0.0.1", port);
     bool ok = false;
     if (c && !c->err) {
+      if (!password.empty()) freeReplyObject(redisCommand(c, "AUTH %s", password.c_str()));
       auto* reply = static_cast<redisReply*>(redisCommand(c, "PING"));
       ok = reply && reply->type == REDIS_REPLY_STATUS;
       if (reply) freeReplyObject(reply);
