@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace rummy::sim {
@@ -40,6 +41,28 @@ TEST(GameRunner, ARoundAtTheDeadEndEndsAndTheGameGoesOn) {
   EXPECT_EQ(report.rounds, 5);
   EXPECT_GE(report.deadRounds, 1);
   ASSERT_TRUE(report.winner);
+}
+
+// Strong seats play legal turns through whole games, as the checks of every chain see them,
+// also the seat that breaks a circle of discard-pile draws; the report names them and tells
+// their turns from the classic ones.
+TEST(GameRunner, StrongSeatsPlayWholeGamesWithinTheRules) {
+  for (const auto& seats : {std::vector<int32_t>{0}, std::vector<int32_t>{1, 2}, std::vector<int32_t>{0, 1}}) {
+    GameHooks hooks;
+    std::string failures;
+    hooks.onFailure = [&](const TurnPlace&, const std::string& problem) { failures += problem + "\n"; };
+    SimOptions options;
+    options.players = seats.size() == 1 ? 2 : 3;
+    options.strongSeats = seats;
+    const GameReport report = PlayGame(0, 4242 + seats.size(), options, hooks);
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(report.strongSeats, seats);
+    EXPECT_EQ(report.rounds, 5);
+    ASSERT_EQ(report.strongTurns.size(), report.turnMs.size());
+    const auto strongTurns = std::count(report.strongTurns.begin(), report.strongTurns.end(), true);
+    EXPECT_GT(strongTurns, 0);
+    EXPECT_LT(strongTurns, report.turns);
+  }
 }
 
 }  // namespace

@@ -33,6 +33,21 @@ TEST(SimOptions, ReadsEveryOption) {
   EXPECT_TRUE(parsed.options.help);
 }
 
+TEST(SimOptions, StrongSeatsAreNamedOrMoveRoundTheTable) {
+  const ParsedOptions named = Parse({"--strong", "3,1", "--players", "4"});
+  ASSERT_EQ(named.error, "");
+  EXPECT_EQ(named.options.strongSeats, (std::vector<int32_t>{3, 1}));
+  EXPECT_EQ(named.options.StrongSeatsOf(0), (std::vector<int32_t>{3, 1}));
+  EXPECT_EQ(named.options.StrongSeatsOf(5), (std::vector<int32_t>{3, 1}));
+  EXPECT_TRUE(Parse({}).options.StrongSeatsOf(0).empty());
+
+  const ParsedOptions rotating = Parse({"--players", "3", "--strong", "rotate"});
+  ASSERT_EQ(rotating.error, "");
+  for (int32_t game = 0; game < 7; ++game) {
+    EXPECT_EQ(rotating.options.StrongSeatsOf(game), std::vector<int32_t>{game % 3}) << game;
+  }
+}
+
 struct BadCase {
   std::vector<std::string_view> args;
   const char* error;
@@ -53,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--max-turns", "-1"}, "bad value for --max-turns: '-1' (a number from 1)"},
                       BadCase{{"--seed", "-1"}, "bad value for --seed: '-1' (a number from 0)"},
                       BadCase{{"--games"}, "--games needs a value"},
-                      BadCase{{"--json", "--fast"}, "unknown option --fast"}));
+                      BadCase{{"--json", "--fast"}, "unknown option --fast"},
+                      BadCase{{"--strong", "1,1"}, "bad value for --strong: '1,1' (seats from 0, comma separated, or rotate)"},
+                      BadCase{{"--strong", "1,"}, "bad value for --strong: '1,' (seats from 0, comma separated, or rotate)"},
+                      BadCase{{"--strong", "4"}, "bad value for --strong: '4' (seats from 0, comma separated, or rotate)"},
+                      BadCase{{"--strong", "rotating"}, "bad value for --strong: 'rotating' (seats from 0, comma separated, or rotate)"},
+                      BadCase{{"--strong", "3", "--players", "3"}, "--strong names seat 3, but the seats of 3 players are 0 to 2"}));
 
 }  // namespace
 }  // namespace rummy::sim

@@ -151,6 +151,42 @@ TEST(Simulation, BadCommandLineExitsWithTwoAndHelpWithZero) {
   EXPECT_EQ(unwritable.exitCode, 2);
 }
 
+// Four games with one strong seat that moves round the table: the summary counts the games
+// won by the strong seat wherever it sat, and each seat's wins, with their 95 % intervals.
+TEST(Simulation, TheSummaryGivesTheSharesOfGamesWon) {
+  const SimRun run = Sim({"--games", "4", "--players", "2", "--seed", "31", "--strong", "rotate", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 5u);
+  int strongWins = 0;
+  std::vector<int> seatWins(2);
+  for (int game = 0; game < 4; ++game) {
+    EXPECT_EQ(lines[game]["strong_seats"], json::array({game % 2}));
+    const int winner = lines[game]["winner"];
+    ++seatWins[winner];
+    strongWins += winner == game % 2;
+  }
+  const json& summary = lines.back();
+  EXPECT_EQ(summary["strong_wins"]["games"], 4);
+  EXPECT_EQ(summary["strong_wins"]["wins"], strongWins);
+  for (int seat = 0; seat < 2; ++seat) {
+    const json& share = summary["seat_wins"][seat];
+    EXPECT_EQ(share["seat"], seat);
+    EXPECT_EQ(share["wins"], seatWins[seat]);
+    EXPECT_DOUBLE_EQ(share["share"].get<double>(), seatWins[seat] / 4.0);
+    EXPECT_LE(share["ci95"][0].get<double>(), share["share"].get<double>());
+    EXPECT_GE(share["ci95"][1].get<double>(), share["share"].get<double>());
+  }
+  EXPECT_GT(summary["turn_ms_strong"]["max"].get<double>(), 0.0);
+  EXPECT_GT(summary["turn_ms_classic"]["max"].get<double>(), 0.0);
+
+  const SimRun table = Sim({"--games", "4", "--players", "2", "--seed", "31", "--strong", "rotate"});
+  EXPECT_NE(table.out.find("strong seats won " + std::to_string(strongWins) + " of 4 games ("), std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find("seat 1 won " + std::to_string(seatWins[1]) + " of 4 games ("), std::string::npos);
+  EXPECT_NE(table.out.find("turn time of the strong opponent (ms): median "), std::string::npos);
+}
+
 TEST(Simulation, ReadableTableWithoutJson) {
   const SimRun run = Sim({"--games", "2", "--players", "2", "--seed", "5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
