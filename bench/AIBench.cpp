@@ -1,11 +1,12 @@
-// One computer turn. The positions are the turn starts of a seeded four-player game played by
-// the computer itself, so the benchmark measures turns as they occur in play; each iteration
-// plays the next position on a fresh copy.
+// One computer turn, of the classic search and of the strong opponent. The positions are the
+// turn starts of a seeded four-player game played by the classic search, so the benchmark
+// measures turns as they occur in play; each iteration plays the next position on a fresh copy.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "ai/AIPlayer.h"
+#include "ai/StrongPlayer.h"
 #include "helpers/core/Log.h"
 #include "helpers/core/Random.h"
 
@@ -28,18 +29,26 @@ std::vector<GameState> TurnStarts(int count) {
   return starts;
 }
 
-void BM_ComputerTurn(benchmark::State& bench) {
+template <std::vector<GameState> (*Turn)(GameState&)>
+void PlayTurns(benchmark::State& bench) {
   zolb::core::Log::SetSink([](zolb::core::LogLevel, std::string_view) {});
   const std::vector<GameState> starts = TurnStarts(400);
   std::size_t next = 0;
   for (auto _ : bench) {
     GameState position = starts[next];
     next = (next + 1) % starts.size();
-    benchmark::DoNotOptimize(AIPlayer::ComputeMoves(position));
+    benchmark::DoNotOptimize(Turn(position));
   }
   zolb::core::Log::SetSink({});
 }
+
+std::vector<GameState> ClassicTurn(GameState& state) { return AIPlayer::ComputeMoves(state); }
+
+void BM_ComputerTurn(benchmark::State& bench) { PlayTurns<&ClassicTurn>(bench); }
 BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMicrosecond);
+
+void BM_StrongComputerTurn(benchmark::State& bench) { PlayTurns<&rummy::StrongPlayer::ComputeMoves>(bench); }
+BENCHMARK(BM_StrongComputerTurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
