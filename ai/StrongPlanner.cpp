@@ -86,31 +86,6 @@ bool SwapFollows(const CardGroup& group, const std::vector<Card>& hand) {
   return false;
 }
 
-// Whether `card` is related to `other` closely enough to lie in one group with it, the hand's
-// `jokers` filling the gap.
-bool Related(const Card& card, const Card& other, int32_t jokers) {
-  if (other.IsJoker() || other.id == card.id) return false;
-  return other.value == card.value || (other.color == card.color && std::abs(other.value - card.value) <= 1 + jokers);
-}
-
-// A quick test that spares the search for going out where it cannot succeed: two cards or more
-// that no card of the hand or the table is related to can never be laid out, and only one goes
-// as the discard. Two jokers make a group with any card, so they leave every card a chance.
-bool CannotGoOut(const std::vector<Card>& hand, const std::vector<CardGroup>& groups) {
-  const int32_t jokers = JokersIn(hand);
-  if (jokers >= 2) return false;
-  int32_t lonely = 0;
-  for (const Card& card : hand) {
-    if (card.IsJoker()) continue;
-    bool related = std::any_of(hand.begin(), hand.end(), [&](const Card& o) { return Related(card, o, jokers); });
-    for (const CardGroup& group : groups) {
-      for (const Card& o : group.cards) related = related || Related(card, o, jokers) || o.IsJoker();
-    }
-    if (!related && ++lonely >= 2) return true;
-  }
-  return false;
-}
-
 uint64_t Mix(uint64_t x) {  // splitmix64's finaliser
   x += 0x9e3779b97f4a7c15ull;
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -198,7 +173,8 @@ double StrongPlanner::GoingOutAward() const {
   for (int32_t seat = 0; seat < _view.Players(); ++seat) {
     if (seat != _view.seat) cards += _view.handSizes[static_cast<std::size_t>(seat)];
   }
-  return kRoundEndPoints + _weights.outHandFactor * cards * _unseen.MeanPoints();
+  // The others' hands are valued at the mean of the cards not yet seen.
+  return kRoundEndPoints + cards * _unseen.MeanPoints();
 }
 
 double StrongPlanner::Gain(const PlanTable& table, const CandidateMove& c) const {
@@ -311,15 +287,15 @@ PlanTable StrongPlanner::GreedyTable(std::vector<Card> hand) const {
 
 TurnPlan StrongPlanner::PlanTurn() const {
   PlanTable table = GreedyTable(_view.hand);
-  if (table.Hand().size() > 1 && _view.hand.size() <= kGoingOutSearchHand &&
-      !CannotGoOut(_view.hand, _view.groups)) {
+  if (table.Hand().size() > 1 && _view.hand.size() <= kGoingOutSearchHand) {
     if (auto out = FindGoingOut(PlanTable(_view.hand, _view.groups))) table = std::move(*out);
   }
   return Finish(table);
 }
 
 StrongPlanner::Pile StrongPlanner::ChooseDraw() const {
-  if (_view.discardPile.empty() || _unseen.Total() == 0) return _view.discardPile.empty() ? Pile::Stock : Pile::DiscardPile;
+  if (_view.discardPile.empty()) return Pile::Stock;
+  if (_unseen.Total() == 0) return Pile::DiscardPile;  // no card is left unseen to hope for
   // Each drawn card is weighed by what it adds to the hand's own plan: the moves it makes
   // possible once the hand has laid out what it can without it.
   const PlanTable handPlan = GreedyTable(_view.hand);

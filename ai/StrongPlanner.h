@@ -1,9 +1,14 @@
 // The decisions of the strong opponent's turn, made on what the player sees (TableView):
 // which pile to draw from, which cards to lay out and where, and which card to discard.
 //
-// A hand is valued as the points its moves earn this turn, plus the going-out award when the
-// turn empties the hand, plus what the cards kept in the hand are worth for later turns. The
-// stock is valued by the mean over the cards not yet seen, each weighted by its count.
+// The moves are chosen greedily, each the one that earns most points, while one earns. Jokers
+// are kept: laid where a hand card takes their place at once, a joker earns the lay-out and the
+// swap and comes back, turn after turn; otherwise it is laid out only to go out, which a
+// bounded search looks for when the hand is small. A hand is valued as the points its moves
+// earn this turn, plus the going-out award when the turn empties the hand, plus what the cards
+// kept in the hand are worth for later turns; the discard is the card the hand misses least,
+// and not one that the next player could lay out. The stock is valued by the mean over the
+// cards not yet seen, each weighted by its count.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +32,6 @@ struct StrongWeights {
   double jokerOnTable = 25;    // a joker laid where others may swap it out
   double feedNext = 25;        // discarding a card that fits a group on the table
   double feedNextGoingOut = 200;  // ... when the next player could go out with it
-  double outHandFactor = 1.0;  // the others' hands at going out, per expected card point
   // The kept cards count for little when the piles are compared: a card that only pairs with
   // the hand is rarely worth more than the chance of a card that can be laid out at once.
   double keptInDraw = 0.3;
