@@ -8,24 +8,14 @@
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sdl/Application.h"
+#include "tests/platform/PictureChecks.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {
 
 using engine::Color;
-
-bool Near(Color a, Color b, float tolerance = 0.03f) {
-  return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
-}
-
-// Counts the pixels inside an element's rectangle that are close to `ink`.
-int InkPixels(const engine::Picture& picture, const engine::SceneObject& element, Color ink) {
-  const engine::Rect r = element.GetComponent<engine::RectTransform>()->worldRect();
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += Near(picture.At(x, y), ink, 0.15f);
-  return n;
-}
+using testing_support::InkPixels;
+using testing_support::Near;
 
 // The menu scene as drawn headless at 1280x720: the table colour around the panels, the
 // panels in their places, the title and the labels in ink, the umlaut of "Lautstärke" drawn.

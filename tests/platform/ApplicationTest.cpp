@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -82,18 +83,25 @@ TEST(Application, RunsHeadlessAndWritesTheLastFrameAsPng) {
   EXPECT_EQ(log.Count("No font"), 0);
 }
 
-// World sprites land where the camera puts them: a thin bar turned by 90 degrees stands
-// upright, and the nearer of two overlapping sprites covers the farther one.
-TEST(Application, DrawsTurnedSpritesAndNearerOnesOnTop) {
+// A headless, unpaced application whose world has a camera on a black background, 72 pixels a
+// unit at the default 1280x720.
+std::unique_ptr<engine::Application> HeadlessAppWithCamera() {
   engine::PlayerPrefs::UseFile(testing_support::TemporaryPath("p.sqlite3"));
   AppOptions options;
   options.headless = true;
   options.unpaced = true;
-  engine::Application app(options);
-  ASSERT_TRUE(app.ok());
+  auto app = std::make_unique<engine::Application>(options);
   auto& cam = engine::SceneObject::Create("cam");
   cam.localPosition = {0, 0, -10};
-  cam.AddComponent<engine::Camera>().backgroundColor = engine::Color::Black();  // 72 pixels a unit
+  cam.AddComponent<engine::Camera>().backgroundColor = engine::Color::Black();
+  return app;
+}
+
+// World sprites land where the camera puts them: a thin bar turned by 90 degrees stands
+// upright, and the nearer of two overlapping sprites covers the farther one.
+TEST(Application, DrawsTurnedSpritesAndNearerOnesOnTop) {
+  auto app = HeadlessAppWithCamera();
+  ASSERT_TRUE(app->ok());
   auto& bar = engine::SceneObject::Create("bar");
   bar.localPosition = {-3, 0, 0};
   bar.localRotation = engine::Quaternion::AroundZ(90);
@@ -109,7 +117,7 @@ TEST(Application, DrawsTurnedSpritesAndNearerOnesOnTop) {
     r.size = {1.4f, 2};
   }
   engine::Picture picture;
-  app.Frame(&picture);
+  app->Frame(&picture);
   const int cx = 640 - 3 * 72, cy = 360;
   EXPECT_EQ(picture.At(cx, cy + 100), engine::Color::White());  // along the turned bar
   EXPECT_EQ(picture.At(cx + 100, cy), engine::Color::Black());  // where it would lie unturned
@@ -121,15 +129,9 @@ TEST(Application, DrawsTurnedSpritesAndNearerOnesOnTop) {
 // change to what is drawn (a colour, a text, a picture's pixels, a position) draws the next
 // one, and a screenshot always gets the exact frame.
 TEST(Application, DrawsAFrameOnlyWhenWhatItShowsChanged) {
-  engine::PlayerPrefs::UseFile(testing_support::TemporaryPath("p.sqlite3"));
-  AppOptions options;
-  options.headless = true;
-  options.unpaced = true;
-  engine::Application app(options);
+  auto owned = HeadlessAppWithCamera();
+  engine::Application& app = *owned;
   ASSERT_TRUE(app.ok());
-  auto& cam = engine::SceneObject::Create("cam");
-  cam.localPosition = {0, 0, -10};
-  cam.AddComponent<engine::Camera>().backgroundColor = engine::Color::Black();
   auto& card = engine::SceneObject::Create("card");
   auto& sprite = card.AddComponent<engine::SpriteRenderer>();
   sprite.sprite = std::make_shared<engine::Sprite>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});

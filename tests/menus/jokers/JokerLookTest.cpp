@@ -11,6 +11,7 @@
 #include "platform/engine/Preferences.h"
 #include "platform/engine/UiBuilder.h"
 #include "platform/sdl/Application.h"
+#include "tests/platform/PictureChecks.h"
 #include "tests/menus/jokers/JokersTestSupport.h"
 
 namespace {
@@ -20,18 +21,8 @@ using engine::Color;
 const Color kBackground{0.05f, 0.15f, 0.09f, 1};
 const Color kInk{0.10f, 0.12f, 0.11f, 1};
 
-bool Near(Color a, Color b, float tolerance) {
-  return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
-}
-
-// Pixels inside the element's rectangle close to `ink`.
-int InkPixels(const engine::Picture& picture, const engine::SceneObject& element, Color ink) {
-  const engine::Rect r = element.GetComponent<engine::RectTransform>()->worldRect();
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += Near(picture.At(x, y), ink, 0.15f);
-  return n;
-}
+using testing_support::InkPixels;
+using testing_support::Near;
 
 TEST(JokerLook, TheOfferTheDialogAndTheControlShowTheirTexts) {
   testing_support::EnglishTexts english;
