@@ -15,8 +15,11 @@
 
 namespace testing_support {
 
-struct AdsTestWorld {
-  AdsTestWorld() {
+// The ad mediation's surroundings in a test world that exists already: the dispatcher started,
+// the simulated network answering at once, the remote configuration reading the project's
+// built-in defaults, and every class-wide state of a run forgotten, before and after.
+struct SimulatedAds {
+  SimulatedAds() {
     engine::Resources::SetAssetsDirectory(RUMMY_TEST_ASSETS);
     engine::World::RunStartHooks();
     adsdk::SimulatedNetwork::Reset();
@@ -25,12 +28,19 @@ struct AdsTestWorld {
     remoteconfig::RemoteConfig::Instance().SetUrl("");
     zolb::AdMediator::AdMediator::ResetRun();
   }
-  ~AdsTestWorld() {
+  ~SimulatedAds() {
     // Outcomes still under way must not reach the next test's objects.
     adsdk::SimulatedNetwork::WaitIdle();
     adsdk::SimulatedNetwork::Reset();
     zolb::AdMediator::AdMediator::ResetRun();
   }
+  SimulatedAds(const SimulatedAds&) = delete;
+  SimulatedAds& operator=(const SimulatedAds&) = delete;
+};
+
+struct AdsTestWorld {
+  TestWorld t{1.0};
+  SimulatedAds ads;
 
   // Lets every scripted outcome be raised and everything it posted run on the main thread.
   void Settle(int frames = 3) {
@@ -51,8 +61,6 @@ struct AdsTestWorld {
   void AdvanceTo(double seconds) {
     while (t.world.time() + 0.5 < seconds) t.Frames(1);
   }
-
-  TestWorld t{1.0};
 };
 
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "ads/AdMediator.h"
@@ -12,11 +13,10 @@
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/records/ScoreBoardController.h"
 #include "platform/adsdk/SimulatedNetwork.h"
-#include "platform/engine/Device.h"
-#include "platform/remoteconfig/RemoteConfig.h"
 #include "table/AnimatedCounterController.h"
 #include "table/GameOverDialogController.h"
 #include "table/PlayerPointSummaryController.h"
+#include "tests/ads/AdsTestWorld.h"
 #include "tests/table/TableFixture.h"
 
 namespace table_testing {
@@ -26,22 +26,10 @@ using rummy::GameSummaryController;
 
 class RoundEnd : public TableTest {
  protected:
-  ~RoundEnd() override {
-    adsdk::SimulatedNetwork::WaitIdle();
-    adsdk::SimulatedNetwork::Reset();
-    zolb::AdMediator::AdMediator::ResetRun();
-  }
-
   // The ad mediation as the game runs it, over the simulated network, with an interstitial
   // loaded (the placement takes loads from its 60th second on).
   void LoadAnInterstitial() {
-    engine::Resources::SetAssetsDirectory(RUMMY_TEST_ASSETS);
-    engine::World::RunStartHooks();
-    adsdk::SimulatedNetwork::Reset();
-    adsdk::SimulatedNetwork::SetDefaultScript({.fills = true, .latencyMs = 0});
-    remoteconfig::RemoteConfig::Instance().Reset();
-    remoteconfig::RemoteConfig::Instance().SetUrl("");
-    zolb::AdMediator::AdMediator::ResetRun();
+    ads_.emplace();
     zolb::AdMediator::CreateAdMediatorObject();
     // The placements are made once the remote configuration has answered on its thread.
     for (int i = 0; i < 2000 && tw.log.Count("Init mediator for interstitial") == 0; ++i) {
@@ -66,6 +54,8 @@ class RoundEnd : public TableTest {
       if (label->activeSelf()) texts.push_back(label->GetComponent<engine::Text>()->text);
     return texts;
   }
+
+  std::optional<testing_support::SimulatedAds> ads_;
 };
 
 TEST_F(RoundEnd, ALocalWinFliesTheHandValuesInShowsTheDialogTheInterstitialAndTheSummary) {
