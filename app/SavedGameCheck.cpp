@@ -35,9 +35,7 @@ int CheckSavedGame(std::ostream& out, const std::optional<std::string>& storeFil
     return 1;
   }
   // Jokers given to the player come on top of the deck's 200 cards.
-  std::size_t cards = state->cardStock.size() + state->discardedCards.size() + state->dispensedCards.size();
-  for (const auto& player : state->players) cards += player.cards.size();
-  for (const auto& group : state->groups) cards += group.cards.size();
+  const std::size_t cards = sim::CountCards(*state);
   auto problems = sim::CheckState(*state, cards);
   if (cards < sim::kCardsInGame) problems.push_back(std::to_string(cards) + " cards in the game");
   if (!problems.empty()) {

@@ -12,6 +12,9 @@ namespace rummy::sim {
 // Rummy-sim grants no bonus jokers, so a game holds exactly the cards of the new stock.
 inline constexpr std::size_t kCardsInGame = 200;
 
+// The cards of the game in all their places: hands, groups, stock, discard and dispensed piles.
+std::size_t CountCards(const core::GameState& state);
+
 // The rules' own consistency check, every card in exactly one place (groups included) and the
 // number of cards.
 std::vector<std::string> CheckState(const core::GameState& state, std::size_t cardsInGame = kCardsInGame);
