@@ -92,13 +92,13 @@ void BM_FrameAgainstMinimalSdl(benchmark::State& state) {
   {
     bench::MinimalSdl minimal(renderer, 1280, 720);
     for (int i = 0; i < 30; ++i) {  // textures and texts made, caches warm
-      app.Frame(nullptr, true);
+      app.Frame();
       minimal.Frame(i / 60.0);
     }
     Times engineTimes, sdlTimes;
     int frame = 30;
     for (auto _ : state) {
-      const double engineMs = Milliseconds([&] { app.Frame(nullptr, true); });
+      const double engineMs = Milliseconds([&] { app.Frame(); });
       const double sdlMs = Milliseconds([&] { minimal.Frame(frame++ / 60.0); });
       engineTimes.ms.push_back(engineMs);
       sdlTimes.ms.push_back(sdlMs);

@@ -116,7 +116,7 @@ void BM_FrameDuringComputerTurns(benchmark::State& bench) {
       }
     }
     const auto start = std::chrono::steady_clock::now();
-    app.Frame(nullptr, true);
+    app.Frame();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     bench.SetIterationTime(took.count());
     ms.push_back(took.count() * 1000);

@@ -240,7 +240,7 @@ void Application::PollEvents() {
   world_->SetScreenSize(w, h);
 }
 
-void Application::Frame(Picture* capture, bool finish) {
+void Application::Frame(Picture* capture) {
   PollEvents();
   world_->Step();
   ++framesStepped_;
@@ -251,11 +251,11 @@ void Application::Frame(Picture* capture, bool finish) {
   redraw_ = false;
   renderer_->Submit();
   ++framesDrawn_;
-  // The first frame is waited for as well, so that the start-up time logged below includes
-  // its drawing.
+  // Finished before it is shown, so that the start-up time logged below includes the first
+  // frame's drawing.
   if (capture)
     *capture = renderer_->Capture();
-  else if (finish || framesDrawn_ == 1)
+  else
     renderer_->Finish();
   SDL_RenderPresent(sdl_->renderer);
   if (framesDrawn_ == 1)
@@ -283,9 +283,7 @@ int Application::Run() {
       if (!picture.SavePng(options_.screenshot)) return 1;
       break;
     }
-    // Unpaced, a frame is finished before the next begins: frames queued faster than the
-    // rasterizer draws them would pile up in memory.
-    Frame(nullptr, options_.unpaced);
+    Frame();
     if (last) break;
     if (options_.unpaced) continue;
     // Paced like a display at 60 Hz, also without a window; a late frame does not make the

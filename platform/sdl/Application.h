@@ -52,9 +52,10 @@ class Application {
   int Run();
   // One frame: events, step, drawing, presentation. The drawing and presentation are left out
   // when the frame would show what is shown already, unless `capture` asks for the picture:
-  // it receives what was drawn, read before it is shown. `finish` waits for the drawing to be
-  // done (a benchmark's frame).
-  void Frame(Picture* capture = nullptr, bool finish = false);
+  // it receives what was drawn, read before it is shown. A drawn frame is finished before it
+  // is presented: a software rasterizer given frames faster than it draws them would queue
+  // them, each with its own copy of the drawing, and its memory would grow with the queue.
+  void Frame(Picture* capture = nullptr);
   // Frames drawn and presented so far.
   int64_t framesDrawn() const { return framesDrawn_; }
 

@@ -22,15 +22,15 @@ void DrawList::Begin(SDL_Color clearColor) {
   indices_.clear();
 }
 
-void DrawList::Add(SDL_Texture* texture, const SDL_FPoint (&corners)[4], SDL_Color color) {
+void DrawList::Add(SDL_Texture* texture, const SDL_FPoint (&corners)[4], SDL_Color color, const SDL_FRect& uv) {
   if (!runOpen_ || texture != runs_.back().texture) {
     runOpen_ = true;
     runs_.push_back({texture, static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0, clip_});
   }
   Run& run = runs_.back();
-  static constexpr SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const SDL_FPoint tex[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
   const int first = run.vertexCount;
-  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], color, uv[i]});
+  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], color, tex[i]});
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
   run.vertexCount += 4;
   run.indexCount += 6;

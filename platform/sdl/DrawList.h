@@ -20,8 +20,9 @@ class DrawList {
   // one still counts as a change.
   void SetTextureGeneration(uint64_t generation) { textureGeneration_ = generation; }
   // Corners in SDL coordinates: top-left, top-right, bottom-right, bottom-left. A null
-  // texture draws the colour alone.
-  void Add(SDL_Texture* texture, const SDL_FPoint (&corners)[4], SDL_Color color);
+  // texture draws the colour alone. `uv` is the part of the texture shown, in texture
+  // coordinates (0 to 1).
+  void Add(SDL_Texture* texture, const SDL_FPoint (&corners)[4], SDL_Color color, const SDL_FRect& uv = {0, 0, 1, 1});
   // Clipping for the quads that follow; none draws on the whole target.
   void Clip(const std::optional<SDL_Rect>& clip);
   // Whether both frames draw the same pixels.

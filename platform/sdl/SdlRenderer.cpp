@@ -15,6 +15,8 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/Application.h"
+#include "platform/sdl/MakeTexture.h"
+#include "platform/sdl/NineSlice.h"
 #include "platform/sdl/TextCache.h"
 
 namespace engine {
@@ -23,6 +25,9 @@ namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Sliced pictures up to this size (cards, buttons) are cut once per size and kept.
+constexpr float kMostPixelsCut = 128 * 128;
 
 struct WorldItem {
   float z;
@@ -38,7 +43,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+  for (auto& [id, t] : textures_) {
+    SDL_DestroyTexture(t.texture);
+    SDL_FreeSurface(t.pixels);
+  }
   for (auto& [key, s] : sliced_) SDL_DestroyTexture(s.texture);
 }
 
@@ -54,18 +62,17 @@ SdlRenderer::Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
                                                  sprite.height(), 32, sprite.width() * 4, SDL_PIXELFORMAT_RGBA32);
   }
   if (t.texture) SDL_DestroyTexture(t.texture);
-  t = {nullptr, sprite.version(), 0, 0};
+  SDL_FreeSurface(t.pixels);
+  t = {};
+  t.version = sprite.version();
   if (!surface) return nullptr;
-  t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  t.texture = MakeTexture(renderer_, surface);
   ++texturesMade_;
   t.width = surface->w;
   t.height = surface->h;
+  // A sliced picture is cut into its sizes from its pixels.
+  if (sprite.sliceBorder > 0) t.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(surface);
-  if (t.texture) {
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    // Generated pictures are small and stretched; smooth scaling keeps their edges soft.
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-  }
   return t.texture ? &t : nullptr;
 }
 
@@ -132,13 +139,14 @@ void SdlRenderer::DrawWorld(World& world) {
   }
 }
 
-void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* clip) {
+void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* clip, Vector2 scale) {
   if (!node.activeSelf()) return;
   if (auto* group = node.GetComponent<CanvasGroup>()) alpha *= group->alpha;
   if (alpha <= 0.001f) return;
   auto* rect = node.GetComponent<RectTransform>();
   Rect box = rect ? rect->worldRect() : Rect{};
   if (node.localScale.x == 0 || node.localScale.y == 0) return;  // shrunk away, children too
+  scale = {scale.x * std::abs(node.localScale.x), scale.y * std::abs(node.localScale.y)};
   if (auto* image = node.GetComponent<Image>(); image && image->enabled()) {
     Color c = image->color;
     const Sprite* sprite = image->sprite.get();
@@ -153,14 +161,15 @@ void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* cli
       const float w = std::min(box.width, box.height * aspect), h = w / aspect;
       box = {box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h};
     }
-    DrawSprite(sprite, box, c, 0);
+    DrawSprite(sprite, box, c, 0, scale);
   }
   if (auto* text = node.GetComponent<Text>(); text && text->enabled()) {
     Color c = text->color;
     c.a *= alpha;
-    const int px = static_cast<int>(std::lround(text->fontSize * rect->pixelScale()));
-    DrawText(text->text, px, text->bold, text->wrap ? static_cast<int>(box.width) : 0, box,
-             static_cast<int>(text->alignment), c);
+    const int px = static_cast<int>(std::lround(text->fontSize * rect->pixelScale() / scale.y));
+    // The small allowance keeps a rounding error of the division from breaking lines earlier.
+    const int wrapWidth = text->wrap ? static_cast<int>(box.width / scale.x + 0.01f) : 0;
+    DrawText(text->text, px, text->bold, wrapWidth, box, static_cast<int>(text->alignment), c, scale);
   }
   Rect inner;
   if (node.GetComponent<RectMask>()) {
@@ -169,7 +178,7 @@ void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* cli
   }
   for (const auto& child : node.children()) {
     SetClip(clip);
-    DrawNode(*child, alpha, clip);
+    DrawNode(*child, alpha, clip, scale);
   }
   SetClip(clip);
 }
@@ -182,7 +191,8 @@ void SdlRenderer::SetClip(const Rect* clip) {
   recorded_.Clip(r);
 }
 
-void SdlRenderer::DrawQuad(SDL_Texture* texture, float x, float y, float w, float h, Color c, float angle) {
+void SdlRenderer::DrawQuad(SDL_Texture* texture, float x, float y, float w, float h, Color c, float angle,
+                           const SDL_FRect& uv) {
   SDL_FPoint corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
   if (angle != 0) {
     const float cx = x + w / 2, cy = y + h / 2;
@@ -193,22 +203,31 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, float x, float y, float w, floa
       p = {cx + dx * cs + dy * sn, cy - dx * sn + dy * cs};
     }
   }
-  recorded_.Add(texture, corners, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+  recorded_.Add(texture, corners, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, uv);
 }
 
-void SdlRenderer::DrawSprite(const Sprite* sprite, Rect r, Color c, float angle) {
+void SdlRenderer::DrawSprite(const Sprite* sprite, Rect r, Color c, float angle, Vector2 scale) {
   // Screen rectangles have y up; SDL's have y down.
-  const SDL_FRect dst{r.x, static_cast<float>(height_) - r.yMax(), r.width, r.height};
+  SDL_FRect dst{r.x, static_cast<float>(height_) - r.yMax(), r.width, r.height};
   Texture* t = sprite ? TextureOf(*sprite) : nullptr;
   if (!t || sprite->sliceBorder <= 0 || angle != 0) {
     DrawQuad(t ? t->texture : nullptr, dst.x, dst.y, dst.w, dst.h, c, angle);
     return;
   }
-  const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
-  if (w <= 0 || h <= 0) return;
-  // Drawn at its own size on whole pixels, so the cheapest sampling gives the exact picture.
-  if (SDL_Texture* sliced = SlicedTexture(*sprite, *t, w, h))
-    DrawQuad(sliced, std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h), c);
+  // At rest on whole pixels, so that its edges and corners come out sharp.
+  const bool atRest = scale.x == 1 && scale.y == 1;
+  if (atRest) dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
+  if (dst.w <= 0 || dst.h <= 0) return;
+  // Under a scale animation its pieces are drawn one by one, so that no texture is made per
+  // frame; a large one's too, whose textures would cost more memory than its pieces cost time.
+  if (!atRest || dst.w * dst.h > kMostPixelsCut) {
+    const float corners = std::min(scale.x, scale.y);
+    for (const SlicePiece& p : NineSlice(t->width, t->height, sprite->sliceBorder, dst, corners, atRest))
+      DrawQuad(t->texture, p.dst.x, p.dst.y, p.dst.w, p.dst.h, c, 0, TextureCoordinates(p, t->width, t->height));
+    return;
+  }
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (SDL_Texture* cut = SlicedTexture(*sprite, *t, w, h)) DrawQuad(cut, dst.x, dst.y, dst.w, dst.h, c);
 }
 
 SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, int width, int height) {
@@ -217,47 +236,37 @@ SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, i
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
-  SDL_Texture* target =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height);
-  if (!target) return nullptr;
+  if (!source.pixels) return nullptr;
+  // Cut on the processor and made a plain texture: drawing into a texture would cost the
+  // rasterizer routines of their own.
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!cut) return nullptr;
+  // The pieces replace the surface's pixels instead of blending over them.
+  SDL_SetSurfaceBlendMode(source.pixels, SDL_BLENDMODE_NONE);
+  const SDL_FRect all{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  for (const SlicePiece& p : NineSlice(source.width, source.height, sprite.sliceBorder, all, 1, true)) {
+    auto whole = [](const SDL_FRect& r) {
+      return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+    };
+    SDL_Rect from = whole(p.src), to = whole(p.dst);
+    SDL_BlitScaled(source.pixels, &from, cut, &to);
+  }
+  SDL_Texture* texture = MakeTexture(renderer_, cut);
+  SDL_FreeSurface(cut);
+  if (!texture) return nullptr;
   ++texturesMade_;
-  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
-  // Drawn at once (a texture target has no clipping); the screen's frame is only recorded.
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, target);
-  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
-  SDL_RenderClear(renderer_);
-  SDL_SetTextureColorMod(source.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(source.texture, 255);
-  // The pieces replace the cleared pixels instead of blending over them.
-  SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
-  // Nine slices: corners at their own size (smaller when the rectangle is small), edges
-  // stretched one way, the middle both ways.
-  const int b = sprite.sliceBorder;
-  const float e = std::min({static_cast<float>(b), width / 2.0f, height / 2.0f});
-  const int sx[4] = {0, b, source.width - b, source.width};
-  const int sy[4] = {0, b, source.height - b, source.height};
-  const float dx[4] = {0, e, width - e, static_cast<float>(width)};
-  const float dy[4] = {0, e, height - e, static_cast<float>(height)};
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) {
-      const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-      const SDL_FRect part{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-      if (part.w > 0 && part.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, source.texture, &src, &part);
-    }
-  SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderTarget(renderer_, previous);
+  // Only ever drawn at its own size on whole pixels: the cheapest sampling is exact.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   if (auto it = sliced_.find(key); it != sliced_.end()) SDL_DestroyTexture(it->second.texture);
-  sliced_[key] = {target, sprite.version(), frame_};
-  return target;
+  sliced_[key] = {texture, sprite.version(), frame_};
+  return texture;
 }
 
 void SdlRenderer::DrawText(const std::string& text, int pixelSize, bool bold, int wrapWidth, Rect box, int align,
-                           Color c) {
+                           Color c, Vector2 scale) {
   const TextCache::Entry* e = texts_->Get(text, pixelSize, bold, wrapWidth, frame_);
   if (!e) return;
-  const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+  const float w = e->width * scale.x, h = e->height * scale.y;
   float x = box.x + (box.width - w) / 2;  // centred
   if (align == 0) x = box.x;
   if (align == 2) x = box.xMax() - w;

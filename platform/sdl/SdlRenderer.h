@@ -42,20 +42,26 @@ class SdlRenderer {
   struct Texture {
     SDL_Texture* texture = nullptr;
     int version = -1, width = 0, height = 0;
+    SDL_Surface* pixels = nullptr;  // kept for a sliced picture
   };
   Texture* TextureOf(const Sprite& sprite);
-  // A sliced sprite drawn once at this pixel size and kept, so that each use is one copy.
-  SDL_Texture* SlicedTexture(const Sprite& sprite, Texture& source, int width, int height);
   void DrawWorld(World& world);
-  void DrawNode(const SceneObject& node, float alpha, const Rect* clip);
-  void DrawSprite(const Sprite* sprite, Rect screen, Color color, float angle);
-  // A quad of `texture` (or of the colour alone) at `dst` (SDL coordinates), turned by
-  // `angle` degrees counter-clockwise around its centre.
-  void DrawQuad(SDL_Texture* texture, float x, float y, float w, float h, Color color, float angle = 0);
-  void DrawText(const std::string& text, int pixelSize, bool bold, int wrapWidth, Rect box,
-                int align, Color color);
-  void SetClip(const Rect* clip);
+  // `scale` is the product of the local scales down to the node: the scale animations of
+  // interface elements (a dialog popping up, a bouncing button).
+  void DrawNode(const SceneObject& node, float alpha, const Rect* clip, Vector2 scale = {1, 1});
+  void DrawSprite(const Sprite* sprite, Rect screen, Color color, float angle, Vector2 scale = {1, 1});
+  // A small sliced sprite cut once at this pixel size and kept, so that each use is one copy.
+  SDL_Texture* SlicedTexture(const Sprite& sprite, Texture& source, int width, int height);
   void TrimSliced();
+  // A quad showing the part `uv` of `texture` (or the colour alone) at `dst` (SDL
+  // coordinates), turned by `angle` degrees counter-clockwise around its centre.
+  void DrawQuad(SDL_Texture* texture, float x, float y, float w, float h, Color color, float angle = 0,
+                const SDL_FRect& uv = {0, 0, 1, 1});
+  // A text under a scale animation is rendered at its unscaled size and drawn stretched, so
+  // that the animation renders no text again.
+  void DrawText(const std::string& text, int pixelSize, bool bold, int wrapWidth, Rect box,
+                int align, Color color, Vector2 scale = {1, 1});
+  void SetClip(const Rect* clip);
   SDL_Renderer* renderer_;
   std::unique_ptr<TextCache> texts_;
   DrawList recorded_, shown_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "helpers/core/Log.h"
+#include "platform/sdl/MakeTexture.h"
 
 namespace engine {
 namespace {
@@ -71,11 +72,10 @@ const TextCache::Entry* TextCache::Get(const std::string& utf8, int pixelSize, b
   SDL_Surface* surface = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), white, static_cast<Uint32>(wrapWidth))
                                        : TTF_RenderUTF8_Blended(font, shown.c_str(), white);
   if (!surface) return nullptr;
-  Entry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, frame};
+  Entry entry{MakeTexture(renderer_, surface), surface->w, surface->h, frame};
   SDL_FreeSurface(surface);
   if (!entry.texture) return nullptr;
   ++made_;
-  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   return &(entries_[key] = entry);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/UiBuilder.h"
 #include "platform/sdl/Application.h"
+#include "tests/platform/PictureChecks.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {
@@ -166,4 +167,63 @@ TEST(Application, DrawsAFrameOnlyWhenWhatItShowsChanged) {
   EXPECT_EQ(picture.At(640 - 72 + 10, 360), engine::Color::Black());
 }
 
+
+// Under a scale animation (a dialog popping up) an element is its picture at rest, shrunk: a
+// sliced panel keeps its rim colour on its edges and its fill inside the scaled rectangle, and
+// a wrapped text keeps its line breaks instead of being laid out again at each size.
+TEST(Application, DrawsAScaledElementAsItsPictureAtRestShrunk) {
+  auto app = HeadlessAppWithCamera();
+  ASSERT_TRUE(app->ok());
+  // 8 x 8 pixels: a red rim 2 pixels wide around blue.
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool rim = x < 2 || y < 2 || x > 5 || y > 5;
+      rgba.insert(rgba.end(), {uint8_t(rim ? 255 : 0), 0, uint8_t(rim ? 0 : 255), 255});
+    }
+  auto sprite = std::make_shared<engine::Sprite>(8, 8, rgba);
+  sprite->sliceBorder = 2;
+  auto& canvas = engine::ui::CreateCanvas("Canvas");
+  auto& dialog = engine::ui::CreateRect(canvas, "dialog");
+  dialog.Place({0.5f, 0.5f}, {0, 0}, {600, 400});
+  auto& panel = engine::ui::CreateImage(dialog.object(), "panel", engine::Color::White(), sprite);
+  engine::ui::Layout(panel).Stretch();
+  auto& text = engine::ui::CreateText(dialog.object(), "text",
+                                      "A text long enough to be broken into several lines at this width", 40,
+                                      engine::Color::White());
+  engine::ui::Layout(text).Place({0.5f, 0.5f}, {0, 0}, {400, 300});
+
+  // Lines of white ink in the column band x0..x1, counted from the top.
+  auto lines = [](const engine::Picture& p, int x0, int x1) {
+    int count = 0;
+    bool inLine = false;
+    for (int y = 0; y < p.height; ++y) {
+      bool ink = false;
+      for (int x = x0; x < x1 && !ink; ++x) ink = testing_support::Near(p.At(x, y), engine::Color::White(), 0.3f);
+      count += ink && !inLine;
+      inLine = ink;
+    }
+    return count;
+  };
+  const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+  engine::Picture rest, half;
+  app->Frame(&rest);
+  dialog.object().localScale = {0.5f, 0.5f, 1};
+  app->Frame(&half);
+
+  // At rest: 600 x 400 around the centre (640, 360), y up.
+  EXPECT_EQ(rest.At(341, 360), red) << "left rim";
+  EXPECT_EQ(rest.At(640, 559), red) << "top rim";
+  EXPECT_EQ(rest.At(345, 540), blue) << "fill inside the corner";
+  // At half: 300 x 200, the rim shrunk to one pixel.
+  EXPECT_TRUE(testing_support::Near(half.At(490, 360), red, 0.1f)) << "left rim";
+  EXPECT_TRUE(testing_support::Near(half.At(640, 459), red, 0.1f)) << "top rim";
+  EXPECT_TRUE(testing_support::Near(half.At(492, 440), blue, 0.1f)) << "fill";
+  EXPECT_EQ(half.At(480, 360), engine::Color::Black()) << "outside the shrunk panel";
+  EXPECT_EQ(half.At(345, 540), engine::Color::Black());
+
+  const int restLines = lines(rest, 440, 840);
+  EXPECT_GE(restLines, 3);
+  EXPECT_EQ(lines(half, 540, 740), restLines);
+}
 }  // namespace
