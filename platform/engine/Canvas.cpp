@@ -32,12 +32,15 @@ void RectTransform::Place(Vector2 anchor, Vector2 offset, Vector2 size) {
 }
 
 RectTransform::Layout RectTransform::ComputeLayout() const {
-  if (auto* c = object().GetComponent<Canvas>()) return {c->screenRect(), {c->scaleFactor(), c->scaleFactor()}};
   SceneObject* parentObject = object().parent();
   RectTransform* parent = parentObject ? parentObject->GetComponent<RectTransform>() : nullptr;
   const World& w = World::Current();
-  const Layout p = parent ? parent->ComputeLayout()
-                          : Layout{{0, 0, float(w.screenWidth()), float(w.screenHeight())}, {1, 1}};
+  return ComputeLayout(parent ? parent->ComputeLayout()
+                              : Layout{{0, 0, float(w.screenWidth()), float(w.screenHeight())}, {1, 1}});
+}
+
+RectTransform::Layout RectTransform::ComputeLayout(const Layout& p) const {
+  if (auto* c = object().GetComponent<Canvas>()) return {c->screenRect(), {c->scaleFactor(), c->scaleFactor()}};
   const Vector3 s = object().localScale;
   const Vector2 amin{p.rect.x + anchorMin.x * p.rect.width, p.rect.y + anchorMin.y * p.rect.height};
   const Vector2 amax{p.rect.x + anchorMax.x * p.rect.width, p.rect.y + anchorMax.y * p.rect.height};

@@ -51,12 +51,15 @@ class RectTransform : public Component {
   float pixelScale() const;
   Canvas* canvas() const;
 
- private:
+  // The rectangle (as worldRect) and the scale (as pixelScale) together.
   struct Layout {
     Rect rect;
     Vector2 scale;
   };
   Layout ComputeLayout() const;
+  // The same, given the layout of the parent's RectTransform: a walk down the tree computes
+  // each element's layout once instead of once per level above it.
+  Layout ComputeLayout(const Layout& parent) const;
 };
 
 // Opacity and interactable flag for an element and everything below it.

@@ -139,12 +139,15 @@ void SdlRenderer::DrawWorld(World& world) {
   }
 }
 
-void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* clip, Vector2 scale) {
+void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* clip, Vector2 scale,
+                           const RectTransform::Layout* parentLayout) {
   if (!node.activeSelf()) return;
   if (auto* group = node.GetComponent<CanvasGroup>()) alpha *= group->alpha;
   if (alpha <= 0.001f) return;
   auto* rect = node.GetComponent<RectTransform>();
-  Rect box = rect ? rect->worldRect() : Rect{};
+  const RectTransform::Layout layout =
+      !rect ? RectTransform::Layout{} : parentLayout ? rect->ComputeLayout(*parentLayout) : rect->ComputeLayout();
+  Rect box = layout.rect;
   if (node.localScale.x == 0 || node.localScale.y == 0) return;  // shrunk away, children too
   scale = {scale.x * std::abs(node.localScale.x), scale.y * std::abs(node.localScale.y)};
   if (auto* image = node.GetComponent<Image>(); image && image->enabled()) {
@@ -166,7 +169,7 @@ void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* cli
   if (auto* text = node.GetComponent<Text>(); text && text->enabled()) {
     Color c = text->color;
     c.a *= alpha;
-    const int px = static_cast<int>(std::lround(text->fontSize * rect->pixelScale() / scale.y));
+    const int px = static_cast<int>(std::lround(text->fontSize * layout.scale.y / scale.y));
     // The small allowance keeps a rounding error of the division from breaking lines earlier.
     const int wrapWidth = text->wrap ? static_cast<int>(box.width / scale.x + 0.01f) : 0;
     DrawText(text->text, px, text->bold, wrapWidth, box, static_cast<int>(text->alignment), c, scale);
@@ -178,7 +181,7 @@ void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* cli
   }
   for (const auto& child : node.children()) {
     SetClip(clip);
-    DrawNode(*child, alpha, clip, scale);
+    DrawNode(*child, alpha, clip, scale, rect ? &layout : nullptr);
   }
   SetClip(clip);
 }

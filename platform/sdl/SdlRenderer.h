@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Math.h"
 #include "platform/sdl/DrawList.h"
 
@@ -22,7 +23,6 @@ class World;
 class SceneObject;
 class Sprite;
 class TextCache;
-struct Rect;
 struct Picture;
 
 class SdlRenderer {
@@ -47,8 +47,10 @@ class SdlRenderer {
   Texture* TextureOf(const Sprite& sprite);
   void DrawWorld(World& world);
   // `scale` is the product of the local scales down to the node: the scale animations of
-  // interface elements (a dialog popping up, a bouncing button).
-  void DrawNode(const SceneObject& node, float alpha, const Rect* clip, Vector2 scale = {1, 1});
+  // interface elements (a dialog popping up, a bouncing button). `parentLayout` is the
+  // parent's, when it has a RectTransform.
+  void DrawNode(const SceneObject& node, float alpha, const Rect* clip, Vector2 scale = {1, 1},
+                const RectTransform::Layout* parentLayout = nullptr);
   void DrawSprite(const Sprite* sprite, Rect screen, Color color, float angle, Vector2 scale = {1, 1});
   // A small sliced sprite cut once at this pixel size and kept, so that each use is one copy.
   SDL_Texture* SlicedTexture(const Sprite& sprite, Texture& source, int width, int height);
