@@ -70,7 +70,8 @@ BonusManager& BuildJokerControl(engine::SceneObject& canvas) {
 FreeJokerDialogController& BuildFreeJokerDialog(engine::SceneObject& canvas, BonusManager* bonusManager) {
   auto& panel = BuildDialogPanel(canvas, "Free jokers dialog", "free_daily_jokers");
   auto& take = ui::CreateButton(panel, "Free jokers take", I18nText::GetI18nString("get_free_jokers"), kOffer);
-  ui::Layout(take).Place({0.5f, 0}, {0, 90}, {300, 72});
+  // In the middle of the space under the title.
+  ui::Layout(take).Place({0.5f, 0}, {0, 122}, {300, 72});
   auto& offer = panel.AddComponentWith<FreeJokerDialogController>([&](FreeJokerDialogController& c) {
     c.getJokersButtonText = &LabelOf(take);
     c.bonusManager = bonusManager;
