@@ -25,7 +25,9 @@ done | sort -n | awk '{ a[NR] = $1 } END { printf "   min %d ms, median %d ms, m
 echo "== peak memory, paced 30 s"
 game_kb=$(peak_kb "$game" --headless --frames 1800)
 minimal_kb=$(peak_kb "$minimal" --headless --frames 1800)
-awk -v g="$game_kb" -v m="$minimal_kb" 'BEGIN { printf "   game menu %d kB, minimal SDL program %d kB, ratio %.2f\n", g, m, g / m }'
+table_kb=$(peak_kb "$game" --headless --new-game --frames 1800)
+awk -v g="$game_kb" -v t="$table_kb" -v m="$minimal_kb" \
+  'BEGIN { printf "   game menu %d kB, table %d kB, minimal SDL program %d kB, ratio (menu) %.2f\n", g, t, m, g / m }'
 
 echo "== peak memory, unpaced table"
 short_kb=$(peak_kb "$game" --headless --unpaced --scene Game --frames 60)
