@@ -222,8 +222,9 @@ void SdlRenderer::DrawSprite(const Sprite* sprite, Rect r, Color c, float angle,
   if (atRest) dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
   if (dst.w <= 0 || dst.h <= 0) return;
   // Under a scale animation its pieces are drawn one by one, so that no texture is made per
-  // frame; a large one's too, whose textures would cost more memory than its pieces cost time.
-  if (!atRest || dst.w * dst.h > kMostPixelsCut) {
+  // frame; a large one's too, whose textures would cost more memory than its pieces cost time
+  // (and one whose picture was made before it was sliced, whose pixels were not kept).
+  if (!atRest || dst.w * dst.h > kMostPixelsCut || !t->pixels) {
     const float corners = std::min(scale.x, scale.y);
     for (const SlicePiece& p : NineSlice(t->width, t->height, sprite->sliceBorder, dst, corners, atRest))
       DrawQuad(t->texture, p.dst.x, p.dst.y, p.dst.w, p.dst.h, c, 0, TextureCoordinates(p, t->width, t->height));
@@ -239,18 +240,17 @@ SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, i
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
-  if (!source.pixels) return nullptr;
   // Cut on the processor and made a plain texture: drawing into a texture would cost the
   // rasterizer routines of their own.
   SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!cut) return nullptr;
   // The pieces replace the surface's pixels instead of blending over them.
   SDL_SetSurfaceBlendMode(source.pixels, SDL_BLENDMODE_NONE);
+  auto whole = [](const SDL_FRect& r) {
+    return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+  };
   const SDL_FRect all{0, 0, static_cast<float>(width), static_cast<float>(height)};
   for (const SlicePiece& p : NineSlice(source.width, source.height, sprite.sliceBorder, all, 1, true)) {
-    auto whole = [](const SDL_FRect& r) {
-      return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
-    };
     SDL_Rect from = whole(p.src), to = whole(p.dst);
     SDL_BlitScaled(source.pixels, &from, cut, &to);
   }

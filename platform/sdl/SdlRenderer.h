@@ -52,7 +52,8 @@ class SdlRenderer {
   void DrawNode(const SceneObject& node, float alpha, const Rect* clip, Vector2 scale = {1, 1},
                 const RectTransform::Layout* parentLayout = nullptr);
   void DrawSprite(const Sprite* sprite, Rect screen, Color color, float angle, Vector2 scale = {1, 1});
-  // A small sliced sprite cut once at this pixel size and kept, so that each use is one copy.
+  // A small sliced sprite cut once at this pixel size from its kept pixels and kept, so that
+  // each use is one copy.
   SDL_Texture* SlicedTexture(const Sprite& sprite, Texture& source, int width, int height);
   void TrimSliced();
   // A quad showing the part `uv` of `texture` (or the colour alone) at `dst` (SDL
