@@ -66,12 +66,14 @@ SdlRenderer::Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
   t = {};
   t.version = sprite.version();
   if (!surface) return nullptr;
-  t.texture = MakeTexture(renderer_, surface);
+  // A sliced picture is cut into its sizes from its pixels, kept in the textures' format; its
+  // pieces replace the pixels they are cut onto instead of blending over them.
+  if (sprite.sliceBorder > 0 && (t.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)))
+    SDL_SetSurfaceBlendMode(t.pixels, SDL_BLENDMODE_NONE);
+  t.texture = MakeTexture(renderer_, t.pixels ? t.pixels : surface);
   ++texturesMade_;
   t.width = surface->w;
   t.height = surface->h;
-  // A sliced picture is cut into its sizes from its pixels.
-  if (sprite.sliceBorder > 0) t.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(surface);
   return t.texture ? &t : nullptr;
 }
@@ -244,8 +246,6 @@ SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, i
   // rasterizer routines of their own.
   SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!cut) return nullptr;
-  // The pieces replace the surface's pixels instead of blending over them.
-  SDL_SetSurfaceBlendMode(source.pixels, SDL_BLENDMODE_NONE);
   auto whole = [](const SDL_FRect& r) {
     return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
   };
