@@ -251,8 +251,8 @@ void Application::Frame(Picture* capture) {
   redraw_ = false;
   renderer_->Submit();
   ++framesDrawn_;
-  // Finished before it is shown, so that the start-up time logged below includes the first
-  // frame's drawing.
+  // Finished before it is shown (see the header); the start-up time logged below thus includes
+  // the first frame's drawing.
   if (capture)
     *capture = renderer_->Capture();
   else
