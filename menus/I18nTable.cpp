@@ -1,4 +1,4 @@
-// The text table: 64 keys, each in German and English.
+// The text table: every key in German and English.
 #include "menus/I18nText.h"
 
 const I18nText::Table& I18nText::I18N() {

@@ -53,7 +53,7 @@ TEST(I18nText, BothLanguagesHoldTheSameKeys) {
   ASSERT_EQ(table.size(), 2u);
   const auto& de = table.at(engine::SystemLanguage::German);
   const auto& en = table.at(engine::SystemLanguage::English);
-  EXPECT_EQ(de.size(), 64u);
+  EXPECT_EQ(de.size(), en.size());
   for (const auto& [key, text] : de) EXPECT_TRUE(en.contains(key)) << key;
 }
 
