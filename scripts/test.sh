@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
-jobs=$(nproc)
+jobs=${RUMMY_JOBS:-$(nproc)}  # RUMMY_JOBS caps the build and test jobs on a shared machine
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export CTEST_OUTPUT_ON_FAILURE=1
 
