@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace zolb::AdMediator {
 

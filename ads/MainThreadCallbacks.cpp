@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "helpers/threading/Dispatcher.h"
 
 namespace zolb::AdMediator {

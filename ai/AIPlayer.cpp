@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ai/ResultNode.h"
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace rummy {
 

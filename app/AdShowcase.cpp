@@ -1,7 +1,7 @@
 #include "app/AdShowcase.h"
 
 #include "ads/GamePlacements.h"
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/World.h"
 
 using zolb::AdMediator::AdMediator;

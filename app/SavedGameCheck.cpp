@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/sim/ChainCheck.h"
-#include "helpers/core/LogCapture.h"
+#include "core/LogCapture.h"
 #include "menus/scenes/MainMenuController.h"
 #include "platform/engine/Preferences.h"
 

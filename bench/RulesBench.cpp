@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "helpers/core/IOUtils.h"
+#include "core/IOUtils.h"
 #include "rules/GameState.h"
 #include "rules/SavedForm.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ai/AIPlayer.h"
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 #include "platform/engine/Preferences.h"
 #include "platform/sdl/Application.h"
 #include "table/GameController.h"

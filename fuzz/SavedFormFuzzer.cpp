@@ -7,7 +7,7 @@
 #include <span>
 #include <sstream>
 
-#include "helpers/core/BinaryFormat.h"
+#include "core/BinaryFormat.h"
 #include "rules/GameState.h"
 #include "rules/SavedForm.h"
 

@@ -1,6 +1,6 @@
 #include "menus/I18nText.h"
 
-#include "helpers/core/StringExtensions.h"
+#include "core/StringExtensions.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/SceneObject.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "helpers/core/Tuple.h"
+#include "core/Tuple.h"
 #include "rules/Card.h"
 
 namespace rummy::core {

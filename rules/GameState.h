@@ -15,8 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "helpers/core/CollectionsExtension.h"
-#include "helpers/core/Random.h"
+#include "core/CollectionsExtension.h"
+#include "core/Random.h"
 #include "rules/Card.h"
 #include "rules/CardGroup.h"
 #include "rules/EarnedPoints.h"

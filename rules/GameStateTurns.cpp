@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "rules/GameState.h"
 
 namespace rummy::core {

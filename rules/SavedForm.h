@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "helpers/core/BinaryFormat.h"
-#include "helpers/core/Random.h"
-#include "helpers/core/Tuple.h"
+#include "core/BinaryFormat.h"
+#include "core/Random.h"
+#include "core/Tuple.h"
 #include "rules/GameState.h"
 
 namespace zolb::core {

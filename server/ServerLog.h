@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace rummy::rank {
 

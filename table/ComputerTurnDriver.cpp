@@ -9,7 +9,7 @@
 
 #include "ai/AIPlayer.h"
 #include "ai/StrongPlayer.h"
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "helpers/threading/Stopwatch.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/scenes/MainMenuController.h"

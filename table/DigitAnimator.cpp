@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ads/AdMediator.h"
-#include "helpers/core/IOUtils.h"
+#include "core/IOUtils.h"
 #include "rules/SavedForm.h"
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "helpers/threading/TimedExecution.h"
 #include "menus/scenes/MainMenuController.h"
 #include "menus/scenes/SceneLoader.h"

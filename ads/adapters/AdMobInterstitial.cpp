@@ -4,7 +4,7 @@
 
 #include "ads/ErrorGuard.h"
 #include "ads/adapters/AdMobRequests.h"
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace zolb::AdMediator {
 

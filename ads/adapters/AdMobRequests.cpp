@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "helpers/core/StringExtensions.h"
+#include "core/StringExtensions.h"
 
 namespace zolb::AdMediator {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "ads/ErrorGuard.h"
 #include "ads/adapters/AdMobRequests.h"
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/adsdk/RewardBasedVideoAd.h"
 
 namespace zolb::AdMediator {

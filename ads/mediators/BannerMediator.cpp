@@ -2,7 +2,7 @@
 
 #include "ads/adapters/AdMobBanner.h"
 #include "ads/mediators/AdapterStack.h"
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace zolb::AdMediator {
 

@@ -2,7 +2,7 @@
 
 #include "ads/adapters/AdMobInterstitial.h"
 #include "ads/mediators/AdapterStack.h"
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/World.h"
 
 namespace zolb::AdMediator {

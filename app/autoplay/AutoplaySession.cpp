@@ -8,7 +8,7 @@
 
 #include "app/autoplay/Autoplay.h"
 #include "app/sim/StateJson.h"
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace rummy::autoplay {
 

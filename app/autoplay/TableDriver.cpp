@@ -3,7 +3,7 @@
 #include "app/autoplay/ScreenTaps.h"
 #include "app/autoplay/TurnPlanner.h"
 #include "app/autoplay/TurnWatcher.h"
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "table/CardController.h"
 #include "table/CardGroupController.h"

@@ -7,8 +7,8 @@
 #include "ai/AIPlayer.h"
 #include "ai/StrongPlayer.h"
 #include "app/sim/ChainCheck.h"
-#include "helpers/core/Log.h"
-#include "helpers/core/Random.h"
+#include "core/Log.h"
+#include "core/Random.h"
 
 namespace rummy::sim {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ThreadPool.h"
 #include "platform/engine/World.h"

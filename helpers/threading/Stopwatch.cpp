@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/World.h"
 
 void Stopwatch::Start() { _startTime = static_cast<float>(engine::Time::time()); }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ads/AdMediator.h"
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "helpers/threading/TimedExecution.h"
 #include "menus/DialogController.h"
 #include "menus/I18nText.h"

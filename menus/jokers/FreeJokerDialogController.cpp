@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "menus/DialogController.h"
 #include "menus/I18nText.h"
 #include "menus/jokers/BonusManager.h"

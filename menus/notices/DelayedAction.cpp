@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Preferences.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // direct children that are active in the scene, one stays active and the others go.
 #pragma once
 
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 #include "platform/engine/Component.h"
 
 namespace engine {

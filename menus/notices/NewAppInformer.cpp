@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/SceneObject.h"
 

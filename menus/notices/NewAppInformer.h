@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 #include "menus/notices/StoreLinks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Device.h"

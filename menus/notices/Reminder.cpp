@@ -1,7 +1,7 @@
 #include "menus/notices/Reminder.h"
 
-#include "helpers/core/Log.h"
-#include "helpers/core/StringExtensions.h"
+#include "core/Log.h"
+#include "core/StringExtensions.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 

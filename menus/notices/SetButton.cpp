@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "menus/notices/SpriteAssets.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/SceneObject.h"

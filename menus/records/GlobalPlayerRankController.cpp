@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/Preferences.h"
 

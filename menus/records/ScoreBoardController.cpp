@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "menus/records/AvatarImages.h"
 #include "menus/records/ScoreRowController.h"
 #include "menus/scenes/SceneLoader.h"

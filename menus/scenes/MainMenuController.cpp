@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "helpers/core/Base64.h"
-#include "helpers/core/Log.h"
+#include "core/Base64.h"
+#include "core/Log.h"
 #include "platform/engine/Preferences.h"
 
 namespace rummy {

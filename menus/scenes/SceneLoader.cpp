@@ -1,6 +1,6 @@
 #include "menus/scenes/SceneLoader.h"
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/World.h"
 
 namespace rummy {

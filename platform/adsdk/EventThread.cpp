@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace adsdk {
 

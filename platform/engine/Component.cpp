@@ -1,6 +1,6 @@
 #include "platform/engine/Component.h"
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 

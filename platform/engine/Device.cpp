@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Sprite.h"
 

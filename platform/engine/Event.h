@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/ThreadPool.h"
 #include "platform/engine/World.h"
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Controls.h"

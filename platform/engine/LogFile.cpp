@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Device.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Device.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/Tween.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Component.h"

@@ -3,7 +3,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/Json.h"

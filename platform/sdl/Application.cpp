@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Device.h"
 #include "platform/sdl/SdlAudio.h"

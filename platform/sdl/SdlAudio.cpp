@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

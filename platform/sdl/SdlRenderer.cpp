@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Controls.h"

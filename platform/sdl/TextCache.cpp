@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 #include "platform/sdl/MakeTexture.h"
 
 namespace engine {

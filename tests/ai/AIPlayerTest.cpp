@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "TestTable.h"
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 
 namespace rummy {
 namespace {

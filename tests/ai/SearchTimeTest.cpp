@@ -9,7 +9,7 @@
 
 #include "TestTable.h"
 #include "ai/AIPlayer.h"
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace rummy {
 namespace {

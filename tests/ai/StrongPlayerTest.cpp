@@ -9,7 +9,7 @@
 
 #include "TestTable.h"
 #include "ai/AIPlayer.h"
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 
 namespace rummy {
 namespace {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "helpers/core/LogCapture.h"
+#include "core/LogCapture.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "helpers/core/Log.h"
-#include "helpers/core/LogCapture.h"
+#include "core/Log.h"
+#include "core/LogCapture.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/LogFile.h"
 #include "platform/engine/Sprite.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "helpers/core/LogCapture.h"
+#include "core/LogCapture.h"
 #include "platform/engine/Preferences.h"
 #include "tests/platform/TestWorld.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "helpers/core/LogCapture.h"
+#include "core/LogCapture.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/World.h"
 

@@ -4,7 +4,7 @@
 
 #include "CardNotation.h"
 #include "StateChecks.h"
-#include "helpers/core/IOUtils.h"
+#include "core/IOUtils.h"
 #include "rules/GameState.h"
 #include "rules/SavedForm.h"
 

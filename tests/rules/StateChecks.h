@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "helpers/core/IOUtils.h"
+#include "core/IOUtils.h"
 #include "rules/GameState.h"
 #include "rules/SavedForm.h"
 

@@ -2,7 +2,7 @@
 
 #include "CardNotation.h"
 #include "StateChecks.h"
-#include "helpers/core/LogCapture.h"
+#include "core/LogCapture.h"
 #include "rules/GameState.h"
 
 namespace rummy::core {

@@ -2,7 +2,7 @@
 // discard with undo and sorting, then the computer players' turns, and the ways a round ends.
 #include <gtest/gtest.h>
 
-#include "helpers/core/Base64.h"
+#include "core/Base64.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/scenes/MainMenuController.h"
 #include "platform/engine/Preferences.h"

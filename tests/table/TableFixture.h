@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 #include "menus/scenes/MainMenuController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"

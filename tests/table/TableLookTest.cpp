@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"

@@ -12,8 +12,8 @@
 
 #include "ads/AdMediator.h"
 #include "app/autoplay/AutoplaySession.h"
-#include "helpers/core/Log.h"
-#include "helpers/core/Random.h"
+#include "core/Log.h"
+#include "core/Random.h"
 #include "menus/mainmenu/MainMenuScene.h"
 #include "menus/records/ScoreBoardScene.h"
 #include "platform/adsdk/SimulatedNetwork.h"

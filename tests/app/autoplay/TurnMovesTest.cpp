@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ai/AIPlayer.h"
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 #include "tests/ai/TestTable.h"
 #include "tests/app/autoplay/ApplyMove.h"
 

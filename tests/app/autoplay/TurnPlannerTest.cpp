@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/AIPlayer.h"
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 #include "tests/ai/TestTable.h"
 #include "tests/app/autoplay/ApplyMove.h"
 

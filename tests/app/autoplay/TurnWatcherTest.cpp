@@ -11,7 +11,7 @@
 
 #include "ai/AIPlayer.h"
 #include "app/autoplay/TurnMoves.h"
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 #include "tests/ai/TestTable.h"
 
 namespace rummy::autoplay {

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "ai/AIPlayer.h"
-#include "helpers/core/Log.h"
-#include "helpers/core/Random.h"
+#include "core/Log.h"
+#include "core/Random.h"
 
 namespace rummy::sim {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "helpers/core/Base64.h"
-#include "helpers/core/IOUtils.h"
+#include "core/Base64.h"
+#include "core/IOUtils.h"
 #include "menus/scenes/MainMenuController.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "helpers/core/BinaryFormat.h"
+#include "core/BinaryFormat.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,12 +1,12 @@
-#include "helpers/core/BinaryFormat.h"
+#include "core/BinaryFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <sstream>
 
-#include "helpers/core/IOUtils.h"
-#include "helpers/core/Random.h"
+#include "core/IOUtils.h"
+#include "core/Random.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "helpers/core/Base64.h"
-#include "helpers/core/BinaryFormat.h"
+#include "core/Base64.h"
+#include "core/BinaryFormat.h"
 
 namespace zolb::core {
 

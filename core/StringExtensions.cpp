@@ -1,9 +1,9 @@
-#include "helpers/core/StringExtensions.h"
+#include "core/StringExtensions.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 
 namespace zolb::core {
 

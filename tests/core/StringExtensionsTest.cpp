@@ -1,4 +1,4 @@
-#include "helpers/core/StringExtensions.h"
+#include "core/StringExtensions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 #include <iostream>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "helpers/core/CollectionsExtension.h"
+#include "core/CollectionsExtension.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "helpers/core/Random.h"
+#include "core/Random.h"
 
 namespace zolb::core {
 

@@ -1,4 +1,4 @@
-#include "helpers/core/Base64.h"
+#include "core/Base64.h"
 
 #include <array>
 #include <stdexcept>

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "helpers/core/Log.h"
+#include "core/Log.h"
 
 namespace zolb::core {
 
