@@ -5,7 +5,7 @@
 
 #include "app/sim/ChainCheck.h"
 #include "core/LogCapture.h"
-#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SavedGame.h"
 #include "platform/engine/Preferences.h"
 
 namespace rummy {
@@ -19,7 +19,7 @@ int CheckSavedGame(std::ostream& out, const std::optional<std::string>& storeFil
     engine::PlayerPrefs::UseFile(*storeFile);
   }
   zolb::core::LogCapture log;
-  const std::string text = engine::PlayerPrefs::GetString(MainMenuController::STATE_KEY, "");
+  const std::string text = engine::PlayerPrefs::GetString(SavedGame::KEY, "");
   for (const auto& line : log.Lines())
     if (line.level != zolb::core::LogLevel::Info) {
       out << "preference store: " << line.text << "\n";
@@ -29,7 +29,7 @@ int CheckSavedGame(std::ostream& out, const std::optional<std::string>& storeFil
     out << "saved game: none\n";
     return 0;
   }
-  const auto state = MainMenuController::LoadState();
+  const auto state = SavedGame::Load();
   if (!state) {
     out << "saved game: unreadable\n";
     return 1;
@@ -42,7 +42,7 @@ int CheckSavedGame(std::ostream& out, const std::optional<std::string>& storeFil
     out << "saved game: broken: " << problems.front() << "\n";
     return 1;
   }
-  out << "saved game: " << MainMenuController::StateDigest(text) << ", round " << state->players.front().roundPoints.size() + 1
+  out << "saved game: " << SavedGame::Digest(text) << ", round " << state->players.front().roundPoints.size() + 1
       << ", player " << state->playerOnTurn << " on turn\n";
   return 0;
 }

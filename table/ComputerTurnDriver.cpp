@@ -12,7 +12,7 @@
 #include "core/Log.h"
 #include "helpers/threading/Stopwatch.h"
 #include "menus/GameConfigDialogController.h"
-#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SavedGame.h"
 #include "table/GameController.h"
 
 namespace rummy {
@@ -63,7 +63,7 @@ engine::Routine GameController::ComputerTurns() {
   for (;;) {
     if (!gameState) co_return;
     if (gameState->playerOnTurn == 0 || gameState->IsRoundOver()) {
-      MainMenuController::SaveState(&*gameState);
+      SavedGame::Save(&*gameState);
       co_return;
     }
     stopwatch.Start();

@@ -9,7 +9,7 @@
 #include "rules/SavedForm.h"
 #include "core/Log.h"
 #include "helpers/threading/TimedExecution.h"
-#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SavedGame.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Preferences.h"
@@ -171,7 +171,7 @@ void GameController::CreateNewCardGroup(const core::Card& card) {
 void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
   if (!gameState) return;
   zolb::AdMediator::AdMediator::FetchAsyncInterstitials();
-  MainMenuController::SaveState(&*gameState);
+  SavedGame::Save(&*gameState);
   gameState->CompleteRound(cardToDiscard);
   DeleteHistory();
   if (auto refresh = UpdateState()) {

@@ -7,7 +7,7 @@
 #include "menus/records/GlobalPlayerRankController.h"
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/records/ScoreBoardController.h"
-#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SavedGame.h"
 #include "menus/scenes/SceneLoader.h"
 #include "table/AnimatedCounterController.h"
 #include "table/GameController.h"
@@ -44,7 +44,7 @@ void GameController::CheckGameOver() {
   if (scoreCounter) scoreCounter->targetValue = result;
   v2::scripts::GlobalPlayerRankController::SetPlayerPoints(v2::scripts::GlobalPlayerRankController::PlayerPoints() +
                                                            result);
-  MainMenuController::SaveState(&state);
+  SavedGame::Save(&state);
   GameSummaryController::stateToShow = state;
   bool newBestScore = false;
   if (state.IsGameClosed()) {

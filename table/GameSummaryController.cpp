@@ -1,6 +1,6 @@
 #include "table/GameSummaryController.h"
 
-#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SavedGame.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/rating/RatingPrompt.h"
@@ -31,7 +31,7 @@ void GameSummaryController::Start() {
     if (auto avatar = loserDialog->object().GetComponentsInChildren<PlayerAvatarImageController>(true); !avatar.empty())
       avatar.front()->PlayerIndex(winner);
   if (dialog) dialog->Show();
-  MainMenuController::DeleteState();
+  SavedGame::Delete();
 }
 
 void GameSummaryController::LoadMainMenu() { SceneLoader::LoadMainMenuScene(); }

@@ -1,5 +1,5 @@
-// The main menu's operations (the saved-game operations are in the scene library).
-#include "menus/scenes/MainMenuController.h"
+// The main menu's button handlers and what it does when it is made and started.
+#include "menus/mainmenu/MainMenuController.h"
 
 #include "menus/GameConfigDialogController.h"
 #include "menus/records/PlayerStatisticsController.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "menus/jokers/FreeJokerDialogController.h"
+#include "menus/mainmenu/MainMenuController.h"
 #include "menus/mainmenu/MainMenuScene.h"
 #include "menus/records/PlayerStatisticsController.h"
-#include "menus/scenes/MainMenuController.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 #include "table/GameController.h"
@@ -86,10 +86,10 @@ TEST_F(MainMenu, AResumedGameShowsItsSummaryFirstAndThenGoesOnOnTheTable) {
 }
 
 TEST_F(MainMenu, WithoutAReadableSavedGameThereIsNothingToResume) {
-  PlayerPrefs::SetString(MainMenuController::STATE_KEY, "not a saved game");
+  PlayerPrefs::SetString(rummy::SavedGame::KEY, "not a saved game");
   OpenMenu();
   EXPECT_FALSE(Find("Resume button").activeSelf());
-  EXPECT_EQ(PlayerPrefs::GetString(MainMenuController::UNREADABLE_STATE_KEY), "not a saved game");
+  EXPECT_EQ(PlayerPrefs::GetString(rummy::SavedGame::UNREADABLE_KEY), "not a saved game");
 }
 
 TEST_F(MainMenu, LeavingAsksFirstAndCancelKeepsTheMenu) {

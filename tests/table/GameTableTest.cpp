@@ -4,7 +4,7 @@
 
 #include "core/Base64.h"
 #include "menus/GameConfigDialogController.h"
-#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SavedGame.h"
 #include "platform/engine/Preferences.h"
 #include "menus/jokers/BonusManager.h"
 #include "table/GameSummaryController.h"
@@ -100,7 +100,7 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
   const int32_t discarded = CardController::selectedCard->card.id;
   TapElement("discard");
   // Saved before the discard: the local player on turn with the card still in the hand.
-  auto saved = rummy::MainMenuController::LoadState();
+  auto saved = rummy::SavedGame::Load();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->playerOnTurn, 0);
   EXPECT_EQ(saved->players[0].cards.size(), 4u);  // B4 Y2 G11 and the drawn card
@@ -120,7 +120,7 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
   EXPECT_EQ(tw.log.Count("0s: Current player: 1. Difficulty: 0"), 1);
   EXPECT_EQ(tw.log.Count("0s: Computed moves: "), 1);
   EXPECT_EQ(CountLogged(tw, "s: All moves completed"), 1);
-  saved = rummy::MainMenuController::LoadState();
+  saved = rummy::SavedGame::Load();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->playerOnTurn, 0);
   EXPECT_FALSE(saved->currentPlayerHasCardTaken);

@@ -83,7 +83,7 @@ TEST_F(RoundEnd, ALocalWinFliesTheHandValuesInShowsTheDialogTheInterstitialAndTh
   EXPECT_EQ(table().scoreCounter->targetValue, result);
   EXPECT_EQ(v2::scripts::GlobalPlayerRankController::PlayerPoints(), rankPointsBefore + result);
   // Saved with the round recorded and the next one dealt.
-  auto saved = rummy::MainMenuController::LoadState();
+  auto saved = rummy::SavedGame::Load();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->players[0].roundPoints.size(), 1u);
   EXPECT_EQ(saved->players[1].cards.size(), 12u);
@@ -172,7 +172,7 @@ TEST_F(RoundEnd, TheFifthRoundCountsTheGameRecordsItsTotalsAndEndsWithTheWinnerD
   EXPECT_FALSE(Find("Play button").activeSelf());
   EXPECT_GT(Find("Winner dialog").localScale.x, 0.99f);
   EXPECT_FLOAT_EQ(Find("Loser dialog").localScale.x, 0);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey(rummy::MainMenuController::STATE_KEY));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(rummy::SavedGame::KEY));
   TapElement("Winner ok");
   Frames(2);
   EXPECT_EQ(tw.world.sceneName(), "MainMenu");
@@ -183,7 +183,7 @@ TEST_F(RoundEnd, ALostGameShowsTheLoserDialogWithTheWinnersAvatar) {
   finished.players[0].roundPoints = {1, 2, 3, 4, 5};
   finished.players[1].roundPoints = {1, 1, 1, 1, 1};
   finished.players[2].roundPoints = {50, 50, 50, 50, 50};
-  rummy::MainMenuController::SaveState(&finished);
+  rummy::SavedGame::Save(&finished);
   GameSummaryController::stateToShow = finished;
   tw.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);
   tw.world.LoadScene("GameStats");
@@ -191,7 +191,7 @@ TEST_F(RoundEnd, ALostGameShowsTheLoserDialogWithTheWinnersAvatar) {
   EXPECT_GT(Find("Loser dialog").localScale.x, 0.99f);
   const auto* avatar = Find("Winner avatar").GetComponent<engine::Image>();
   EXPECT_EQ(avatar->sprite, rummy::AvatarImages::Default()->Get(2));
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey(rummy::MainMenuController::STATE_KEY));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(rummy::SavedGame::KEY));
   // The totals: the winner's in the best colour with laurels, the lowest in the worst colour.
   const auto* summary = Find("Canvas").GetComponent<GameSummaryController>();
   EXPECT_EQ(summary->playerPoints[2]->pointsSum->text, "00250");

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Random.h"
-#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SavedGame.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "table/CardController.h"

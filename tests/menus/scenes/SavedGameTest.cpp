@@ -2,7 +2,7 @@
 
 #include "core/Base64.h"
 #include "core/IOUtils.h"
-#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SavedGame.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
 #include "rules/SavedForm.h"
@@ -19,19 +19,19 @@ TEST(SavedGame, SaveAndLoadThroughTheStoreGiveAnEqualGame) {
   core::GameState state = core::GameState::NewGameState(3);
   state.TakeFromStock();
   state.MoveCardToNewGroup(state.players[0].cards[0].id);
-  MainMenuController::SaveState(&state);
+  SavedGame::Save(&state);
   EXPECT_EQ(test.log.Count("Save state "), 1);
 
   // A fresh connection to the same file, as after a restart.
   PlayerPrefs::UseFile(test.prefs);
-  auto loaded = MainMenuController::LoadState();
+  auto loaded = SavedGame::Load();
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(zolb::core::IOUtils::Serialize(*loaded), zolb::core::IOUtils::Serialize(state));
   EXPECT_EQ(test.log.Count("Load state"), 1);
-  EXPECT_TRUE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY));
+  EXPECT_TRUE(PlayerPrefs::HasKey(SavedGame::KEY));
 
-  MainMenuController::DeleteState();
-  EXPECT_FALSE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY));
+  SavedGame::Delete();
+  EXPECT_FALSE(PlayerPrefs::HasKey(SavedGame::KEY));
 }
 
 TEST(SavedGame, UnreadableSavedGamesAreSetAsideAndNotOffered) {
@@ -42,35 +42,35 @@ TEST(SavedGame, UnreadableSavedGamesAreSetAsideAndNotOffered) {
   const std::string values[] = {"", "not base64 at all!", "QUJD", otherType, damaged};
   for (const std::string& value : values) {
     TestWorld test;
-    PlayerPrefs::SetString(MainMenuController::STATE_KEY, value);
-    EXPECT_EQ(MainMenuController::LoadState(), std::nullopt) << value;
-    EXPECT_FALSE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY)) << value;
+    PlayerPrefs::SetString(SavedGame::KEY, value);
+    EXPECT_EQ(SavedGame::Load(), std::nullopt) << value;
+    EXPECT_FALSE(PlayerPrefs::HasKey(SavedGame::KEY)) << value;
     EXPECT_EQ(test.log.Count("Load state"), 1);
     // The text is kept aside, with a warning; an empty one is no game to keep.
-    EXPECT_EQ(PlayerPrefs::GetString(MainMenuController::UNREADABLE_STATE_KEY, "<none>"), value.empty() ? "<none>" : value);
+    EXPECT_EQ(PlayerPrefs::GetString(SavedGame::UNREADABLE_KEY, "<none>"), value.empty() ? "<none>" : value);
     EXPECT_EQ(test.log.Count("Saved game cannot be read, kept under state.unreadable"), value.empty() ? 0 : 1);
   }
 }
 
 TEST(SavedGame, ALaterUnreadableGameReplacesTheOneSetAside) {
   TestWorld test;
-  PlayerPrefs::SetString(MainMenuController::STATE_KEY, "QUJD");
-  MainMenuController::LoadState();
-  PlayerPrefs::SetString(MainMenuController::STATE_KEY, "not base64 at all!");
-  MainMenuController::LoadState();
-  EXPECT_EQ(PlayerPrefs::GetString(MainMenuController::UNREADABLE_STATE_KEY), "not base64 at all!");
+  PlayerPrefs::SetString(SavedGame::KEY, "QUJD");
+  SavedGame::Load();
+  PlayerPrefs::SetString(SavedGame::KEY, "not base64 at all!");
+  SavedGame::Load();
+  EXPECT_EQ(PlayerPrefs::GetString(SavedGame::UNREADABLE_KEY), "not base64 at all!");
 }
 
 TEST(SavedGame, NoSavedGameAndSavingNone) {
   TestWorld test;
-  EXPECT_EQ(MainMenuController::LoadState(), std::nullopt);
+  EXPECT_EQ(SavedGame::Load(), std::nullopt);
   EXPECT_EQ(test.log.Count("Load state"), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY));
+  EXPECT_FALSE(PlayerPrefs::HasKey(SavedGame::KEY));
 
   const auto linesBefore = test.log.Lines().size();
-  MainMenuController::SaveState(nullptr);
+  SavedGame::Save(nullptr);
   EXPECT_EQ(test.log.Lines().size(), linesBefore);
-  EXPECT_FALSE(PlayerPrefs::HasKey(MainMenuController::STATE_KEY));
+  EXPECT_FALSE(PlayerPrefs::HasKey(SavedGame::KEY));
 }
 
 TEST(SceneLoader, SwitchesAtTheNextFrameAndRefusesUnknownScenes) {

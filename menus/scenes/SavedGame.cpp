@@ -1,4 +1,4 @@
-#include "menus/scenes/MainMenuController.h"
+#include "menus/scenes/SavedGame.h"
 
 #include <cstdio>
 #include <sstream>
@@ -11,7 +11,7 @@ namespace rummy {
 
 using zolb::core::Log;
 
-std::string MainMenuController::StateDigest(const std::string& storedText) {
+std::string SavedGame::Digest(const std::string& storedText) {
   uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits
   for (unsigned char c : storedText) hash = (hash ^ c) * 1099511628211ull;
   char hex[17];
@@ -19,7 +19,7 @@ std::string MainMenuController::StateDigest(const std::string& storedText) {
   return hex;
 }
 
-void MainMenuController::SaveState(const core::GameState* gameState) {
+void SavedGame::Save(const core::GameState* gameState) {
   if (gameState == nullptr) return;
   Log::Info("Save state ");
   try {
@@ -27,17 +27,17 @@ void MainMenuController::SaveState(const core::GameState* gameState) {
     gameState->Serialize(buffer);
     const std::string bytes = buffer.str();
     const std::string text = zolb::core::Base64::Encode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    engine::PlayerPrefs::SetString(STATE_KEY, text);
+    engine::PlayerPrefs::SetString(KEY, text);
     engine::PlayerPrefs::Save();
     // Names the game now on disk, so that a check after a crash can tell which save survived.
-    Log::Info("Saved game written: " + StateDigest(text));
+    Log::Info("Saved game written: " + Digest(text));
   } catch (const std::exception& e) {
     Log::Exception(std::string("Saving the game failed: ") + e.what());
   }
 }
 
-std::optional<core::GameState> MainMenuController::LoadState() {
-  const std::string text = engine::PlayerPrefs::GetString(STATE_KEY, "");
+std::optional<core::GameState> SavedGame::Load() {
+  const std::string text = engine::PlayerPrefs::GetString(KEY, "");
   Log::Info("Load state");
   try {
     const std::vector<uint8_t> bytes = zolb::core::Base64::Decode(text);
@@ -46,15 +46,15 @@ std::optional<core::GameState> MainMenuController::LoadState() {
   } catch (const std::exception& e) {
     // A game written by a newer version or damaged on disk is kept aside, not lost.
     if (!text.empty()) {
-      engine::PlayerPrefs::SetString(UNREADABLE_STATE_KEY, text);
-      Log::Warning(std::string("Saved game cannot be read, kept under ") + UNREADABLE_STATE_KEY + ": " + e.what());
+      engine::PlayerPrefs::SetString(UNREADABLE_KEY, text);
+      Log::Warning(std::string("Saved game cannot be read, kept under ") + UNREADABLE_KEY + ": " + e.what());
     }
-    engine::PlayerPrefs::DeleteKey(STATE_KEY);
+    engine::PlayerPrefs::DeleteKey(KEY);
     engine::PlayerPrefs::Save();
     return std::nullopt;
   }
 }
 
-void MainMenuController::DeleteState() { engine::PlayerPrefs::DeleteKey(STATE_KEY); }
+void SavedGame::Delete() { engine::PlayerPrefs::DeleteKey(KEY); }
 
 }  // namespace rummy

@@ -1,0 +1,35 @@
+// The main menu's controller: a new game, resuming the saved game, the score board and leaving.
+// Its static operations are the menu's names for the saved game's own (see SavedGame).
+#pragma once
+
+#include <optional>
+
+#include "menus/scenes/SavedGame.h"
+#include "platform/engine/Component.h"
+#include "rules/GameState.h"
+
+namespace rummy {
+
+class MainMenuController : public engine::Behaviour {
+ public:
+  static void SaveState(const core::GameState* gameState) { SavedGame::Save(gameState); }
+  static std::optional<core::GameState> LoadState() { return SavedGame::Load(); }
+  static void DeleteState() { SavedGame::Delete(); }
+
+  engine::SceneObject* resumeGameButton = nullptr;
+  engine::SceneObject* gameSuggestions = nullptr;
+  // The saved game read when the menu was made; the new game once one is started.
+  std::optional<core::GameState> _loadedState;
+
+  // Button handlers.
+  void StartNewGame();
+  void ResumeSavedGame();
+  void ShowScoreBoard();
+  void ExitGame();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+};
+
+}  // namespace rummy
