@@ -1,5 +1,6 @@
 #include "menus/GameConfigDialogController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -25,10 +26,31 @@ void GameConfigDialogController::SetOpponents(Opponents value) {
   engine::PlayerPrefs::SetInt("opponents", static_cast<int>(value));
 }
 
+GameConfigDialogController::Speed GameConfigDialogController::GameSpeed() {
+  const int stored = engine::PlayerPrefs::GetInt("game_speed", static_cast<int>(Speed::Normal));
+  if (stored == static_cast<int>(Speed::Slow)) return Speed::Slow;
+  if (stored == static_cast<int>(Speed::Fast)) return Speed::Fast;
+  return Speed::Normal;
+}
+
+void GameConfigDialogController::SetGameSpeed(Speed value) {
+  engine::PlayerPrefs::SetInt("game_speed", static_cast<int>(value));
+}
+
+float GameConfigDialogController::SpeedFactor() {
+  switch (GameSpeed()) {
+    case Speed::Slow: return 2.0f;
+    case Speed::Fast: return 1.0f / 3.0f;
+    case Speed::Normal: break;
+  }
+  return 1.0f;
+}
+
 void GameConfigDialogController::Start() {
   // Without notification, so that the players handler runs exactly once here.
   numberOfPlayerSlider->SetValueWithoutNotify(static_cast<float>(NumberOfPlayers()));
   difficultySlider->SetValueWithoutNotify(Difficulty());
+  speedSlider->SetValueWithoutNotify(static_cast<float>(GameSpeed()));
   NumberOfPlayersChanged();
   ShowOpponents();
 }
@@ -41,6 +63,11 @@ void GameConfigDialogController::NumberOfPlayersChanged() {
 }
 
 void GameConfigDialogController::DifficultyChanged() { SetDifficulty(difficultySlider->value()); }
+
+void GameConfigDialogController::SpeedChanged() {
+  SetGameSpeed(static_cast<Speed>(std::clamp(static_cast<int>(std::lround(speedSlider->value())),
+                                             static_cast<int>(Speed::Slow), static_cast<int>(Speed::Fast))));
+}
 
 void GameConfigDialogController::ClassicOpponentsChosen() {
   SetOpponents(Opponents::Classic);

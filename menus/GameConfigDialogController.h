@@ -1,5 +1,5 @@
-// The new-game configuration dialog: the number of players at the table, the difficulty and
-// the kind of computer opponents, all kept in the preference store.
+// The new-game configuration dialog: the number of players at the table, the difficulty, the
+// pace of the table and the kind of computer opponents, all kept in the preference store.
 #pragma once
 
 #include "platform/engine/Canvas.h"
@@ -13,11 +13,14 @@ class GameConfigDialogController : public engine::Behaviour {
   engine::Slider* numberOfPlayerSlider = nullptr;
   engine::Text* numberOfPlayersValue = nullptr;
   engine::Slider* difficultySlider = nullptr;
+  engine::Slider* speedSlider = nullptr;
   engine::Button* classicOpponentsButton = nullptr;
   engine::Button* strongOpponentsButton = nullptr;
 
   // The classic move search, or the strong opponent that sees only what a player sees.
   enum class Opponents : int { Classic = 0, Strong = 1 };
+  // The pace of the table: the slider's whole steps, slow on the left.
+  enum class Speed : int { Slow = 0, Normal = 1, Fast = 2 };
 
   static constexpr float MAX_DIFFICULTY_CHEAT_FACTOR = 0.1f;
   static constexpr float BASE_GET_CARD_HELP_FACTOR = 0.05f;
@@ -33,10 +36,17 @@ class GameConfigDialogController : public engine::Behaviour {
   // "opponents", Classic while unset; a stored number of no kind reads as Classic.
   static Opponents OpponentsChoice();
   static void SetOpponents(Opponents value);
+  // "game_speed", Normal while unset; a stored number of no pace reads as Normal.
+  static Speed GameSpeed();
+  static void SetGameSpeed(Speed value);
+  // What the table's durations (card moves, the computer's pause) are multiplied by: 2 when
+  // slow, 1 at the normal pace, a third when fast.
+  static float SpeedFactor();
 
   // Bound to the sliders' value changes.
   void NumberOfPlayersChanged();
   void DifficultyChanged();
+  void SpeedChanged();
   // Bound to the two opponents buttons.
   void ClassicOpponentsChosen();
   void StrongOpponentsChosen();

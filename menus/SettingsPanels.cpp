@@ -16,7 +16,7 @@ namespace ui = engine::ui;
 
 constexpr Color kPanel{0.97f, 0.96f, 0.92f, 0.96f};
 constexpr Color kInk{0.12f, 0.14f, 0.13f, 1};
-constexpr Vector2 kPanelSize{520, 470};
+constexpr Vector2 kPanelSize{520, 520};
 
 // Offsets below are from the panel's top-left corner, y downwards, as one reads a layout.
 void PlaceFromTopLeft(engine::RectTransform& rect, Vector2 centre, Vector2 size) {
@@ -73,28 +73,37 @@ engine::Slider& Slider(engine::SceneObject& panel, const std::string& name, floa
 
 GameConfigDialogController& BuildGameConfigPanel(engine::SceneObject& canvas, Vector2 offset) {
   engine::SceneObject& panel = Panel(canvas, "GameConfigDialog", offset).object();
-  KeyLabel(panel, "new_game", {260, 48}, {480, 60}, 40).bold = true;
-  KeyLabel(panel, "number_of_players", {215, 115}, {370, 44}, 28, TextAlign::Left);
-  engine::Text& value = Label(panel, "NumberOfPlayersValue", "4", {445, 115}, {70, 44}, 30, TextAlign::Left);
+  KeyLabel(panel, "new_game", {260, 40}, {480, 56}, 38).bold = true;
+  KeyLabel(panel, "number_of_players", {215, 96}, {370, 40}, 26, TextAlign::Left);
+  engine::Text& value = Label(panel, "NumberOfPlayersValue", "4", {445, 96}, {70, 40}, 28, TextAlign::Left);
   value.bold = true;
   // Whole steps, so that the label and the stored count always agree.
-  engine::Slider& players = Slider(panel, "NumberOfPlayersSlider", 2, 4, true, {260, 165}, 440);
-  KeyLabel(panel, "difficulty", {260, 230}, {460, 44}, 28);
-  engine::Slider& difficulty = Slider(panel, "DifficultySlider", 0, 1, false, {260, 280}, 440);
-  KeyLabel(panel, "easy", {140, 322}, {200, 36}, 22, TextAlign::Left);
-  KeyLabel(panel, "hard", {380, 322}, {200, 36}, 22, TextAlign::Right);
-  KeyLabel(panel, "opponents", {105, 385}, {170, 44}, 28, TextAlign::Left);
-  engine::Button& classic = KeyButton(panel, "ClassicOpponentsButton", "opponents_classic", {290, 385});
-  engine::Button& strong = KeyButton(panel, "StrongOpponentsButton", "opponents_strong", {430, 385});
+  engine::Slider& players = Slider(panel, "NumberOfPlayersSlider", 2, 4, true, {260, 136}, 440);
+  KeyLabel(panel, "difficulty", {260, 186}, {460, 40}, 26);
+  engine::Slider& difficulty = Slider(panel, "DifficultySlider", 0, 1, false, {260, 224}, 440);
+  KeyLabel(panel, "easy", {140, 258}, {200, 32}, 20, TextAlign::Left);
+  KeyLabel(panel, "hard", {380, 258}, {200, 32}, 20, TextAlign::Right);
+  // What the slider really changes, so that nobody expects stronger opponents from it.
+  KeyLabel(panel, "difficulty_meaning", {260, 288}, {480, 30}, 17);
+  KeyLabel(panel, "speed", {260, 330}, {460, 40}, 26);
+  // Three whole steps: slow, the normal pace, fast.
+  engine::Slider& speed = Slider(panel, "SpeedSlider", 0, 2, true, {260, 368}, 440);
+  KeyLabel(panel, "slow", {140, 402}, {200, 32}, 20, TextAlign::Left);
+  KeyLabel(panel, "fast", {380, 402}, {200, 32}, 20, TextAlign::Right);
+  KeyLabel(panel, "opponents", {105, 465}, {170, 44}, 26, TextAlign::Left);
+  engine::Button& classic = KeyButton(panel, "ClassicOpponentsButton", "opponents_classic", {290, 465});
+  engine::Button& strong = KeyButton(panel, "StrongOpponentsButton", "opponents_strong", {430, 465});
   auto& controller = panel.AddComponentWith<GameConfigDialogController>([&](GameConfigDialogController& c) {
     c.numberOfPlayerSlider = &players;
     c.numberOfPlayersValue = &value;
     c.difficultySlider = &difficulty;
+    c.speedSlider = &speed;
     c.classicOpponentsButton = &classic;
     c.strongOpponentsButton = &strong;
   });
   players.onValueChanged.AddListener([&controller](float) { controller.NumberOfPlayersChanged(); });
   difficulty.onValueChanged.AddListener([&controller](float) { controller.DifficultyChanged(); });
+  speed.onValueChanged.AddListener([&controller](float) { controller.SpeedChanged(); });
   classic.onClick.AddListener([&controller] { controller.ClassicOpponentsChosen(); });
   strong.onClick.AddListener([&controller] { controller.StrongOpponentsChosen(); });
   return controller;
@@ -102,7 +111,7 @@ GameConfigDialogController& BuildGameConfigPanel(engine::SceneObject& canvas, Ve
 
 GameSettingsController& BuildGameSettingsPanel(engine::SceneObject& canvas, Vector2 offset, Color defaultBackground) {
   engine::SceneObject& panel = Panel(canvas, "GameSettings", offset).object();
-  BilingualLabel(panel, "Settings", "Einstellungen", {260, 48}, {480, 60}, 40).bold = true;
+  BilingualLabel(panel, "Settings", "Einstellungen", {260, 40}, {480, 56}, 38).bold = true;
   BilingualLabel(panel, "Background colour", "Hintergrundfarbe", {260, 110}, {480, 40}, 26);
   engine::ColorPicker& picker = ui::CreateColorPicker(panel, "ColorPicker");
   PlaceFromTopLeft(ui::Layout(picker), {160, 265}, {260, 230});

@@ -56,7 +56,7 @@ void GameController::Start() {
 engine::Routine GameController::StartUp() {
   co_await engine::WaitForSeconds(0.1);
   UpdateState();
-  co_await engine::WaitForSeconds(1.0);
+  co_await engine::WaitForSeconds(computerStartPause);
   if (gameState && gameState->playerOnTurn != 0) StartAiRound();
 }
 

@@ -62,6 +62,8 @@ class GameController : public engine::Behaviour {
   AnimatedCounterController* scoreCounter = nullptr;
   engine::CanvasGroup* undoButton = nullptr;
   float cardAnimationDuration = 0.4f;
+  // The pause between the first refresh of the scene and a computer player's first move.
+  float computerStartPause = 1.0f;
 
   GameController();
   ~GameController() override;

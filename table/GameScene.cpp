@@ -6,6 +6,7 @@
 
 #include "menus/BackgroundImageController.h"
 #include "menus/BackgroundImages.h"
+#include "menus/GameConfigDialogController.h"
 #include "menus/I18nText.h"
 #include "menus/records/AvatarImages.h"
 #include "menus/jokers/BonusManager.h"
@@ -354,6 +355,10 @@ void BuildGameScene(engine::World&) {
 
   auto& controllerObject = engine::SceneObject::Create("GameController");
   auto& table = controllerObject.AddComponent<GameController>();
+  // The chosen pace stretches or shortens every card move and the computer's pause.
+  const float pace = GameConfigDialogController::SpeedFactor();
+  table.cardAnimationDuration *= pace;
+  table.computerStartPause *= pace;
   cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&table] { table.ShowMainMenu(); });
   table.cardTemplate = &CardController::BuildTemplate(controllerObject);
   table.cardTemplate->object().SetActive(false);

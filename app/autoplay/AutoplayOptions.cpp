@@ -12,7 +12,8 @@ const char* const kAutoplayUsage =
     "    --games N     games to play (default 1)\n"
     "    --seed S      fixes every random generator, so that a run can be replayed\n"
     "                  (default: from the clock; the summary names it)\n"
-    "    --trace FILE  every state shown during computer turns, one JSON line each\n";
+    "    --trace FILE  every state shown during computer turns, one JSON line each\n"
+    "    --speed PACE  fast, normal or slow: the pace of the card moves (default normal)\n";
 
 namespace {
 
@@ -25,19 +26,28 @@ bool ParseNumber(std::string_view text, T min, T& value) {
   return true;
 }
 
+bool ParseSpeed(std::string_view text, std::optional<GameConfigDialogController::Speed>& speed) {
+  using Speed = GameConfigDialogController::Speed;
+  if (text == "fast") speed = Speed::Fast;
+  else if (text == "normal") speed = Speed::Normal;
+  else if (text == "slow") speed = Speed::Slow;
+  else return false;
+  return true;
+}
+
 }  // namespace
 
 AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
   AutoplayArguments result;
   AutoplayOptions& o = result.options;
-  bool runOption = false;  // --games, --seed or --trace seen
+  bool runOption = false;  // --games, --seed, --trace or --speed seen
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--autoplay") {
       o.enabled = true;
       continue;
     }
-    if (arg != "--games" && arg != "--seed" && arg != "--trace") {
+    if (arg != "--games" && arg != "--seed" && arg != "--trace" && arg != "--speed") {
       result.rest.push_back(args[i]);
       continue;
     }
@@ -54,6 +64,8 @@ AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
       uint64_t seed = 0;
       good = ParseNumber(value, uint64_t{0}, seed);
       o.seed = seed;
+    } else if (arg == "--speed") {
+      good = ParseSpeed(value, o.speed);
     } else {
       good = !value.empty();
       o.traceFile = std::string(value);
@@ -63,7 +75,7 @@ AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
       return result;
     }
   }
-  if (runOption && !o.enabled) result.error = "--games, --seed and --trace belong to --autoplay";
+  if (runOption && !o.enabled) result.error = "--games, --seed, --trace and --speed belong to --autoplay";
   return result;
 }
 

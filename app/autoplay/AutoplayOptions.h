@@ -1,4 +1,5 @@
-// The command line of an autoplay run: --autoplay [--games N] [--seed S] [--trace FILE]. The
+// The command line of an autoplay run: --autoplay [--games N] [--seed S] [--trace FILE]
+// [--speed fast|normal|slow]. The
 // other arguments are the program's and the engine's.
 #pragma once
 
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "menus/GameConfigDialogController.h"
+
 namespace rummy::autoplay {
 
 struct AutoplayOptions {
@@ -14,6 +17,8 @@ struct AutoplayOptions {
   int32_t games = 1;
   std::optional<uint64_t> seed;  // none: taken from the clock
   std::optional<std::string> traceFile;
+  // The pace of the table for the run; none keeps the store's default, the normal pace.
+  std::optional<GameConfigDialogController::Speed> speed;
 };
 
 struct AutoplayArguments {

@@ -39,6 +39,7 @@ AutoplaySession::AutoplaySession(AutoplayOptions options, std::ostream& out, std
   // default settings), and the player's own saved game and records stay as they are.
   _preferencesFolder = NewPreferencesFolder();
   engine::PlayerPrefs::UseFile((std::filesystem::path(_preferencesFolder) / "prefs.sqlite3").string());
+  if (_options.speed) GameConfigDialogController::SetGameSpeed(*_options.speed);
   if (_options.traceFile) {
     _trace = std::make_unique<std::ofstream>(*_options.traceFile);
     if (!*_trace) {

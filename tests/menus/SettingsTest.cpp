@@ -68,6 +68,8 @@ TEST_F(SettingsTest, TheDialogStartsFromTheStoredValues) {
   EXPECT_EQ(dialog.numberOfPlayerSlider->value(), 2);
   EXPECT_EQ(dialog.numberOfPlayersValue->text, "2");
   EXPECT_EQ(dialog.difficultySlider->value(), 0.5f);
+  // The pace starts in the middle, the normal pace, while nothing is stored.
+  EXPECT_EQ(dialog.speedSlider->value(), 1);
 }
 
 TEST_F(SettingsTest, TapsOnTheMenuPanelsChangeTheStoredValues) {
@@ -81,6 +83,9 @@ TEST_F(SettingsTest, TapsOnTheMenuPanelsChangeTheStoredValues) {
   // Right end of the difficulty slider: hard.
   const engine::Rect difficulty = RectOf("DifficultySlider");
   input.Tap({difficulty.xMax() - 1, difficulty.center().y});
+  // Left end of the speed slider: slow.
+  const engine::Rect speed = RectOf("SpeedSlider");
+  input.Tap({speed.x + 2, speed.center().y});
   // The middle of the volume slider: half volume, applied at once.
   const engine::Rect volume = RectOf("VolumeSlider");
   input.Tap({volume.center().x, volume.center().y});
@@ -91,6 +96,7 @@ TEST_F(SettingsTest, TapsOnTheMenuPanelsChangeTheStoredValues) {
   EXPECT_EQ(GameConfigDialogController::NumberOfPlayers(), 2);
   EXPECT_EQ(t.world.Find("NumberOfPlayersValue")->GetComponent<engine::Text>()->text, "2");
   EXPECT_NEAR(GameConfigDialogController::Difficulty(), 1.0f, 0.01f);
+  EXPECT_EQ(GameConfigDialogController::GameSpeed(), GameConfigDialogController::Speed::Slow);
   EXPECT_NEAR(GameSettingsController::AudioVolume(), 0.5f, 0.01f);
   EXPECT_NEAR(engine::Audio::volume(), 0.5f, 0.01f);
   EXPECT_EQ(PlayerPrefs::GetFloat("color_a"), 1.0f);

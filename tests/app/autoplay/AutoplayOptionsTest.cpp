@@ -21,12 +21,13 @@ std::vector<std::string> Rest(const AutoplayArguments& taken) { return {taken.re
 TEST(AutoplayOptions, TakesItsOwnAndLeavesTheRestInOrder) {
   const AutoplayArguments taken =
       Take({"rummy", "--headless", "--autoplay", "--games", "20", "--seed", "18446744073709551615", "--unpaced",
-            "--trace", "t.jsonl"});
+            "--trace", "t.jsonl", "--speed", "fast"});
   ASSERT_EQ(taken.error, "");
   EXPECT_TRUE(taken.options.enabled);
   EXPECT_EQ(taken.options.games, 20);
   EXPECT_EQ(taken.options.seed, 18446744073709551615ull);
   EXPECT_EQ(taken.options.traceFile, "t.jsonl");
+  EXPECT_EQ(taken.options.speed, GameConfigDialogController::Speed::Fast);
   EXPECT_EQ(Rest(taken), (std::vector<std::string>{"rummy", "--headless", "--unpaced"}));
 }
 
@@ -36,6 +37,7 @@ TEST(AutoplayOptions, DefaultsToOneGameWithASeedFromTheClock) {
   EXPECT_EQ(taken.options.games, 1);
   EXPECT_FALSE(taken.options.seed);
   EXPECT_FALSE(taken.options.traceFile);
+  EXPECT_FALSE(taken.options.speed);
   EXPECT_FALSE(Take({"rummy", "--headless"}).options.enabled);
 }
 
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"rummy", "--autoplay", "--seed", "-1"}, "bad value for --seed: '-1'"},
                       BadCase{{"rummy", "--autoplay", "--trace", ""}, "bad value for --trace: ''"},
                       BadCase{{"rummy", "--autoplay", "--games"}, "--games needs a value"},
-                      BadCase{{"rummy", "--games", "3"}, "--games, --seed and --trace belong to --autoplay"}));
+                      BadCase{{"rummy", "--autoplay", "--speed", "quick"}, "bad value for --speed: 'quick'"},
+                      BadCase{{"rummy", "--games", "3"}, "--games, --seed, --trace and --speed belong to --autoplay"}));
 
 }  // namespace
 }  // namespace rummy::autoplay
