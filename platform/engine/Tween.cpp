@@ -177,6 +177,12 @@ void TweenManager::Advance(float dt, int64_t frame) {
   std::erase_if(running_, [](const Running& r) { return r.tween->nested() || !r.tween->IsActive(); });
 }
 
+void TweenManager::KillAll() {
+  const auto current = std::move(running_);
+  running_.clear();
+  for (const auto& r : current) r.tween->Kill();
+}
+
 void TweenManager::KillTarget(const void* target, bool complete) {
   const auto current = running_;
   for (const auto& r : current)

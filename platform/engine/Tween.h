@@ -138,6 +138,8 @@ class TweenManager {
   void Advance(float dt, int64_t frame);
   // Stops every animation with this target; `complete` jumps them to their end first.
   void KillTarget(const void* target, bool complete = false);
+  // Stops every animation without completing it: their callbacks never run.
+  void KillAll();
 
  private:
   struct Running {

@@ -181,6 +181,9 @@ void World::Step() {
 void World::SwitchScene() {
   if (!pendingScene_) return;
   const std::string name = std::exchange(pendingScene_, std::nullopt).value();
+  // The scene's animations end with it, as its timed sequences do: a callback of one would
+  // otherwise run on the views that have just been destroyed.
+  tweens_.KillAll();
   auto old = std::move(roots_);
   roots_.clear();
   for (auto& root : old) root->Destroy();

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Tween.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {
@@ -86,6 +87,23 @@ TEST(Scene, ASceneChangeHappensAtTheNextFrameAndKeepsPersistentObjects) {
   EXPECT_EQ(built, 2);
   EXPECT_EQ(t.world.roots().size(), 1u);
   EXPECT_EQ(t.world.Find("kept"), &kept);
+}
+
+TEST(Scene, TheAnimationsOfASceneEndWithItAndTheirCallbacksNeverRun) {
+  TestWorld t;
+  t.world.RegisterScene("A", [](engine::World&) { engine::SceneObject::Create("scene object"); });
+  t.world.LoadScene("A");
+  t.Frames(1);
+  // A refresh of the left scene: a move, then a callback on the scene's views.
+  bool called = false;
+  auto sequence = engine::Tweens::NewSequence();
+  sequence->Insert(0, engine::Tweens::Move(*t.world.Find("scene object"), {1, 0, 0}, 0.5f));
+  sequence->AppendCallback([&called] { called = true; });
+  t.Frames(2);
+  t.world.LoadScene("A");
+  t.Frames(60);
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(sequence->IsActive());
 }
 
 TEST(Scene, AnUnknownSceneIsLoggedAndNothingChanges) {
