@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "rules/GameState.h"
+
 namespace rummy {
 
 using core::Card;
@@ -75,6 +77,26 @@ std::vector<std::vector<Card>> MeldsInHand(const std::vector<Card>& hand) {
   AddSets(grid, jokers, melds);
   AddRuns(grid, jokers, melds);
   return melds;
+}
+
+std::vector<Card> ArrangedHand(const std::vector<Card>& hand) {
+  std::vector<Card> rest = hand;
+  std::vector<Card> arranged;
+  arranged.reserve(hand.size());
+  for (;;) {
+    const std::vector<std::vector<Card>> melds = MeldsInHand(rest);
+    const auto longest = std::max_element(melds.begin(), melds.end(),
+                                          [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    if (longest == melds.end()) break;
+    for (const Card& card : *longest) {
+      const auto at = std::find_if(rest.begin(), rest.end(), [&card](const Card& c) { return c.id == card.id; });
+      rest.erase(at);
+      arranged.push_back(card);
+    }
+  }
+  core::GameState::GroupCardsByColor(rest);
+  arranged.insert(arranged.end(), rest.begin(), rest.end());
+  return arranged;
 }
 
 }  // namespace rummy

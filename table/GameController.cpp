@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdMediator.h"
+#include "ai/Melds.h"
 #include "core/IOUtils.h"
 #include "rules/SavedForm.h"
 #include "core/Log.h"
@@ -186,6 +187,7 @@ int GameController::SortType() { return engine::PlayerPrefs::GetInt(SORT_KEY, 0)
 void GameController::SetSortType(int value) { engine::PlayerPrefs::SetInt(SORT_KEY, value); }
 
 void GameController::ToggleSortType() {
+  engine::PlayerPrefs::SetInt(ARRANGE_KEY, 0);
   SetSortType((SortType() + 1) % 2);
   UpdateState();
 }
@@ -193,11 +195,22 @@ void GameController::ToggleSortType() {
 void GameController::SortCards() {
   if (!gameState) return;
   std::vector<core::Card>& hand = gameState->players[0].cards;
+  if (HandArranged()) {
+    hand = ArrangedHand(hand);
+    return;
+  }
   switch (SortType()) {
     case 0: GameState::GroupCardsByColor(hand); break;
     case 1: GameState::OrderCardsAskending(hand); break;
     default: break;
   }
+}
+
+bool GameController::HandArranged() { return engine::PlayerPrefs::GetInt(ARRANGE_KEY, 0) == 1; }
+
+void GameController::ArrangeCards() {
+  engine::PlayerPrefs::SetInt(ARRANGE_KEY, 1);
+  UpdateState();
 }
 
 CardController& GameController::GetCardElementByCardId(int32_t cardId) {

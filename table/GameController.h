@@ -86,6 +86,11 @@ class GameController : public engine::Behaviour {
   static void SetSortType(int value);
   void ToggleSortType();
   void SortCards();
+  // ---- the arranged hand: the melds it holds first, kept as an order until the next sort ----
+  // "arrange_hand", 1 while the hand is arranged; the sort control ends it.
+  static constexpr const char* ARRANGE_KEY = "arrange_hand";
+  static bool HandArranged();
+  void ArrangeCards();
   // ---- the card views, one per card id ----
   CardController& GetCardElementByCardId(int32_t cardId);
   CardController& GetCardElement(const core::Card& card);

@@ -25,6 +25,9 @@
 #include "menus/DialogBuilder.h"
 #include "table/DispensedCardsController.h"
 #include "table/GameOverDialogController.h"
+#include "table/HintController.h"
+#include "table/KeyHelpPanel.h"
+#include "table/KeyboardPlay.h"
 #include "table/GameController.h"
 #include "table/OtherPlayerController.h"
 #include "table/PlayerAvatarImageController.h"
@@ -287,7 +290,14 @@ void BuildOpponents(engine::SceneObject& canvas, GameController& table) {
   }
 }
 
-void BuildControls(engine::SceneObject& canvas, GameController& table) {
+// The table's own controls, for the keyboard's shortcuts.
+struct TableControls {
+  engine::Button* undo = nullptr;
+  engine::Button* sort = nullptr;
+};
+
+TableControls BuildControls(engine::SceneObject& canvas, GameController& table) {
+  TableControls controls;
   auto& round = ui::CreateText(canvas, "Round", "", 26, kCaption);
   round.bold = true;
   ui::Layout(round).Place({1, 1}, {-150, -46}, {240, 40});
@@ -310,14 +320,66 @@ void BuildControls(engine::SceneObject& canvas, GameController& table) {
   auto& undoFade = undoGroup.object().AddComponent<engine::CanvasGroup>();
   undoFade.alpha = 0;
   undoFade.interactable = false;
-  KeyButton(undoGroup.object(), "undo", {1, 0}, {-200, 104}, {120, 48}).onClick.AddListener([&table] {
-    table.GoBackHistory();
-  });
+  controls.undo = &KeyButton(undoGroup.object(), "undo", {1, 0}, {-200, 104}, {120, 48});
+  controls.undo->onClick.AddListener([&table] { table.GoBackHistory(); });
   table.undoButton = &undoFade;
-  KeyButton(canvas, "sort_cards", {1, 0}, {-72, 104}, {120, 48}).onClick.AddListener([&table] {
-    table.ToggleSortType();
-  });
+  controls.sort = &KeyButton(canvas, "sort_cards", {1, 0}, {-72, 104}, {120, 48});
+  controls.sort->onClick.AddListener([&table] { table.ToggleSortType(); });
   KeyButton(canvas, "menu", {1, 0}, {-72, 44}, {120, 48}).onClick.AddListener([&table] { table.ShowMainMenu(); });
+  return controls;
+}
+
+engine::RectTransform& Mark(engine::SceneObject& parent, const std::string& name, Color color, int thickness) {
+  auto& mark = Frame(parent, name, color, thickness);
+  mark.object().SetActive(false);
+  return ui::Layout(mark);
+}
+
+// The hint, the arranged hand, the key overlay and the keyboard's play, over the table's
+// own controls.
+void BuildComfortControls(engine::SceneObject& canvas, GameController& table, const TableControls& controls) {
+  const Color kHintInk{0.35f, 0.85f, 1.0f, 1};
+  auto& marks = ui::CreateRect(canvas, "Marks");
+  marks.Stretch();
+  auto& stock = *table.cardStockPile->object().GetComponent<engine::RectTransform>();
+  auto& discard = *table.discardPile->object().GetComponent<engine::RectTransform>();
+
+  auto& bubble = ui::CreatePanel(canvas, "Hint bubble", {0.05f, 0.12f, 0.20f, 0.88f});
+  bubble.raycastTarget = false;
+  ui::Layout(bubble).Place({0.5f, 0}, {-70, 250}, {700, 44});
+  auto& line = ui::CreateText(bubble.object(), "Hint line", "", 22, Color::White());
+  ui::Layout(line).Stretch(6);
+  bubble.object().SetActive(false);
+  auto& hints = canvas.AddComponentWith<HintController>([&](HintController& h) {
+    h.table = &table;
+    h.bubble = &bubble.object();
+    h.line = &line;
+    for (int i = 0; i < 5; ++i) h.cardMarks.push_back(&Mark(marks.object(), "Hint card", kHintInk, 4));
+    h.placeMark = &Mark(marks.object(), "Hint place", kHintInk, 5);
+    h.stockPile = &stock;
+    h.discardPile = &discard;
+  });
+  // Beside the dispensed pile, clear of the hand and of the controls along the bottom.
+  auto& hint = KeyButton(canvas, "hint", {1, 1}, {-53, -370}, {96, 44});
+  hint.onClick.AddListener([&hints] { hints.ShowHint(); });
+  auto& arrange = KeyButton(canvas, "arrange", {1, 1}, {-53, -425}, {96, 44});
+  arrange.onClick.AddListener([&table] { table.ArrangeCards(); });
+
+  engine::SceneObject& help = BuildKeyHelpPanel(canvas);
+  auto& helpButton = ui::CreateButton(canvas, "Key help button", "?", kButton);
+  ui::Layout(helpButton).Place({1, 1}, {-245, -400}, {44, 44});
+  helpButton.onClick.AddListener([&help] { help.SetActive(!help.activeInHierarchy()); });
+
+  canvas.AddComponentWith<KeyboardPlay>([&](KeyboardPlay& k) {
+    k.table = &table;
+    k.targetMark = &Mark(marks.object(), "Keyboard place", kGlow, 5);
+    k.cardMark = &Mark(marks.object(), "Keyboard card", kGlow, 3);
+    k.stockPile = &stock;
+    k.discardPile = &discard;
+    k.shortcuts = {{engine::Key::Undo, controls.undo}, {engine::Key::Backspace, controls.undo},
+                   {engine::Key::S, controls.sort},    {engine::Key::A, &arrange},
+                   {engine::Key::H, &hint},            {engine::Key::Help, &helpButton}};
+  });
 }
 
 void BuildRoundEndDialog(engine::SceneObject& canvas, GameController& table) {
@@ -368,7 +430,7 @@ void BuildGameScene(engine::World&) {
   BuildHand(canvas, behind, table);
   BuildPiles(canvas, behind, table);
   BuildGroupViews(canvas, behind, table);
-  BuildControls(canvas, table);
+  const TableControls controls = BuildControls(canvas, table);
   auto& labels = ui::CreateRect(canvas, "Points labels");
   labels.Stretch();
   table.earned_points_template = &ScoredCardPointsController::BuildTemplate(labels.object());
@@ -376,6 +438,7 @@ void BuildGameScene(engine::World&) {
   jokers.onBonusGrantedEvent.AddListener([&table] { table.GiveJokerToPlayer(); });
   jokers.jokerAccepted = [&table] { return table.AcceptsJoker(); };
   table.bonusJokerReturned.AddListener([&jokers] { jokers.BonusPurchased(1); });
+  BuildComfortControls(canvas, table, controls);
   BuildRoundEndDialog(canvas, table);
 }
 

@@ -38,13 +38,23 @@ std::shared_ptr<engine::Tween> PlayerCardsController::LayoutCards(const std::vec
   return sequence;
 }
 
-void PlayerCardsController::OnPointerClick(engine::Vector2 tap) {
+bool PlayerCardsController::TakesChoices() {
   const GameController* table = GameController::instance;
-  if (!table || !table->LocalPlayerOnTurn() || !table->gameState->currentPlayerHasCardTaken) return;
+  return table && table->LocalPlayerOnTurn() && table->gameState->currentPlayerHasCardTaken;
+}
+
+bool PlayerCardsController::ChooseCard(CardController& card) {
+  if (!TakesChoices()) return false;
+  card.TriggerSelect(true);
+  return true;
+}
+
+void PlayerCardsController::OnPointerClick(engine::Vector2 tap) {
+  if (!TakesChoices()) return;
   const engine::Vector3 world = engine::Camera::main()->ScreenToWorldPoint({tap.x, tap.y, 0});
   engine::Collider2D* hit = engine::Physics2D::OverlapPoint({world.x, world.y});
   if (!hit) return;
-  if (auto* card = hit->object().GetComponent<CardController>()) card->TriggerSelect(true);
+  if (auto* card = hit->object().GetComponent<CardController>()) ChooseCard(*card);
 }
 
 }  // namespace rummy

@@ -17,6 +17,10 @@ class PlayerCardsController : public engine::Behaviour, public ICardLayout {
   // A tap on the hand area at a screen position: selects, deselects or switches the card there
   // once the local player has taken the card of the turn.
   void OnPointerClick(engine::Vector2 tap);
+  // Selects, deselects or switches to `card` as a tap on it does; false, with nothing changed,
+  // while the hand takes no choice (no card taken yet, or not the local player's turn).
+  bool ChooseCard(CardController& card);
+  static bool TakesChoices();
 };
 
 }  // namespace rummy

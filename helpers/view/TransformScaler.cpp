@@ -36,6 +36,7 @@ void TransformScaler::Minimize() { ScaleTo({0, 0, object().localScale.z}, minimi
 
 void TransformScaler::ScaleTo(engine::Vector3 scale, float duration) {
   StopCoroutine(_scaling);
+  _targetX = scale.x;
   _scaling = StartCoroutine(Scale(object(), scale, duration));
 }
 

@@ -18,6 +18,8 @@ class TransformScaler : public engine::Behaviour {
   void Minimize();
   // Cancels a running scale animation and starts this one from the current scale.
   void ScaleTo(engine::Vector3 scale, float duration);
+  // Shown or growing: the last scale asked for is not nothing.
+  bool Offered() const { return _targetX > 0; }
 
  protected:
   void Update() override;
@@ -25,4 +27,5 @@ class TransformScaler : public engine::Behaviour {
  private:
   std::optional<BooleanStateMachine> _state;
   engine::RoutineHandle _scaling;
+  float _targetX = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/engine/World.h"
 #include "table/GameController.h"
 #include "table/GameSummaryController.h"
+#include "table/HintController.h"
 
 namespace rummy {
 
@@ -23,6 +24,7 @@ void MainMenuController::Start() {
 void MainMenuController::StartNewGame() {
   _loadedState = core::GameState::NewGameState(GameConfigDialogController::NumberOfPlayers());
   PlayerStatisticsController::IncGamesStarted();
+  HintController::ResetHintsUsed();
   SaveState(&*_loadedState);
   GameController::stateToPlay = _loadedState;
   SceneLoader::LoadGameScene();

@@ -17,7 +17,9 @@ class Collider2D;
 class World;
 class Component;
 
-enum class Key { Escape };
+// The keys the scenes react to. Escape is also the phone's back button; Undo and Help are what
+// the platform offers for them (Ctrl+Z, and F1 or "?", on a desktop).
+enum class Key { Escape, Left, Right, Up, Down, Enter, Space, Backspace, Undo, Help, A, H, S };
 
 class Input {
  public:

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "core/Log.h"
@@ -93,6 +95,34 @@ struct Application::Sdl {
 };
 
 namespace {
+
+// The key of the game that a key press stands for; none for keys the game has no use for.
+// Held keys repeat only where repeating helps (moving a choice along the hand).
+std::optional<Key> KeyOf(const SDL_KeyboardEvent& key) {
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  switch (key.keysym.sym) {
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: break;
+  }
+  if (key.repeat) return std::nullopt;
+  switch (key.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_F1: return Key::Help;
+    case SDLK_z: return ctrl ? std::optional<Key>(Key::Undo) : std::nullopt;
+    case SDLK_a: return ctrl ? std::nullopt : std::optional<Key>(Key::A);
+    case SDLK_h: return ctrl ? std::nullopt : std::optional<Key>(Key::H);
+    case SDLK_s: return ctrl ? std::nullopt : std::optional<Key>(Key::S);
+    default: return std::nullopt;
+  }
+}
 
 constexpr const char* kNoDisplay =
     "No display to open a window on: start with --headless to play without one, or under xvfb-run";
@@ -229,8 +259,11 @@ void Application::PollEvents() {
         if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(at(e.button.x, e.button.y));
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-          input.KeyDown(Key::Escape);
+        if (auto key = KeyOf(e.key)) input.KeyDown(*key);
+        break;
+      case SDL_TEXTINPUT:
+        // "?" lies on different keys in different layouts; the typed text tells it.
+        if (std::string_view(e.text.text) == "?") input.KeyDown(Key::Help);
         break;
       default: break;  // touches arrive as mouse events too (SDL's default)
     }

@@ -42,7 +42,7 @@ TEST(MenuLook, TheMenuShowsItsPanelsAndTextsWhereTheLayoutPutsThem) {
   EXPECT_TRUE(Near(picture.At(10, 10), table));
   EXPECT_TRUE(Near(picture.At(1270, 710), table));
   const Color panel{0.97f * 0.96f + 0.11f * 0.04f, 0.96f * 0.96f + 0.40f * 0.04f, 0.92f * 0.96f + 0.24f * 0.04f, 1};
-  EXPECT_TRUE(Near(picture.At(355, 130), panel));  // inside the left panel, below its labels
+  EXPECT_TRUE(Near(picture.At(355, 92), panel));  // inside the left panel, below its labels
   EXPECT_TRUE(Near(picture.At(640, 360), table));  // the gap between the panels
   auto& world = app.world();
   EXPECT_GT(InkPixels(picture, *world.Find("Title"), Color::White()), 500);

@@ -1,0 +1,109 @@
+#include "table/HintController.h"
+
+#include <algorithm>
+
+#include "ai/TableView.h"
+#include "menus/I18nText.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/SceneObject.h"
+#include "table/CardController.h"
+#include "table/CardGroupController.h"
+#include "table/GameController.h"
+#include "table/ScreenMarks.h"
+
+namespace rummy {
+namespace {
+
+constexpr const char* kHintsUsedKey = "hints_used";
+std::string LineFor(const TurnHint& hint) {
+  using Kind = TurnHint::Kind;
+  switch (hint.kind) {
+    case Kind::TakeStock: return I18nText::GetI18nString("hint_take_stock");
+    case Kind::TakeDiscardPile: return I18nText::GetI18nString("hint_take_discard");
+    case Kind::BeginGroup: return I18nText::GetI18nString("hint_new_group");
+    case Kind::AddToGroup:
+      return I18nText::GetI18nString(hint.end == core::CardGroup::AddType::Prepend ? "hint_add_front" : "hint_add_end");
+    case Kind::SwapJoker: return I18nText::GetI18nString("hint_swap_joker");
+    case Kind::Discard: return I18nText::GetI18nString("hint_discard");
+    case Kind::None: break;
+  }
+  return I18nText::GetI18nString("hint_none");
+}
+
+}  // namespace
+
+int HintController::HintsUsed() { return engine::PlayerPrefs::GetInt(kHintsUsedKey, 0); }
+void HintController::ResetHintsUsed() { engine::PlayerPrefs::SetInt(kHintsUsedKey, 0); }
+
+void HintController::ShowHint() {
+  if (!table || !table->LocalPlayerOnTurn() || table->gameState->IsRoundOver()) return;
+  _hint = NextStepHint(TableView::Of(*table->gameState));
+  _shown = true;
+  _shownFor = TableSignature();
+  engine::PlayerPrefs::SetInt(kHintsUsedKey, HintsUsed() + 1);
+  if (line) line->text = LineFor(_hint);
+  if (bubble) bubble->SetActive(true);
+  PlaceMarks();
+}
+
+std::string HintController::TableSignature() const {
+  if (!table || !table->gameState) return {};
+  const core::GameState& state = *table->gameState;
+  std::string signature = std::to_string(state.playerOnTurn) + (state.currentPlayerHasCardTaken ? "t" : "f");
+  for (const core::Card& card : state.players[0].cards) signature += " " + std::to_string(card.id);
+  for (const core::CardGroup& group : state.groups) signature += " g" + std::to_string(group.cards.size());
+  return signature;
+}
+
+void HintController::Update() {
+  if (!_shown) return;
+  if (TableSignature() != _shownFor) {
+    Hide();
+    return;
+  }
+  PlaceMarks();  // the cards may still be moving, or the window may have a new size
+}
+
+void HintController::Hide() {
+  _shown = false;
+  if (bubble) bubble->SetActive(false);
+  for (engine::RectTransform* mark : cardMarks) mark->object().SetActive(false);
+  if (placeMark) placeMark->object().SetActive(false);
+}
+
+void HintController::PlaceMarks() {
+  using Kind = TurnHint::Kind;
+  std::vector<int32_t> cards = _hint.groupCardIds;
+  if (cards.empty() && _hint.cardId > 0) cards.push_back(_hint.cardId);
+  for (std::size_t i = 0; i < cardMarks.size(); ++i) {
+    if (i < cards.size())
+      FrameScreenRect(*cardMarks[i], ScreenRectOf(table->GetCardElementByCardId(cards[i])));
+    else
+      cardMarks[i]->object().SetActive(false);
+  }
+  if (!placeMark) return;
+  const engine::RectTransform* place = nullptr;
+  switch (_hint.kind) {
+    case Kind::TakeStock: place = stockPile; break;
+    case Kind::TakeDiscardPile:
+    case Kind::Discard: place = discardPile; break;
+    case Kind::BeginGroup: {
+      const auto free = std::find_if(table->cardGroups.begin(), table->cardGroups.end(),
+                                     [](const CardGroupController* view) { return view->cardGroupId <= 0; });
+      if (free != table->cardGroups.end()) place = (*free)->object().GetComponent<engine::RectTransform>();
+      break;
+    }
+    case Kind::AddToGroup:
+    case Kind::SwapJoker:
+      for (const CardGroupController* view : table->cardGroups)
+        if (view->cardGroupId == _hint.groupId) place = view->object().GetComponent<engine::RectTransform>();
+      break;
+    case Kind::None: break;
+  }
+  if (place)
+    FrameScreenRect(*placeMark, place->worldRect());
+  else
+    placeMark->object().SetActive(false);
+}
+
+}  // namespace rummy

@@ -1,0 +1,90 @@
+// The hint for the local player: the next step of the strong opponent's plan, made on what the
+// player sees, so the same for every stock order and every content of the other hands.
+#include "ai/TurnHint.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TestTable.h"
+
+namespace rummy {
+namespace {
+
+using testing::TestTable;
+using Kind = TurnHint::Kind;
+
+struct HintCase {
+  const char* name;
+  const char* hand;
+  const char* discardPile;
+  std::vector<const char*> groups;
+  bool cardTaken;
+  Kind expected;
+};
+
+TestTable LocalPlayerTable(const HintCase& c, const char* stock, const char* otherHand) {
+  TestTable table;
+  table.state.playerOnTurn = 0;
+  table.Hand(c.hand).DiscardPile(c.discardPile).Stock(stock);
+  for (const char* group : c.groups) table.Group(group);
+  table.state.players[1].cards = table.Cards(otherHand);
+  table.state.currentPlayerHasCardTaken = c.cardTaken;
+  return table;
+}
+
+class TurnHintCases : public ::testing::TestWithParam<HintCase> {};
+
+TEST_P(TurnHintCases, GivesTheStepThatTheViewCallsForWhateverTheStockAndTheOtherHandsHold) {
+  const HintCase& c = GetParam();
+  // Two tables that differ only in what the player cannot see; the ids of the seen cards are
+  // the same because both are made in the same order.
+  TestTable one = LocalPlayerTable(c, "R1 G2 B3 Y4 R8", "G9 G10 G11 B1 B1");
+  TestTable other = LocalPlayerTable(c, "J R6 R9 G5 Y12", "J J R7 R8 R9");
+  const core::GameState before = one.state.Clone();
+  const TurnHint hint = NextStepHint(TableView::Of(one.state));
+  EXPECT_EQ(hint.kind, c.expected);
+  EXPECT_EQ(hint, NextStepHint(TableView::Of(other.state)));
+  // Asking changes nothing.
+  EXPECT_EQ(testing::Text(one.state.players[0].cards), testing::Text(before.players[0].cards));
+  EXPECT_EQ(one.state.cardStock.size(), before.cardStock.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, TurnHintCases,
+    ::testing::Values(
+        HintCase{"DiscardPileCompletesARun", "R5 R6 B2 G9 Y11", "B8 R7", {}, false, Kind::TakeDiscardPile},
+        HintCase{"NothingOnTheDiscardPileHelps", "R5 R6 B2 G9 Y11", "B8 Y1", {}, false, Kind::TakeStock},
+        HintCase{"ARunInHandIsLaidOut", "R5 R6 R7 B2 G9", "B8", {}, true, Kind::BeginGroup},
+        HintCase{"ACardFitsAGroupOnTheTable", "G4 B2 Y9", "B8", {"G5 G6 G7"}, true, Kind::AddToGroup},
+        HintCase{"NothingToLayTheCardToDiscard", "R1 B5 Y9 G12", "B8", {}, true, Kind::Discard}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TurnHint, ANewGroupNamesAllItsCardsAndAnAdditionItsEnd) {
+  TestTable run;
+  run.state.playerOnTurn = 0;
+  run.Hand("B2 R5 R6 R7 G9").DiscardPile("B8").Stock("Y3");
+  run.state.currentPlayerHasCardTaken = true;
+  const TurnHint begin = NextStepHint(TableView::Of(run.state));
+  ASSERT_EQ(begin.kind, Kind::BeginGroup);
+  std::vector<int32_t> expected;
+  for (const auto& card : run.state.players[0].cards)
+    if (card.color == core::Card::Color::Red) expected.push_back(card.id);
+  std::vector<int32_t> named = begin.groupCardIds;
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, expected);
+  EXPECT_EQ(begin.cardId, begin.groupCardIds.front());
+
+  TestTable front;
+  front.state.playerOnTurn = 0;
+  front.Hand("G4 B2 Y9").DiscardPile("B8").Stock("Y3").Group("G5 G6 G7");
+  front.state.currentPlayerHasCardTaken = true;
+  const TurnHint add = NextStepHint(TableView::Of(front.state));
+  ASSERT_EQ(add.kind, Kind::AddToGroup);
+  EXPECT_EQ(add.groupId, front.state.groups[0].id);
+  EXPECT_EQ(add.end, core::CardGroup::AddType::Prepend);
+  EXPECT_EQ(add.cardId, front.state.players[0].cards[0].id);
+}
+
+}  // namespace
+}  // namespace rummy
