@@ -129,6 +129,11 @@ void CardController::TriggerSelect(bool moveBack) {
   if (table) table->cardSelected.Invoke(card);
 }
 
+void CardController::HoldAt(engine::Vector3 position) {
+  if (auto running = std::exchange(_currentTween, nullptr)) running->Kill(true);
+  object().SetPosition(position);
+}
+
 std::shared_ptr<engine::Tween> CardController::AnimateTransform(engine::Vector3 targetPosition,
                                                                 engine::Vector3 targetScale, float durationSeconds) {
   // Taken out first, so that a completion that starts a new animation is not overwritten.

@@ -57,6 +57,8 @@ class CardController : public engine::Behaviour {
   // Selects this card, or deselects it when it is the selected one (moving it back to where
   // it was when `moveBack`); selecting it first returns another selected card.
   void TriggerSelect(bool moveBack);
+  // A card held by a drag sits at this world point; a move it was making is completed first.
+  void HoldAt(engine::Vector3 position);
   // Completes the running animation first (the card jumps to its end and its completion runs),
   // then moves to the world position and scales to `targetScale` together, with the default
   // easing. The new animation becomes _currentTween and is returned for a layout's sequence.

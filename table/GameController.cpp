@@ -213,6 +213,12 @@ void GameController::ArrangeCards() {
   UpdateState();
 }
 
+void GameController::KeepHandOrder() {
+  engine::PlayerPrefs::SetInt(ARRANGE_KEY, 0);
+  constexpr int kUnsorted = 2;
+  SetSortType(kUnsorted);
+}
+
 CardController& GameController::GetCardElementByCardId(int32_t cardId) {
   if (auto found = _cardElements.find(cardId); found != _cardElements.end()) return *found->second;
   if (!cardTemplate) throw std::logic_error("The game table has no card template");

@@ -91,6 +91,9 @@ class GameController : public engine::Behaviour {
   static constexpr const char* ARRANGE_KEY = "arrange_hand";
   static bool HandArranged();
   void ArrangeCards();
+  // The hand stays in the order the player gave it (a sort value that sorts nothing) until
+  // the next sort.
+  static void KeepHandOrder();
   // ---- the card views, one per card id ----
   CardController& GetCardElementByCardId(int32_t cardId);
   CardController& GetCardElement(const core::Card& card);

@@ -25,6 +25,7 @@
 #include "menus/DialogBuilder.h"
 #include "table/DispensedCardsController.h"
 #include "table/GameOverDialogController.h"
+#include "table/HandDragArea.h"
 #include "table/HintController.h"
 #include "table/KeyHelpPanel.h"
 #include "table/KeyboardPlay.h"
@@ -192,7 +193,7 @@ void BuildGroupViews(engine::SceneObject& canvas, engine::SceneObject& behind, G
   }
 }
 
-void BuildHand(engine::SceneObject& canvas, engine::SceneObject& behind, GameController& table) {
+HandDragArea& BuildHand(engine::SceneObject& canvas, engine::SceneObject& behind, GameController& table) {
   auto& field = ui::CreatePanel(behind, "Player field", {1, 1, 1, 0.16f});
   field.raycastTarget = false;
   ui::Layout(field).pivot = {0.5f, 0};
@@ -206,9 +207,10 @@ void BuildHand(engine::SceneObject& canvas, engine::SceneObject& behind, GameCon
   auto& view = hand.object().AddComponent<PlayerCardsController>();
   table.playerController = &view;
   // Taller than the row, so that a raised card can be tapped too.
-  auto& taps = ui::CreateRect(hand.object(), "Hand taps").object().AddComponent<engine::TapArea>();
-  ui::Layout(taps).Place({0.5f, 0.5f}, {0, 8}, {980, 148});
-  taps.onTap.AddListener([&view](engine::Vector2 p) { view.OnPointerClick(p); });
+  auto& pointer = ui::CreateRect(hand.object(), "Hand taps").object().AddComponentWith<HandDragArea>(
+      [&table](HandDragArea& area) { area.table = &table; });
+  ui::Layout(pointer).Place({0.5f, 0.5f}, {0, 8}, {980, 148});
+  return pointer;
 }
 
 engine::RectTransform& PileElement(engine::SceneObject& canvas, engine::SceneObject& behind, const std::string& name,
@@ -337,10 +339,14 @@ engine::RectTransform& Mark(engine::SceneObject& parent, const std::string& name
 
 // The hint, the arranged hand, the key overlay and the keyboard's play, over the table's
 // own controls.
-void BuildComfortControls(engine::SceneObject& canvas, GameController& table, const TableControls& controls) {
+void BuildComfortControls(engine::SceneObject& canvas, GameController& table, const TableControls& controls,
+                          HandDragArea& hand) {
   const Color kHintInk{0.35f, 0.85f, 1.0f, 1};
   auto& marks = ui::CreateRect(canvas, "Marks");
   marks.Stretch();
+  // Every group place and the discard pile may take a dragged card.
+  for (int i = 0; i <= core::GameState::MAX_ALLOWED_GROUPS; ++i)
+    hand.dropMarks.push_back(&Mark(marks.object(), "Drop place", kGlow, 4));
   auto& stock = *table.cardStockPile->object().GetComponent<engine::RectTransform>();
   auto& discard = *table.discardPile->object().GetComponent<engine::RectTransform>();
 
@@ -427,7 +433,7 @@ void BuildGameScene(engine::World&) {
 
   auto& canvas = ui::CreateCanvas("Canvas");
   BuildOpponents(canvas, table);
-  BuildHand(canvas, behind, table);
+  HandDragArea& hand = BuildHand(canvas, behind, table);
   BuildPiles(canvas, behind, table);
   BuildGroupViews(canvas, behind, table);
   const TableControls controls = BuildControls(canvas, table);
@@ -438,7 +444,7 @@ void BuildGameScene(engine::World&) {
   jokers.onBonusGrantedEvent.AddListener([&table] { table.GiveJokerToPlayer(); });
   jokers.jokerAccepted = [&table] { return table.AcceptsJoker(); };
   table.bonusJokerReturned.AddListener([&jokers] { jokers.BonusPurchased(1); });
-  BuildComfortControls(canvas, table, controls);
+  BuildComfortControls(canvas, table, controls, hand);
   BuildRoundEndDialog(canvas, table);
 }
 

@@ -1,0 +1,362 @@
+// The keyboard and the dragged cards play through the table's own controls: every key
+// sequence and every drop ends in the same state and the same undo history as the taps on the
+// matching buttons.
+#include <functional>
+
+#include "menus/I18nText.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Preferences.h"
+#include "table/HintController.h"
+#include "table/KeyboardPlay.h"
+#include "tests/table/TableFixture.h"
+
+namespace table_testing {
+namespace {
+
+using engine::Key;
+
+class PlayWaysTest : public TableTest {
+ public:
+  using TableTest::Find;
+  using TableTest::ScreenOf;
+  using TableTest::Select;
+  using TableTest::table;
+  using TableTest::Settle;
+  using TableTest::TapElement;
+  using TableTest::TapGroupButton;
+
+  void Press(Key key) {
+    tw.world.input().KeyDown(key);
+    Frames(1);
+  }
+  void Presses(Key key, int times) {
+    for (int i = 0; i < times; ++i) Press(key);
+  }
+  // Right presses from no choice to the hand card with this notation.
+  void ChooseByKeys(const std::string& notation) {
+    const auto& hand = state().players[0].cards;
+    for (std::size_t i = 0; i < hand.size(); ++i)
+      if (Notation({hand[i]}) == notation) {
+        Presses(Key::Right, static_cast<int>(i) + 1);
+        Frames(12);
+        return;
+      }
+    throw std::runtime_error("no hand card " + notation);
+  }
+  // A drag through the input routing: down on the card, a few moves, up at `to`.
+  void Drag(const std::string& notation, engine::Vector2 to) {
+    const engine::Vector2 from = ScreenOf(HandCard(notation));
+    tw.world.input().PointerDown(from);
+    Frames(1);
+    for (int step = 1; step <= 4; ++step) {
+      const float t = static_cast<float>(step) / 4;
+      tw.world.input().PointerMoved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      Frames(1);
+    }
+    tw.world.input().PointerUp(to);
+    Frames(1);
+  }
+  // A point of a group place: `up` from its bottom (0) to its top (1).
+  engine::Vector2 GroupPoint(int view, float up) {
+    const engine::Rect area = Find("Card group " + std::to_string(view + 1)).GetComponent<engine::RectTransform>()->worldRect();
+    return {area.center().x, area.y + area.height * up};
+  }
+  engine::Vector2 HandCardPoint(const std::string& notation) { return ScreenOf(HandCard(notation)); }
+  void PressAndSettle(Key key) {
+    Press(key);
+    Settle();
+  }
+  // What the two ways of playing must agree on.
+  std::string Outcome() {
+    std::string text = "hand " + HandNotation() + " | groups";
+    for (const auto& group : state().groups) text += " (" + Notation(group.cards) + ")";
+    text += " | discard " + Notation(state().discardedCards) + " | on turn " + std::to_string(state().playerOnTurn) +
+            " | taken " + std::to_string(state().currentPlayerHasCardTaken) +
+            " | undo entries " + std::to_string(table().historySize());
+    return text;
+  }
+};
+
+struct KeyCase {
+  const char* name;
+  const char* hand;
+  std::vector<std::string> groups;
+  bool drawFirst;  // both ways start after a draw from the stock
+  std::function<void(PlayWaysTest&)> keys;
+  std::function<void(PlayWaysTest&)> buttons;
+};
+
+class KeysMatchButtons : public PlayWaysTest, public ::testing::WithParamInterface<KeyCase> {
+ protected:
+  // The state right after the way's last step: the model changes at once, and a discard
+  // hands the turn to the computer, whose moves come later.
+  std::string Play(const std::function<void(PlayWaysTest&)>& way) {
+    // Both ways start from the same hand order.
+    GameController::SetSortType(0);
+    engine::PlayerPrefs::SetInt(GameController::ARRANGE_KEY, 0);
+    Open(CraftedGame(2, GetParam().hand, GetParam().groups));
+    if (GetParam().drawFirst) {
+      TapElement("Stock");
+      Settle();
+    }
+    way(*this);
+    return Outcome();
+  }
+};
+
+TEST_P(KeysMatchButtons, EndInTheSameStateAndUndoHistory) {
+  const std::string byButtons = Play(GetParam().buttons);
+  const std::string byKeys = Play(GetParam().keys);
+  EXPECT_EQ(byKeys, byButtons);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, KeysMatchButtons,
+    ::testing::Values(
+        KeyCase{"DrawFromTheStock", "R1 G5 B7", {}, false, [](PlayWaysTest& t) { t.PressAndSettle(Key::Enter); },
+                [](PlayWaysTest& t) { t.TapElement("Stock"); }},
+        KeyCase{"DrawFromTheDiscardPile", "R1 G5 B7", {}, false,
+                [](PlayWaysTest& t) {
+                  t.Press(Key::Right);
+                  t.PressAndSettle(Key::Space);
+                },
+                [](PlayWaysTest& t) { t.TapElement("Discard pile"); }},
+        KeyCase{"LayAtTheEndOfAGroup", "G8 B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) {
+                  t.ChooseByKeys("G8");
+                  t.Press(Key::Up);
+                  t.PressAndSettle(Key::Enter);
+                },
+                [](PlayWaysTest& t) {
+                  t.Select("G8");
+                  t.TapGroupButton(0, "End");
+                }},
+        KeyCase{"LayAtTheFrontOfAGroup", "G4 B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) {
+                  t.ChooseByKeys("G4");
+                  t.Press(Key::Up);
+                  t.PressAndSettle(Key::Enter);
+                },
+                [](PlayWaysTest& t) {
+                  t.Select("G4");
+                  t.TapGroupButton(0, "Front");
+                }},
+        KeyCase{"BeginANewGroup", "R1 B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) {
+                  t.ChooseByKeys("R1");
+                  t.Press(Key::Up);
+                  t.PressAndSettle(Key::Enter);
+                },
+                [](PlayWaysTest& t) {
+                  t.Select("R1");
+                  t.TapGroupButton(1, "Front");
+                }},
+        KeyCase{"SwapAJoker", "G6 B2 Y9", {"G5 J G7"}, true,
+                [](PlayWaysTest& t) {
+                  t.ChooseByKeys("G6");
+                  t.Press(Key::Up);
+                  t.PressAndSettle(Key::Enter);
+                },
+                [](PlayWaysTest& t) {
+                  t.Select("G6");
+                  t.TapGroupButton(0, "Swap");
+                }},
+        KeyCase{"DiscardEndsTheTurn", "R1 B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) {
+                  t.ChooseByKeys("B2");
+                  t.Press(Key::Down);  // from no place backwards: the last one, the discard
+                  t.Press(Key::Enter);
+                },
+                [](PlayWaysTest& t) {
+                  t.Select("B2");
+                  t.TapElement("discard");
+                }},
+        KeyCase{"UndoWithBackspace", "R1 B2 Y9", {}, true, [](PlayWaysTest& t) { t.PressAndSettle(Key::Backspace); },
+                [](PlayWaysTest& t) { t.TapElement("undo"); }},
+        KeyCase{"UndoWithTheUndoShortcut", "R1 B2 Y9", {}, true,
+                [](PlayWaysTest& t) { t.PressAndSettle(Key::Undo); }, [](PlayWaysTest& t) { t.TapElement("undo"); }},
+        KeyCase{"Sort", "Y9 R1 B2 R3", {}, true, [](PlayWaysTest& t) { t.PressAndSettle(Key::S); },
+                [](PlayWaysTest& t) { t.TapElement("sort_cards"); }},
+        KeyCase{"Arrange", "Y9 R1 B2 R3 R2", {}, true, [](PlayWaysTest& t) { t.PressAndSettle(Key::A); },
+                [](PlayWaysTest& t) { t.TapElement("arrange"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, KeysMatchButtons,
+    ::testing::Values(
+        KeyCase{"OnTheEndOfAGroup", "G8 B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) { t.Drag("G8", t.GroupPoint(0, 0.5f)); },
+                [](PlayWaysTest& t) {
+                  t.Select("G8");
+                  t.TapGroupButton(0, "End");
+                }},
+        KeyCase{"OnTheFrontOfAGroup", "G4 B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) { t.Drag("G4", t.GroupPoint(0, 0.9f)); },
+                [](PlayWaysTest& t) {
+                  t.Select("G4");
+                  t.TapGroupButton(0, "Front");
+                }},
+        // A joker takes both ends: the upper half of the place is the front, the lower the end.
+        KeyCase{"AJokerOnTheUpperHalf", "J B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) { t.Drag("J", t.GroupPoint(0, 0.8f)); },
+                [](PlayWaysTest& t) {
+                  t.Select("J");
+                  t.TapGroupButton(0, "Front");
+                }},
+        KeyCase{"AJokerOnTheLowerHalf", "J B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) { t.Drag("J", t.GroupPoint(0, 0.2f)); },
+                [](PlayWaysTest& t) {
+                  t.Select("J");
+                  t.TapGroupButton(0, "End");
+                }},
+        KeyCase{"OnAFreePlace", "R1 B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) { t.Drag("R1", t.GroupPoint(1, 0.5f)); },
+                [](PlayWaysTest& t) {
+                  t.Select("R1");
+                  t.TapGroupButton(1, "Front");
+                }},
+        KeyCase{"OnAJokerItReplaces", "G6 B2 Y9", {"G5 J G7"}, true,
+                [](PlayWaysTest& t) { t.Drag("G6", t.ScreenOf(*t.table().cardGroups[0]->cards[1])); },
+                [](PlayWaysTest& t) {
+                  t.Select("G6");
+                  t.TapGroupButton(0, "Swap");
+                }},
+        KeyCase{"OnTheDiscardPile", "R1 B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) { t.Drag("B2", t.ScreenOf(t.Find("Discard pile"))); },
+                [](PlayWaysTest& t) {
+                  t.Select("B2");
+                  t.TapElement("discard");
+                }},
+        // A place that does not take the card, and the table away from every place.
+        KeyCase{"OnAGroupItDoesNotFit", "R1 B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) {
+                  t.Drag("R1", t.GroupPoint(0, 0.5f));
+                  t.Settle();
+                },
+                [](PlayWaysTest&) {}},
+        KeyCase{"OnTheEmptyTable", "R1 B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) {
+                  t.Drag("R1", t.GroupPoint(6, 0.5f) + engine::Vector2{40, 0});
+                  t.Settle();
+                },
+                [](PlayWaysTest&) {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayWaysTest, ACardDroppedElsewhereFliesBackToItsPlace) {
+  Open(CraftedGame(2, "R1 B2 Y9", {"G5 G6 G7"}));
+  TapElement("Stock");
+  Settle();
+  const engine::Vector3 before = HandCard("B2").object().position();
+  Drag("B2", {640, 360});
+  EXPECT_FALSE(CardController::selectedCard);
+  Settle();
+  const engine::Vector3 after = HandCard("B2").object().position();
+  EXPECT_NEAR(after.x, before.x, 1e-3);
+  EXPECT_NEAR(after.y, before.y, 1e-3);
+}
+
+TEST_F(PlayWaysTest, DuringTheDragTheCardFollowsThePointerAboveAllAndTheAcceptingPlacesLight) {
+  Open(CraftedGame(2, "G8 B2 Y9", {"G5 G6 G7", "R1 R2 R3"}));
+  TapElement("Stock");
+  Settle();
+  CardController& card = HandCard("G8");
+  const engine::Vector2 from = ScreenOf(card);
+  tw.world.input().PointerDown(from);
+  tw.world.input().PointerMoved({from.x + 30, from.y + 200});
+  Frames(1);
+  EXPECT_NEAR(ScreenOf(card).x, from.x + 30, 1);
+  EXPECT_NEAR(ScreenOf(card).y, from.y + 200, 1);
+  for (const auto& [id, other] : table().cardElements())
+    if (other != &card && other->object().activeInHierarchy()) EXPECT_LT(card.object().position().z, other->object().position().z);
+  // The green run, the first free place and the discard pile take G8; the red run does not.
+  int lit = 0;
+  for (const auto& mark : Find("Marks").children())
+    if (mark->name == "Drop place" && mark->activeInHierarchy()) ++lit;
+  EXPECT_EQ(lit, 3);
+  tw.world.input().PointerUp({from.x + 30, from.y + 200});
+  Frames(1);
+  for (const auto& mark : Find("Marks").children())
+    if (mark->name == "Drop place") EXPECT_FALSE(mark->activeInHierarchy());
+}
+
+TEST_F(PlayWaysTest, DraggingWithinTheHandReordersItUntilTheNextSort) {
+  GameController::SetSortType(0);
+  Open(CraftedGame(2, "R1 R2 B3 Y9"));
+  TapElement("Stock");
+  Settle();
+  const std::string sorted = HandNotation();
+  const std::string first = Notation({state().players[0].cards.front()});
+  const std::string last = Notation({state().players[0].cards.back()});
+  Drag(first, HandCardPoint(last) + engine::Vector2{20, 0});
+  Settle();
+  EXPECT_EQ(Notation({state().players[0].cards.back()}), first);
+  EXPECT_EQ(table().historySize(), 1u);  // a new order is no move: nothing to undo
+  table().UpdateState();
+  Settle();
+  EXPECT_EQ(Notation({state().players[0].cards.back()}), first);  // kept by the refresh
+  TapElement("sort_cards");
+  Settle();
+  EXPECT_NE(Notation({state().players[0].cards.back()}), first);
+}
+
+TEST_F(PlayWaysTest, ATapStillSelectsAndNoDragStartsBeforeTheDraw) {
+  Open(CraftedGame(2, "R1 B2 Y9", {"G5 G6 G7"}));
+  const std::string before = Outcome();
+  Drag("R1", GroupPoint(1, 0.5f));
+  EXPECT_EQ(Outcome(), before);
+  EXPECT_FALSE(CardController::selectedCard);
+  TapElement("Stock");
+  Settle();
+  Select("R1");
+  EXPECT_TRUE(CardController::selectedCard && Notation({CardController::selectedCard->card}) == "R1");
+}
+
+TEST_F(PlayWaysTest, TheChosenCardAndPlaceAreMarked) {
+  Open(CraftedGame(2, "G8 B2 Y9", {"G5 G6 G7"}));
+  EXPECT_TRUE(Find("Keyboard place").activeInHierarchy());  // the stock, before the draw
+  PressAndSettle(Key::Enter);
+  ChooseByKeys("G8");
+  EXPECT_TRUE(Find("Keyboard card").activeInHierarchy());
+  EXPECT_TRUE(CardController::selectedCard && Notation({CardController::selectedCard->card}) == "G8");
+  Press(Key::Up);
+  Frames(12);
+  const engine::Rect mark = Find("Keyboard place").GetComponent<engine::RectTransform>()->worldRect();
+  EXPECT_TRUE(mark.Contains(ScreenOf(GroupButton(0, "End"))));
+}
+
+TEST_F(PlayWaysTest, KeysDoNothingDuringAComputerTurn) {
+  GameState game = CraftedGame(2, "R1 B2 Y9");
+  game.playerOnTurn = 1;
+  Load(std::move(game));
+  Frames(8);
+  const std::string before = Outcome();
+  for (Key key : {Key::Enter, Key::Right, Key::Up, Key::Backspace}) Press(key);
+  EXPECT_EQ(Outcome(), before);
+}
+
+TEST_F(PlayWaysTest, F1OrTheQuestionMarkOpenTheKeyList) {
+  Open(CraftedGame(2, "R1 B2 Y9"));
+  EXPECT_FALSE(Find("Key help").activeInHierarchy());
+  Press(Key::Help);
+  EXPECT_TRUE(Find("Key help").activeInHierarchy());
+  Press(Key::Help);
+  EXPECT_FALSE(Find("Key help").activeInHierarchy());
+}
+
+TEST_F(PlayWaysTest, AHintShowsTheStepChangesNothingAndIsCounted) {
+  Open(CraftedGame(2, "R5 R6 R7 B2 G9"));
+  PressAndSettle(Key::Enter);  // the draw
+  const std::string before = Outcome();
+  PressAndSettle(Key::H);
+  EXPECT_TRUE(Find("Hint bubble").activeInHierarchy());
+  EXPECT_EQ(Find("Hint line").GetComponent<engine::Text>()->text, I18nText::GetI18nString("hint_new_group"));
+  EXPECT_TRUE(Find("Hint place").activeInHierarchy());
+  EXPECT_EQ(Outcome(), before);
+  EXPECT_EQ(rummy::HintController::HintsUsed(), 1);
+  // The next change of the table takes the hint away.
+  PressAndSettle(Key::Backspace);
+  EXPECT_FALSE(Find("Hint bubble").activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace table_testing
