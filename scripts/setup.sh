@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
-# Idempotent: packages already present are left alone. Uses apt only.
+# Installs the Debian packages the project needs: with no argument what building, installing
+# and playing need (./scripts/play.sh), with --tests also what only the tests, benchmarks and
+# package checks use (./scripts/test.sh). Idempotent: packages already present are left alone.
+# Uses apt only.
 set -euo pipefail
 
 PACKAGES=(
   # toolchain and build
-  build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  # engine: window, text, images, sound, fonts
+  build-essential cmake ninja-build pkg-config
+  # engine: window, text, images, sound, fonts; links open through xdg-open
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth
+  fonts-dejavu-core fontconfig libfontconfig-dev xdg-utils
   # data, network, storage
   nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev
-  # world-rank server: shared ranking in Redis, load benchmark
-  libhiredis-dev redis-server wrk
+  # world-rank server: shared ranking in Redis through hiredis
+  libhiredis-dev
 )
+TEST_PACKAGES=(
+  # test framework, benchmarks, loopback HTTP servers of the tests
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # fuzzing and its sanitizer runtimes
+  clang libclang-rt-14-dev
+  # a display for the window's tests; the Redis backend and the server's load benchmark
+  xvfb xauth redis-server wrk
+  # checks of the Debian packages
+  lintian desktop-file-utils
+)
+
+case "${1:-}" in
+  "") ;;
+  --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  *) echo "setup: unknown option $1 (usage: setup.sh [--tests])" >&2; exit 2 ;;
+esac
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -3,18 +3,25 @@
 # builds of the code where memory and thread errors matter, then the full build with all tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh --tests
 
 jobs=${RUMMY_JOBS:-$(nproc)}  # RUMMY_JOBS caps the build and test jobs on a shared machine
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export CTEST_OUTPUT_ON_FAILURE=1
+# ccache, when installed, keeps the objects of earlier runs; the precompiled test header needs
+# its sloppiness settings to be cached at all.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+fi
 
 # suite DIR TARGET LABEL CMAKE-OPTIONS...: configure, build TARGET, run the tests with LABEL
 # (all tests when LABEL is empty).
 suite() {
   local dir=build/$1 target=$2 label=$3; shift 3
   echo "=== $dir: building $target"
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs" --target "$target"
   if [ -n "$label" ] && ! (cd "$dir" && ctest -N -L "$label" | grep -q 'Total Tests: [1-9]'); then
     echo "=== $dir: no tests labelled $label"
