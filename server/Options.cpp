@@ -6,9 +6,10 @@
 namespace rummy::rank {
 
 const char* const SERVER_USAGE =
-    "usage: rummy-rank-server [--port N] [--base PATH] [--db FILE | --redis HOST:PORT]\n"
-    "                         [--listen ADDRESS]... [options]\n"
+    "Usage: rummy-rank-server [--port=N] [--base=PATH] [--db=FILE | --redis=HOST:PORT]\n"
+    "                         [--listen=ADDRESS]... [OPTION]...\n"
     "Answers GET <base>/score?v=2&clid=<client>&p=<points> with the client's world rank.\n"
+    "\n"
     "  --port N              TCP port (default 8091; 0 picks a free one)\n"
     "  --base PATH           base path of the service (default /rummy)\n"
     "  --listen ADDRESS      address to listen on, repeatable (default: 127.0.0.1 and ::1;\n"
@@ -23,13 +24,26 @@ const char* const SERVER_USAGE =
     "  --idle-timeout S      seconds a connection may stay idle (default 10)\n"
     "  --request-timeout S   seconds to send a complete request head (default 5)\n"
     "  --write-timeout S     seconds a client may stall reading an answer (default 5)\n"
-    "  --log-requests        one log line per request (off by default)\n";
+    "  --log-requests        one log line per request (off by default)\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "A value follows its option after \"=\" or as the next argument: --port=8091 or --port 8091.\n"
+    "\n"
+    "Environment:\n"
+    "  RUMMY_REDIS_PASSWORD  the password of the Redis server, if it asks for one\n"
+    "  XDG_DATA_HOME         base folder of the default SQLite file (absolute paths only;\n"
+    "                        default ~/.local/share)\n"
+    "Files:\n"
+    "  $XDG_DATA_HOME/rummy/rank-server.sqlite3  the ranking, unless --db or --redis names another\n";
 
 const char* const SEED_USAGE =
-    "usage: rummy-rank-seed [--count N] [--db FILE | --redis HOST:PORT [--redis-key KEY]]\n"
-    "                       [--seed S] [--max-points P]\n"
+    "Usage: rummy-rank-seed [--count=N] [--db=FILE | --redis=HOST:PORT [--redis-key=KEY]]\n"
+    "                       [--seed=S] [--max-points=P]\n"
     "Replaces the ranking by N installations (client numbers 1..N) with pseudo-random points\n"
-    "from 0 to P (default 1000000), for benchmarks. Not while a server uses the file.\n";
+    "from 0 to P (default 1000000), for benchmarks. Not while a server uses the file.\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "The environment and the default file are those of rummy-rank-server (see its --help).\n";
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/CommandLine.h"
 #include "server/Options.h"
 #include "server/RedisStore.h"
 #include "server/SqliteStore.h"
@@ -11,15 +12,20 @@ using namespace rummy::rank;
 
 int main(int argc, char** argv) {
   SeedCommand command;
-  try {
-    command = ParseSeedCommand(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const std::invalid_argument& e) {
-    std::cerr << "rummy-rank-seed: " << e.what() << "\n" << SEED_USAGE;
-    return 2;
-  }
-  if (command.help) {
+  const std::vector<std::string> arguments = zolb::core::GnuArguments(argc, argv);
+  if (zolb::core::HasOption(arguments, "--help")) {
     std::cout << SEED_USAGE;
     return 0;
+  }
+  if (zolb::core::HasOption(arguments, "--version")) {
+    zolb::core::WriteVersion(std::cout, "rummy-rank-seed");
+    return 0;
+  }
+  try {
+    command = ParseSeedCommand(arguments);
+  } catch (const std::invalid_argument& e) {
+    zolb::core::WriteUsageError(std::cerr, "rummy-rank-seed", e.what());
+    return zolb::core::kUsageExitCode;
   }
   const auto started = std::chrono::steady_clock::now();
   std::string where;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "core/CommandLine.h"
 #include "server/Options.h"
 #include "server/RankServer.h"
 #include "server/RedisStore.h"
@@ -21,15 +22,20 @@ using namespace rummy::rank;
 
 int main(int argc, char** argv) {
   ServerCommand command;
-  try {
-    command = ParseServerCommand(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const std::invalid_argument& e) {
-    std::cerr << "rummy-rank-server: " << e.what() << "\n" << SERVER_USAGE;
-    return 2;
-  }
-  if (command.help) {
+  const std::vector<std::string> arguments = zolb::core::GnuArguments(argc, argv);
+  if (zolb::core::HasOption(arguments, "--help")) {
     std::cout << SERVER_USAGE;
     return 0;
+  }
+  if (zolb::core::HasOption(arguments, "--version")) {
+    zolb::core::WriteVersion(std::cout, "rummy-rank-server");
+    return 0;
+  }
+  try {
+    command = ParseServerCommand(arguments);
+  } catch (const std::invalid_argument& e) {
+    zolb::core::WriteUsageError(std::cerr, "rummy-rank-server", e.what());
+    return zolb::core::kUsageExitCode;
   }
   // The signals that stop the server are taken by sigwait below, in the main thread only: block
   // them before any thread starts, so that every thread inherits the mask.

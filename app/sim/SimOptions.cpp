@@ -7,22 +7,25 @@
 namespace rummy::sim {
 
 const std::string_view kSimUsage =
-    "usage: rummy-sim [--games N] [--players P] [--seed S] [--json] [--trace FILE] [--max-turns T]\n"
-    "                 [--strong SEATS|rotate]\n"
-    "Plays whole games in which every seat is a computer player.\n"
-    "  --games N      games to play (default 1)\n"
-    "  --players P    players per game, 2 to 4 (default 4)\n"
-    "  --seed S       seed of the run; game i is played with seed S + i, so\n"
-    "                 --seed S+i --games 1 replays it alone (default: from the clock)\n"
-    "  --json         one JSON line per game and a summary line\n"
-    "  --trace FILE   every state of every computer turn, one JSON line each\n"
-    "  --max-turns T  a round without a winner after T turns stops its game as stalled\n"
-    "                 (default 1000)\n"
-    "  --strong SEATS the seats that the strong opponent plays, as the table numbers them\n"
-    "                 (0 to P-1, comma separated: --strong 1 or --strong 1,3); the others\n"
-    "                 play the classic search (default: every seat classic)\n"
-    "  --strong rotate one strong seat that moves round the table: seat i mod P in game i\n"
-    "  --help         this text\n";
+    "Usage: rummy-sim [OPTION]...\n"
+    "Plays whole games in which every seat is a computer player, without a window.\n"
+    "\n"
+    "  --games=N        games to play (default 1)\n"
+    "  --players=P      players per game, 2 to 4 (default 4)\n"
+    "  --seed=S         seed of the run; game i is played with seed S + i, so\n"
+    "                   --seed S+i --games 1 replays it alone (default: from the clock)\n"
+    "  --json           one JSON line per game and a summary line\n"
+    "  --trace=FILE     every state of every computer turn, one JSON line each\n"
+    "  --max-turns=T    a round without a winner after T turns stops its game as stalled\n"
+    "                   (default 1000)\n"
+    "  --strong=SEATS   the seats that the strong opponent plays, as the table numbers them\n"
+    "                   (0 to P-1, comma separated: --strong 1 or --strong 1,3); the others\n"
+    "                   play the classic search (default: every seat classic)\n"
+    "  --strong=rotate  one strong seat that moves round the table: seat i mod P in game i\n"
+    "  -h, --help       show this help and exit\n"
+    "      --version    show the version and exit\n"
+    "A value follows its option after \"=\" or as the next argument: --games=20 or --games 20.\n"
+    "No environment variables or files are read; only --trace writes one.\n";
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/GameRunner.h"
+#include "core/CommandLine.h"
 #include "app/sim/StateJson.h"
 #include "app/sim/WinShare.h"
 
@@ -223,14 +224,20 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 }
 
 int SimMain(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool progress) {
-  const ParsedOptions parsed = ParseSimOptions(args);
-  if (!parsed.error.empty()) {
-    err << "rummy-sim: " << parsed.error << "\n" << kSimUsage;
-    return 2;
-  }
-  if (parsed.options.help) {
+  const std::vector<std::string> arguments = zolb::core::GnuArguments(args);
+  if (zolb::core::HasOption(arguments, "--help")) {
     out << kSimUsage;
     return 0;
+  }
+  if (zolb::core::HasOption(arguments, "--version")) {
+    zolb::core::WriteVersion(out, "rummy-sim");
+    return 0;
+  }
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  const ParsedOptions parsed = ParseSimOptions(views);
+  if (!parsed.error.empty()) {
+    zolb::core::WriteUsageError(err, "rummy-sim", parsed.error);
+    return zolb::core::kUsageExitCode;
   }
   return RunSimulation(parsed.options, out, err, progress);
 }

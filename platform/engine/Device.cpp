@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/CommandLine.h"
 #include "core/Log.h"
+#include "core/XdgDirectories.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Sprite.h"
 
@@ -57,15 +59,10 @@ SystemLanguage Device::systemLanguage() {
 }
 
 std::string Device::UserDirectory(const char* xdgVariable, const char* belowHome) {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::filesystem::path(home) / belowHome;
-  else
-    base = ".";
-  return (base / "rummy").string();
+  return (std::filesystem::path(zolb::core::XdgBaseDirectory(xdgVariable, belowHome)) / "rummy").string();
 }
+
+std::string Device::version() { return std::string(zolb::core::ProjectVersion()); }
 
 std::string Device::engineVersion() { return EngineVersionText(); }
 void Device::SetEngineVersion(std::string text) { EngineVersionText() = std::move(text); }

@@ -20,7 +20,7 @@ struct Device {
   static SystemLanguage systemLanguage();
   static RuntimePlatform platform() { return RuntimePlatform::Other; }
   static std::string packageIdentifier() { return "com.zolb.rummy"; }
-  static std::string version() { return "1.0.0"; }
+  static std::string version();
   // The version text of the engine; the front end sets it (for example "SDL 2.26.5").
   static std::string engineVersion();
   static void SetEngineVersion(std::string text);

@@ -28,13 +28,12 @@ namespace engine {
 using zolb::core::Log;
 
 const char* const kUsage =
-    "usage: rummy [--headless] [--scene NAME] [--frames N] [--screenshot FILE.png] [--unpaced] [--size WxH]\n"
-    "  --headless    no window (SDL's offscreen driver)\n"
-    "  --scene NAME  open this scene first\n"
-    "  --frames N    end after N frames\n"
-    "  --screenshot  write the last frame as PNG (with --frames)\n"
-    "  --unpaced     run frames as fast as they go, with fixed 1/60 s steps\n"
-    "  --size WxH    window size in pixels (default 1280x720)\n";
+    "  --headless             no window (SDL's offscreen driver)\n"
+    "  --scene=NAME           open the scene NAME first\n"
+    "  --frames=N             end after N frames\n"
+    "  --screenshot=FILE      write the last frame to FILE as PNG (after --frames, else after one)\n"
+    "  --unpaced              run frames as fast as they go, with fixed 1/60 s steps\n"
+    "  --size=WxH             window size in pixels (default 1280x720)\n";
 
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
   AppOptions options;

@@ -35,4 +35,16 @@ code=$?
 [ "$(wc -l <"$work/nodisplay.log")" -eq 1 ] || { cat "$work/nodisplay.log"; fail "without a display: not one line"; }
 grep -q -- '--headless' "$work/nodisplay.log" && grep -q 'xvfb-run' "$work/nodisplay.log" \
   || fail "the no-display line names neither --headless nor xvfb-run: $(cat "$work/nodisplay.log")"
+# The command line: the version, and one line plus a pointer to --help for a wrong one.
+run --version >"$work/version.log" 2>&1 || fail "--version failed"
+grep -qx 'rummy [0-9][0-9.]*' "$work/version.log" || fail "--version printed: $(cat "$work/version.log")"
+for wrong in --bogus "--scene Nope" --frames=0; do
+  # shellcheck disable=SC2086  # the words of a case are separate arguments
+  run $wrong >"$work/wrong.log" 2>&1
+  code=$?
+  [ "$code" -eq 2 ] || fail "rummy $wrong: exit code $code, not 2"
+  [ "$(wc -l <"$work/wrong.log")" -eq 2 ] && grep -qx "Try 'rummy --help'." "$work/wrong.log" \
+    || { cat "$work/wrong.log"; fail "rummy $wrong: not one line and the pointer to --help"; }
+done
+grep -q 'MainMenu, Game, GameStats, ScoreBoard' <(run --scene Nope 2>&1) || fail "--scene Nope does not list the scenes"
 echo "installed game: ok"

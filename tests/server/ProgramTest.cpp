@@ -91,14 +91,14 @@ TEST_P(ProgramTest, StartsWithOneLineAndStopsOnSigterm) {
 INSTANTIATE_TEST_SUITE_P(Backends, ProgramTest, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
 
-TEST(Program, BadCommandLinesExitWithUsage) {
+TEST(Program, BadCommandLinesExitWithAPointerToTheUsage) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--port", "70000"}, {"--db", "x", "--redis", "h:1"}, {"--frobnicate"}, {"--port"}}) {
     std::vector<std::string> argv{RANK_SERVER_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     Child child = Child::Start(argv, true);
     std::string output;
-    child.WaitForLine(std::regex("usage:"), output);
+    child.WaitForLine(std::regex("Try 'rummy-rank-server --help'\\."), output);
     int status = 0;
     waitpid(child.pid, &status, 0);
     child.pid = -1;

@@ -144,9 +144,17 @@ TEST(Simulation, BadCommandLineExitsWithTwoAndHelpWithZero) {
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.err.find("bad value for --players"), std::string::npos);
   EXPECT_TRUE(bad.out.empty());
-  const SimRun help = Sim({"--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("usage: rummy-sim"), std::string::npos);
+  EXPECT_NE(bad.err.find("Try 'rummy-sim --help'."), std::string::npos);
+  EXPECT_EQ(bad.err.find("Usage:"), std::string::npos) << "a wrong command line gets one line, not the usage";
+  for (const char* ask : {"--help", "-h"}) {
+    const SimRun help = Sim({ask});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Usage: rummy-sim"), std::string::npos) << ask;
+  }
+  const SimRun version = Sim({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("rummy-sim ", 0), 0u) << version.out;
+  EXPECT_EQ(Sim({"--players=9"}).exitCode, 2) << "a value after = is read like the next argument";
   const SimRun unwritable = Sim({"--trace", TempFile("missing/dir/trace.jsonl")});
   EXPECT_EQ(unwritable.exitCode, 2);
 }
