@@ -85,7 +85,7 @@ void AdMediator::Start() {
 
 void AdMediator::OnDestroy() {
   if (instance != this) return;
-  Log::Info("OnDestroy");
+  Log::Debug("OnDestroy");
   instance = nullptr;
 }
 

@@ -21,7 +21,7 @@ int CheckSavedGame(std::ostream& out, const std::optional<std::string>& storeFil
   zolb::core::LogCapture log;
   const std::string text = engine::PlayerPrefs::GetString(SavedGame::KEY, "");
   for (const auto& line : log.Lines())
-    if (line.level != zolb::core::LogLevel::Info) {
+    if (line.level >= zolb::core::LogLevel::Warning) {
       out << "preference store: " << line.text << "\n";
       return 1;
     }

@@ -21,6 +21,7 @@ Log::Sink& CurrentSink() {
 
 std::string_view Log::LevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "debug";
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Exception: return "exception";
@@ -33,7 +34,7 @@ void Log::Write(LogLevel level, std::string_view line) {
   std::lock_guard lock(SinkMutex());
   if (CurrentSink()) {
     CurrentSink()(level, line);
-  } else {
+  } else if (level != LogLevel::Debug) {
     std::cerr << "[" << LevelName(level) << "] " << line << '\n';
   }
 }

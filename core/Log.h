@@ -7,12 +7,14 @@
 
 namespace zolb::core {
 
-enum class LogLevel { Info, Warning, Exception };
+// Debug lines are for the log file alone: chatter that helps in a search, not in a terminal.
+enum class LogLevel { Debug, Info, Warning, Exception };
 
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
+  static void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
   static void Info(std::string_view line) { Write(LogLevel::Info, line); }
   static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
   static void Exception(std::string_view line) { Write(LogLevel::Exception, line); }

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/XdgDirectories.h"
+
 namespace rummy::rank {
 namespace {
 
@@ -116,13 +118,7 @@ void ClientTable::Insert(int32_t client, int32_t points) {
 // ---- SqliteStore
 
 std::string SqliteStore::DefaultPath() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::filesystem::path(home) / ".local/share";
-  else
-    base = ".";
+  const std::filesystem::path base = zolb::core::XdgBaseDirectory("XDG_DATA_HOME", ".local/share");
   return (base / "rummy" / "rank-server.sqlite3").string();
 }
 

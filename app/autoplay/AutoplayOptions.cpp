@@ -6,14 +6,17 @@
 namespace rummy::autoplay {
 
 const char* const kAutoplayUsage =
-    "  --autoplay    plays whole games through the controls, as a person would, the local\n"
-    "                player's moves found by the computer's search; on a preference store of\n"
-    "                its own, so saved games and records stay untouched\n"
-    "    --games N     games to play (default 1)\n"
-    "    --seed S      fixes every random generator, so that a run can be replayed\n"
-    "                  (default: from the clock; the summary names it)\n"
-    "    --trace FILE  every state shown during computer turns, one JSON line each\n"
-    "    --speed PACE  fast, normal or slow: the pace of the card moves (default normal)\n";
+    "  --autoplay             play whole games through the controls, as a person would, the local\n"
+    "                         player's moves found by the computer's search; on a preference\n"
+    "                         store of its own, so saved games and records stay untouched\n"
+    "    --games=N            games to play (default 1)\n"
+    "    --seed=S             fix every random generator, so that a run can be replayed\n"
+    "                         (default: from the clock; the summary names it)\n"
+    "    --trace=FILE         every state shown during computer turns, one JSON line each\n"
+    "    --speed=PACE         fast, normal or slow: the pace of the card moves (default normal)\n"
+    "    --preferences=FILE   play on the preference store FILE and keep it, so that its records\n"
+    "                         can be read afterwards (a new file starts from the defaults;\n"
+    "                         default: a temporary store, removed at the end)\n";
 
 namespace {
 
@@ -40,14 +43,14 @@ bool ParseSpeed(std::string_view text, std::optional<GameConfigDialogController:
 AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
   AutoplayArguments result;
   AutoplayOptions& o = result.options;
-  bool runOption = false;  // --games, --seed, --trace or --speed seen
+  bool runOption = false;  // --games, --seed, --trace, --speed or --preferences seen
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--autoplay") {
       o.enabled = true;
       continue;
     }
-    if (arg != "--games" && arg != "--seed" && arg != "--trace" && arg != "--speed") {
+    if (arg != "--games" && arg != "--seed" && arg != "--trace" && arg != "--speed" && arg != "--preferences") {
       result.rest.push_back(args[i]);
       continue;
     }
@@ -66,6 +69,9 @@ AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
       o.seed = seed;
     } else if (arg == "--speed") {
       good = ParseSpeed(value, o.speed);
+    } else if (arg == "--preferences") {
+      good = !value.empty();
+      o.preferencesFile = std::string(value);
     } else {
       good = !value.empty();
       o.traceFile = std::string(value);
@@ -75,7 +81,7 @@ AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
       return result;
     }
   }
-  if (runOption && !o.enabled) result.error = "--games, --seed, --trace and --speed belong to --autoplay";
+  if (runOption && !o.enabled) result.error = "--games, --seed, --trace, --speed and --preferences belong to --autoplay";
   return result;
 }
 

@@ -1,5 +1,5 @@
 // The command line of an autoplay run: --autoplay [--games N] [--seed S] [--trace FILE]
-// [--speed fast|normal|slow]. The
+// [--speed fast|normal|slow] [--preferences FILE]. The
 // other arguments are the program's and the engine's.
 #pragma once
 
@@ -19,6 +19,7 @@ struct AutoplayOptions {
   std::optional<std::string> traceFile;
   // The pace of the table for the run; none keeps the store's default, the normal pace.
   std::optional<GameConfigDialogController::Speed> speed;
+  std::optional<std::string> preferencesFile;  // none: a temporary store, removed at the end
 };
 
 struct AutoplayArguments {

@@ -36,9 +36,14 @@ AutoplaySession::AutoplaySession(AutoplayOptions options, std::ostream& out, std
     : _options(std::move(options)), _out(out), _err(err), _seed(_options.seed.value_or(ClockSeed())) {
   zolb::core::SeedSource::Fix(_seed);
   // A fresh store: the run starts from the same preferences every time (no saved game, the
-  // default settings), and the player's own saved game and records stay as they are.
-  _preferencesFolder = NewPreferencesFolder();
-  engine::PlayerPrefs::UseFile((std::filesystem::path(_preferencesFolder) / "prefs.sqlite3").string());
+  // default settings), and the player's own saved game and records stay as they are. A store
+  // named on the command line is kept, so that the run's records can be read afterwards.
+  if (_options.preferencesFile) {
+    engine::PlayerPrefs::UseFile(*_options.preferencesFile);
+  } else {
+    _preferencesFolder = NewPreferencesFolder();
+    engine::PlayerPrefs::UseFile((std::filesystem::path(_preferencesFolder) / "prefs.sqlite3").string());
+  }
   if (_options.speed) GameConfigDialogController::SetGameSpeed(*_options.speed);
   if (_options.traceFile) {
     _trace = std::make_unique<std::ofstream>(*_options.traceFile);
@@ -50,6 +55,7 @@ AutoplaySession::AutoplaySession(AutoplayOptions options, std::ostream& out, std
 }
 
 AutoplaySession::~AutoplaySession() {
+  if (_preferencesFolder.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(_preferencesFolder, ignored);
 }

@@ -22,7 +22,7 @@ void LogWatch::Write(LogLevel level, std::string_view line) {
     _recent.push_back("[" + std::string(Log::LevelName(level)) + "] " + std::string(line));
     if (_recent.size() > KEPT_LINES) _recent.pop_front();
   }
-  if (level == LogLevel::Info) {
+  if (level <= LogLevel::Info) {
     // Kept out of the run's output, but the log file keeps it.
     engine::LogFile::WriteToFile(level, line);
     return;

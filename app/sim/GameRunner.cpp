@@ -24,7 +24,7 @@ class SearchLog {
   SearchLog() {
     _previous = Log::SetSink([this](zolb::core::LogLevel level, std::string_view line) {
       if (line == AIPlayer::ABORT_LOG_LINE) ++aborts;
-      if (level != zolb::core::LogLevel::Info) Forward(level, line);
+      if (level >= zolb::core::LogLevel::Warning) Forward(level, line);
     });
   }
   ~SearchLog() { Log::SetSink(_previous); }

@@ -17,7 +17,7 @@ void SetButton::Start() {
   if (!button) throw std::logic_error(object().name + " has no button for its pictures");
   const std::string prefix = SpritePrefix(object().name);
   const std::string folder = SpriteAssets::BUTTONS;
-  zolb::core::Log::Info(prefix + "Hover");
+  zolb::core::Log::Debug(prefix + "Hover");
   button->hoverSprite = SpriteAssets::Load(folder + prefix + "Hover");
   button->pressedSprite = SpriteAssets::Load(folder + prefix + "Pressed");
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -69,16 +70,46 @@ TEST(Resources, LoadsPicturesFromTheAssetsByPathWithoutExtension) {
   EXPECT_EQ(engine::Resources::LoadAudio("Sounds/none"), nullptr);
 }
 
-TEST(LogFile, WritesEveryLineWithItsLevelToTheFile) {
-  const std::string path = testing_support::TemporaryPath("logs/rummy.log");
-  engine::LogFile::Install(path);
-  zolb::core::Log::Info("Start AI turn");
-  zolb::core::Log::Exception("Unknown card with id 7");
-  zolb::core::Log::SetSink({});
+std::string FileText(const std::string& path) {
   std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();
-  EXPECT_EQ(text.str(), "[info] Start AI turn\n[exception] Unknown card with id 7\n");
+  return text.str();
+}
+
+const std::string kTime = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})";
+
+TEST(LogFile, StartsWithTheVersionAndTimesEveryLineTheDebugLinesIncluded) {
+  const std::string path = testing_support::TemporaryPath("logs/rummy.log");
+  engine::LogFile::Install(path);
+  zolb::core::Log::Info("Start AI turn");
+  zolb::core::Log::Debug("Hover");
+  zolb::core::Log::Exception("Unknown card with id 7");
+  zolb::core::Log::SetSink({});
+  const std::regex expected(kTime + " rummy " + Device::version() + " started\n" + kTime + R"( \[info\] Start AI turn\n)" +
+                            kTime + R"( \[debug\] Hover\n)" + kTime + R"( \[exception\] Unknown card with id 7\n)");
+  EXPECT_TRUE(std::regex_match(FileText(path), expected)) << FileText(path);
+}
+
+TEST(LogFile, IsRotatedAtItsLimitKeepingTheLastFiles) {
+  const std::string path = testing_support::TemporaryPath("rummy.log");
+  std::ofstream(path) << std::string(engine::LogFile::kRotateBytes, 'x');
+  for (int i = 1; i <= engine::LogFile::kKeptFiles; ++i) std::ofstream(path + "." + std::to_string(i)) << i;
+  engine::LogFile::Install(path);
+  // A full file from an earlier run moves aside at the start, the oldest kept file goes.
+  EXPECT_EQ(std::filesystem::file_size(path + ".1"), engine::LogFile::kRotateBytes);
+  EXPECT_EQ(FileText(path + ".2"), "1");
+  EXPECT_EQ(FileText(path + ".3"), "2");
+  EXPECT_FALSE(std::filesystem::exists(path + ".4"));
+  // A long run rotates as it goes: no file grows past the limit by more than a line.
+  const std::string line(1000, 'y');
+  for (std::uintmax_t written = 0; written < engine::LogFile::kRotateBytes + 4096; written += line.size())
+    zolb::core::Log::Debug(line);
+  zolb::core::Log::SetSink({});
+  EXPECT_TRUE(std::regex_search(FileText(path + ".1"), std::regex("^" + kTime + " rummy .* started\n")));
+  EXPECT_EQ(std::filesystem::file_size(path + ".2"), engine::LogFile::kRotateBytes);
+  EXPECT_EQ(FileText(path + ".3"), "1");
+  EXPECT_LT(std::filesystem::file_size(path), engine::LogFile::kRotateBytes);
 }
 
 }  // namespace

@@ -21,13 +21,14 @@ std::vector<std::string> Rest(const AutoplayArguments& taken) { return {taken.re
 TEST(AutoplayOptions, TakesItsOwnAndLeavesTheRestInOrder) {
   const AutoplayArguments taken =
       Take({"rummy", "--headless", "--autoplay", "--games", "20", "--seed", "18446744073709551615", "--unpaced",
-            "--trace", "t.jsonl", "--speed", "fast"});
+            "--trace", "t.jsonl", "--speed", "fast", "--preferences", "p.sqlite3"});
   ASSERT_EQ(taken.error, "");
   EXPECT_TRUE(taken.options.enabled);
   EXPECT_EQ(taken.options.games, 20);
   EXPECT_EQ(taken.options.seed, 18446744073709551615ull);
   EXPECT_EQ(taken.options.traceFile, "t.jsonl");
   EXPECT_EQ(taken.options.speed, GameConfigDialogController::Speed::Fast);
+  EXPECT_EQ(taken.options.preferencesFile, "p.sqlite3");
   EXPECT_EQ(Rest(taken), (std::vector<std::string>{"rummy", "--headless", "--unpaced"}));
 }
 
@@ -38,6 +39,7 @@ TEST(AutoplayOptions, DefaultsToOneGameWithASeedFromTheClock) {
   EXPECT_FALSE(taken.options.seed);
   EXPECT_FALSE(taken.options.traceFile);
   EXPECT_FALSE(taken.options.speed);
+  EXPECT_FALSE(taken.options.preferencesFile);
   EXPECT_FALSE(Take({"rummy", "--headless"}).options.enabled);
 }
 
@@ -58,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"rummy", "--autoplay", "--trace", ""}, "bad value for --trace: ''"},
                       BadCase{{"rummy", "--autoplay", "--games"}, "--games needs a value"},
                       BadCase{{"rummy", "--autoplay", "--speed", "quick"}, "bad value for --speed: 'quick'"},
-                      BadCase{{"rummy", "--games", "3"}, "--games, --seed, --trace and --speed belong to --autoplay"}));
+                      BadCase{{"rummy", "--games", "3"}, "--games, --seed, --trace, --speed and --preferences belong to --autoplay"}));
 
 }  // namespace
 }  // namespace rummy::autoplay

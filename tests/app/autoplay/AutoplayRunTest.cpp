@@ -75,10 +75,17 @@ TEST_F(AutoplayRun, PlaysAWholeGameThroughTheControlsAndEndsWithTheSummaryLine) 
   options.enabled = true;
   options.seed = 7;
   options.traceFile = trace;
-  AutoplaySession session(options, out, err);
-  ASSERT_TRUE(session.ok());
+  options.preferencesFile = testing_support::TemporaryPath("kept/prefs.sqlite3");
+  auto session = std::make_unique<AutoplaySession>(options, out, err);
+  ASSERT_TRUE(session->ok());
 
-  EXPECT_EQ(Run(session, 2'000'000), 0) << err.str();
+  EXPECT_EQ(Run(*session, 2'000'000), 0) << err.str();
+  // The store named on the command line is played on and kept, with the records of the game.
+  session.reset();
+  engine::PlayerPrefs::UseFile(*options.preferencesFile);  // read anew from the file
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("games_started", 0), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("games_won", 0) + engine::PlayerPrefs::GetInt("games_lost", 0), 1);
+  EXPECT_TRUE(engine::PlayerPrefs::HasKey("scores"));
   EXPECT_EQ(err.str(), "");
   // Four seats by the default setting; the one game is won or lost.
   std::smatch summary;
