@@ -12,6 +12,14 @@ std::string I18nText::GetI18nString(const std::string& key) {
   return text == language->second.end() ? key : text->second;
 }
 
+std::string I18nText::GetI18nString(const std::string& key, const std::string& value) {
+  static const std::string marker = "${0}";
+  std::string text = GetI18nString(key);
+  for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+    text.replace(at, marker.size(), value);
+  return text;
+}
+
 void I18nText::OnEnable() {
   if (auto* label = object().GetComponent<engine::Text>()) label->text = GetI18nString(label->text);
 }

@@ -18,6 +18,8 @@ class I18nText : public engine::Behaviour {
   static const Table& I18N();
   // The text for `key` in the current language, or `key` itself when there is none.
   static std::string GetI18nString(const std::string& key);
+  // The same text with every "${0}" replaced by `value`.
+  static std::string GetI18nString(const std::string& key, const std::string& value);
 
  protected:
   void OnEnable() override;

@@ -7,6 +7,9 @@
 #include "platform/engine/SceneObject.h"
 #include "table/CardController.h"
 #include "table/GameController.h"
+#include "table/MoveMark.h"
+#include "table/TableNotice.h"
+#include "menus/I18nText.h"
 
 namespace rummy {
 
@@ -18,6 +21,9 @@ constexpr float kHighlightPulseSeconds = 1.0f;
 // Odd, so that the pulse ends lit: the highlight then stays on without redrawing the table
 // every frame while the player thinks.
 constexpr int kHighlightPulseFades = 7;
+// Half a group button and a small gap, in world units (the buttons are 42 reference pixels, a
+// world unit 72).
+constexpr float kButtonReach = 0.33f;
 
 void Hide(TransformScaler* button) {
   if (!button) return;
@@ -31,6 +37,7 @@ void CardGroupController::Awake() {
   Hide(upperButton);
   Hide(bottomButton);
   Hide(middleButton);
+  Hide(newGroupButton);
   if (incompleteHighlight) incompleteHighlight->alpha = 0;
 }
 
@@ -70,6 +77,8 @@ std::shared_ptr<engine::Tween> CardGroupController::UpdateState(const core::Game
   }
   cardGroupId = 0;
   DisableIncompleteGroupAnimation();
+  if (changedMark) changedMark->Hide();
+  if (reasonNotice) reasonNotice->Hide();
   return nullptr;
 }
 
@@ -84,6 +93,10 @@ std::shared_ptr<engine::Tween> CardGroupController::LayoutCards() {
   const float step = std::min((area.height - h) / (h * n), maxStep);
   const float x = area.center().x;
   float y = area.yMax() - 0.5f * h;
+  _layoutX = x;
+  _layoutTop = area.yMax();
+  _layoutStep = h * step;
+  _cardHeight = h;
   float z = object().position().z;
   const float duration = GameController::instance->cardAnimationDuration;
   for (CardController* card : cards) {
@@ -121,7 +134,10 @@ void CardGroupController::OnCardSelected(const core::Card& card) {
     cardGroupId = 0;
     if (!startGroupButtonShowed) {
       startGroupButtonShowed = true;
-      showUpper = true;
+      if (newGroupButton)
+        newGroupButton->Maximize();
+      else
+        showUpper = true;
     }
   } else {
     const core::CardGroup::AddType fit = group->CanAddCard(card);
@@ -130,10 +146,11 @@ void CardGroupController::OnCardSelected(const core::Card& card) {
     if (!card.IsJoker()) {
       jokerReplaceIndex = group->CanReplaceJoker(card);
       if (jokerReplaceIndex >= 0 && middleButton && static_cast<std::size_t>(jokerReplaceIndex) < cards.size()) {
-        PlaceAboveCard(middleButton->object(), *cards[static_cast<std::size_t>(jokerReplaceIndex)]);
+        PlaceOnVisiblePart(middleButton->object(), static_cast<std::size_t>(jokerReplaceIndex));
         middleButton->Maximize();
       }
     }
+    ExplainIncompleteGroup();
   }
   if (bottomButton) PlaceElementAtLastCard(bottomButton->object());
   if (showUpper && upperButton) upperButton->Maximize();
@@ -142,18 +159,55 @@ void CardGroupController::OnCardSelected(const core::Card& card) {
 
 void CardGroupController::OnCardDeselected() {
   startGroupButtonShowed = false;
-  for (TransformScaler* button : {upperButton, bottomButton, middleButton})
+  for (TransformScaler* button : {upperButton, bottomButton, middleButton, newGroupButton})
     if (button) button->Minimize();
 }
 
-void CardGroupController::PlaceAboveCard(engine::SceneObject& element, const CardController& card) {
+void CardGroupController::PlaceAt(engine::SceneObject& element, engine::Vector3 world) {
   auto* rect = element.GetComponent<engine::RectTransform>();
-  const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(card.bounds().center);
+  const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
   rect->SetPosition({screen.x, screen.y, rect->position().z});
 }
 
 void CardGroupController::PlaceElementAtLastCard(engine::SceneObject& element) {
-  if (!cards.empty()) PlaceAboveCard(element, *cards.back());
+  if (cards.empty()) return;
+  const float lastTop = _layoutTop - _layoutStep * static_cast<float>(cards.size() - 1);
+  const float under = lastTop - _cardHeight - kButtonReach;
+  const engine::Rect area =
+      RectInWorldCoordinates(*object().GetComponent<engine::RectTransform>(), *engine::Camera::main());
+  if (under - kButtonReach >= area.y) {
+    PlaceAt(element, {_layoutX, under, 0});
+    return;
+  }
+  // A group that fills its area: on the right edge of the last card, low on it, below the
+  // value in its top corner.
+  const float halfWidth = cards.back()->bounds().extents.x;
+  PlaceAt(element, {_layoutX + halfWidth, lastTop - 0.7f * _cardHeight, 0});
+}
+
+void CardGroupController::PlaceOnVisiblePart(engine::SceneObject& element, std::size_t index) {
+  if (index >= cards.size()) return;
+  // Every card but the last shows only the strip above the next card.
+  const float strip = index + 1 < cards.size() ? std::min(_layoutStep, _cardHeight) : _cardHeight;
+  const float top = _layoutTop - _layoutStep * static_cast<float>(index);
+  PlaceAt(element, {_layoutX, top - 0.5f * strip, 0});
+}
+
+bool CardGroupController::ExplainIncompleteGroup() {
+  const core::CardGroup* group = Group();
+  const GameController* table = GameController::instance;
+  if (!group || group->IsGroupValid() || !reasonNotice || cards.empty() || !table || !table->LocalPlayerOnTurn() ||
+      !table->gameState->currentPlayerHasCardTaken)
+    return false;
+  SayAtGroup(I18nText::GetI18nString("complete_group_first"));
+  return true;
+}
+
+void CardGroupController::SayAtGroup(const std::string& message) {
+  if (!reasonNotice || cards.empty()) return;
+  const float lastTop = _layoutTop - _layoutStep * static_cast<float>(cards.size() - 1);
+  PlaceAt(reasonNotice->object(), {_layoutX, lastTop - _cardHeight - 0.1f, 0});
+  reasonNotice->Show(message);
 }
 
 void CardGroupController::LaySelectedCard(core::CardGroup::AddType addType) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "helpers/view/TransformScaler.h"
@@ -17,6 +18,8 @@ namespace rummy {
 
 class CardController;
 class GameController;
+class TableNotice;
+class MoveMark;
 
 class CardGroupController : public engine::Behaviour {
  public:
@@ -31,6 +34,13 @@ class CardGroupController : public engine::Behaviour {
   TransformScaler* upperButton = nullptr;
   TransformScaler* bottomButton = nullptr;
   TransformScaler* middleButton = nullptr;
+  // Offered on a free view instead of the upper button: starting a group looks different
+  // from laying a card at a group's end.
+  TransformScaler* newGroupButton = nullptr;
+  // Says at the group why the turn cannot end while it is too small.
+  TableNotice* reasonNotice = nullptr;
+  // Lit when a computer player has changed the group.
+  MoveMark* changedMark = nullptr;
   // The card views of the group as of the last refresh.
   std::vector<CardController*> cards;
   engine::CanvasGroup* incompleteHighlight = nullptr;
@@ -51,9 +61,16 @@ class CardGroupController : public engine::Behaviour {
   void SwapSelectedCard4Joker();
   void EnableIncompleteGroupAnimation();
   void DisableIncompleteGroupAnimation();
-  // Puts an interface element over the centre of a card, keeping the element's own z.
-  static void PlaceAboveCard(engine::SceneObject& element, const CardController& card);
+  // Puts an interface element just under the last card, clear of its value, or beside it
+  // where there is no room under it in the area.
   void PlaceElementAtLastCard(engine::SceneObject& element);
+  // Puts an interface element on the visible strip of the card at `index`.
+  void PlaceOnVisiblePart(engine::SceneObject& element, std::size_t index);
+  // While the local player's turn cannot end because this group is too small: says so at the
+  // group and returns true.
+  bool ExplainIncompleteGroup();
+  // Shows a short text under the group's cards for a few seconds.
+  void SayAtGroup(const std::string& message);
 
  protected:
   void Awake() override;
@@ -63,6 +80,11 @@ class CardGroupController : public engine::Behaviour {
 
  private:
   void LaySelectedCard(core::CardGroup::AddType addType);
+  // Puts an interface element at the screen point of a world point, keeping its own z.
+  static void PlaceAt(engine::SceneObject& element, engine::Vector3 world);
+  // Where the last layout put the cards: the centre x, the first card's top, the distance
+  // between card tops, and the card height, in world units.
+  float _layoutX = 0, _layoutTop = 0, _layoutStep = 0, _cardHeight = 0;
   int _selectedListener = 0, _deselectedListener = 0;
 };
 

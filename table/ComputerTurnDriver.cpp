@@ -58,12 +58,14 @@ bool GameController::aiRoundRunning() const { return _aiRoutine.IsRunning(); }
 engine::Routine GameController::ComputerTurns() {
   zolb::core::Log::Info("Start AI turn");
   Stopwatch stopwatch;
+  ClearMoveMarks();
   // The driver's handle is in `_aiRoutine` from its first wait on, so a cleared handle after a
   // wait means that the round-end handling or AbortAIRound has stopped it.
   for (;;) {
     if (!gameState) co_return;
     if (gameState->playerOnTurn == 0 || gameState->IsRoundOver()) {
       SavedGame::Save(&*gameState);
+      FadeMoveMarks();
       co_return;
     }
     stopwatch.Start();
@@ -71,6 +73,7 @@ engine::Routine GameController::ComputerTurns() {
                       ". Difficulty: " + FloatText(GameConfigDialogController::Difficulty()));
     std::vector<GameState> moves = ComputeTurn(*gameState);
     stopwatch.LogTime("Computed moves: " + std::to_string(moves.size()));
+    const GameState before = moves.empty() ? *gameState : moves.front();
     for (GameState& move : moves) {
       gameState = std::move(move);
       auto refresh = UpdateState();
@@ -78,6 +81,7 @@ engine::Routine GameController::ComputerTurns() {
       if (!_aiRoutine.state() || !gameState) co_return;
     }
     stopwatch.LogTime("All moves completed");
+    MarkComputerMoves(before);
   }
 }
 

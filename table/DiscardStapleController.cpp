@@ -54,7 +54,11 @@ void DiscardStapleController::OnCardDeselected() {
 
 void DiscardStapleController::TakeCardFromStaple() {
   GameController* table = GameController::instance;
-  if (!table || !table->LocalPlayerOnTurn() || table->gameState->currentPlayerHasCardTaken) return;
+  if (!table || !table->LocalPlayerOnTurn()) return;
+  if (table->gameState->currentPlayerHasCardTaken) {
+    table->ExplainRefusedDiscard();
+    return;
+  }
   table->SaveGameStateToHistory();
   table->gameState->TakeFromDiscardStock();
   table->UpdateState();

@@ -9,10 +9,14 @@
 
 namespace rummy {
 
+class MoveMark;
+
 class DiscardStapleController : public engine::Behaviour {
  public:
   TransformScaler* buttonAdd = nullptr;
   engine::SceneObject* border = nullptr;
+  // Lit when a computer player has discarded the top card.
+  MoveMark* changedMark = nullptr;
 
   std::shared_ptr<engine::Tween> UpdateState(const core::GameState& gameState);
   // Bound to a tap on the pile.

@@ -10,6 +10,8 @@
 #include "rules/SavedForm.h"
 #include "core/Log.h"
 #include "helpers/threading/TimedExecution.h"
+#include "menus/DialogController.h"
+#include "menus/I18nText.h"
 #include "menus/scenes/SavedGame.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/Camera.h"
@@ -25,6 +27,7 @@
 #include "table/OtherPlayerController.h"
 #include "table/PlayerCardsController.h"
 #include "table/ScoredCardPointsController.h"
+#include "table/TableNotice.h"
 
 namespace rummy {
 
@@ -51,6 +54,7 @@ void GameController::Start() {
   if (earned_points_template) earned_points_template->object().SetActive(false);
   gameState = stateToPlay ? *stateToPlay : GameState::NewTestGameState();
   for (CardGroupController* group : cardGroups) group->SubscribeTo(*this);
+  cardSelected.AddListener([this](const core::Card& card) { ExplainGroupLimit(card); });
   StartCoroutine(StartUp());
 }
 
@@ -66,11 +70,32 @@ void GameController::Update() {
   // so the cards are laid out again.
   const engine::World& world = engine::World::Current();
   if (_layoutWidth == 0 || !gameState) return;
-  if (world.screenWidth() != _layoutWidth || world.screenHeight() != _layoutHeight) UpdateState();
+  if (world.screenWidth() != _layoutWidth || world.screenHeight() != _layoutHeight) RefreshForNewSize();
+}
+
+void GameController::RefreshForNewSize() {
+  const std::optional<int32_t> keep =
+      CardController::selectedCard ? std::optional(CardController::selectedCard->card.id) : _reselectCardId;
+  auto refresh = UpdateState();
+  _reselectCardId = keep;
+  if (!refresh || !keep) return;
+  refresh->AppendCallback([this, refreshes = _refreshes, id = *keep] {
+    if (refreshes == _refreshes) SelectAgain(id);
+  });
+}
+
+void GameController::SelectAgain(int32_t cardId) {
+  _reselectCardId.reset();
+  if (!LocalPlayerOnTurn() || !gameState->currentPlayerHasCardTaken || CardController::selectedCard) return;
+  const auto& hand = gameState->players[0].cards;
+  if (std::none_of(hand.begin(), hand.end(), [cardId](const core::Card& card) { return card.id == cardId; })) return;
+  GetCardElementByCardId(cardId).TriggerSelect(true);
 }
 
 std::shared_ptr<engine::Sequence> GameController::UpdateState() {
   if (!gameState) return nullptr;
+  ++_refreshes;
+  _reselectCardId.reset();
   const bool hasHistory = !_gameStatesHistory.empty();
   if (undoButton) {
     undoButton->interactable = hasHistory;
@@ -166,7 +191,7 @@ bool GameController::GiveJokerToPlayer() {
 void GameController::CreateNewCardGroup(const core::Card& card) {
   if (!gameState) return;
   if (gameState->groups.size() < static_cast<std::size_t>(GameState::MAX_ALLOWED_GROUPS))
-    gameState->MoveCardToNewGroup(card.id);
+    _groupsOfLocalPlayer.push_back(gameState->MoveCardToNewGroup(card.id).id);
 }
 
 void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
@@ -180,6 +205,17 @@ void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
       if (gameState && !gameState->IsRoundOver()) StartAiRound();
     });
   }
+}
+
+void GameController::ExplainRefusedDiscard() {
+  if (!LocalPlayerOnTurn() || !gameState->currentPlayerHasCardTaken || gameState->CanCompleteRound()) return;
+  for (CardGroupController* group : cardGroups) group->ExplainIncompleteGroup();
+}
+
+void GameController::ExplainGroupLimit(const core::Card& card) {
+  if (!tableNotice || !gameState || card.IsJoker()) return;
+  if (gameState->groups.size() >= static_cast<std::size_t>(GameState::MAX_ALLOWED_GROUPS))
+    tableNotice->Show(I18nText::GetI18nString("table_holds_nine_groups"));
 }
 
 int GameController::SortType() { return engine::PlayerPrefs::GetInt(SORT_KEY, 0); }
@@ -250,6 +286,35 @@ void GameController::ExecuteDelayed(std::function<void()> action, float delay) {
   ::ExecuteDelayed(*this, std::move(action), delay);
 }
 
-void GameController::ShowMainMenu() { SceneLoader::LoadMainMenuScene(); }
+void GameController::ShowMainMenu() {
+  // The turn is lost with the scene; a bonus joker given in it would be lost with it.
+  if (LocalPlayerOnTurn())
+    for (std::size_t i = 0; i < _bonusJokerSteps.size(); ++i) bonusJokerReturned.Invoke();
+  DeleteHistory();
+  SceneLoader::LoadMainMenuScene();
+}
+
+void GameController::RequestLeave() {
+  if (!LocalPlayerOnTurn() || _gameStatesHistory.empty() || !leaveQuestion) {
+    ShowMainMenu();
+    return;
+  }
+  if (_leaveQuestionOpen) return;
+  _leaveQuestionOpen = true;
+  leaveQuestion->Show();
+}
+
+void GameController::CancelLeave() {
+  if (!_leaveQuestionOpen) return;
+  _leaveQuestionOpen = false;
+  if (leaveQuestion) leaveQuestion->Hide();
+}
+
+void GameController::OnEscape() {
+  if (_leaveQuestionOpen)
+    CancelLeave();
+  else
+    RequestLeave();
+}
 
 }  // namespace rummy

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Canvas.h"
@@ -30,6 +31,8 @@ class DispensedCardsController;
 class ScoredCardPointsController;
 class AnimatedCounterController;
 class GameOverDialogController;
+class DialogController;
+class TableNotice;
 
 class GameController : public engine::Behaviour {
  public:
@@ -61,6 +64,11 @@ class GameController : public engine::Behaviour {
   std::vector<CardGroupController*> cardGroups;
   AnimatedCounterController* scoreCounter = nullptr;
   engine::CanvasGroup* undoButton = nullptr;
+  // Asked before leaving the table in a turn with moves: the game is saved at the end of each
+  // turn, so leaving takes them back.
+  DialogController* leaveQuestion = nullptr;
+  // Says over the table why a move is not offered ("The table holds nine groups").
+  TableNotice* tableNotice = nullptr;
   float cardAnimationDuration = 0.4f;
   // The pause between the first refresh of the scene and a computer player's first move.
   float computerStartPause = 1.0f;
@@ -80,6 +88,9 @@ class GameController : public engine::Behaviour {
   bool GiveJokerToPlayer();
   void CreateNewCardGroup(const core::Card& card);
   void CompletePlayerRound(const core::Card& cardToDiscard);
+  // The discard pile tapped with the card of the turn taken: when the turn cannot end yet,
+  // every group too small to be valid says so.
+  void ExplainRefusedDiscard();
   // ---- hand sorting: preference "sort", 0 by colour, 1 ascending, other values unsorted ----
   static constexpr const char* SORT_KEY = "sort";
   static int SortType();
@@ -104,13 +115,22 @@ class GameController : public engine::Behaviour {
   void AbortAIRound();
   bool aiRoundRunning() const;
   void ExecuteDelayed(std::function<void()> action, float delay);
+  // Leaves for the main menu; the bonus jokers of an unfinished turn go back to the reserve.
   void ShowMainMenu();
+  // The menu control and Escape: asks first when the local player's turn has moves to lose,
+  // otherwise leaves at once. Escape while the question is open closes it.
+  void RequestLeave();
+  void OnEscape();
+  void CancelLeave();
+  bool leaveQuestionOpen() const { return _leaveQuestionOpen; }
   // ---- points and round end ----
   Animation AnimateEarnedPoints(const std::vector<core::EarnedPoints>& earnedPoints);
   std::shared_ptr<engine::Sequence> AnimateRoundEndPoints(const std::vector<int32_t>& points);
   // The round-end handling after every refresh: when a player has gone out, the round is
   // closed and recorded, the round-end dialog shown and the game summary follows.
   void CheckGameOver();
+  // The cards left in the computer players' hands, face up under their panels.
+  std::shared_ptr<engine::Sequence> RevealHands(int32_t roundWinner);
 
   // True while the local player may act on the table: a game, and the local player on turn.
   bool LocalPlayerOnTurn() const { return gameState && gameState->playerOnTurn == 0; }
@@ -127,6 +147,16 @@ class GameController : public engine::Behaviour {
   engine::Routine ComputerTurns();
   void LayoutViews(engine::Sequence& sequence);
   void AssignGroupsToViews();
+  // A new window size lays the table out again; a selected card is selected again afterwards.
+  void RefreshForNewSize();
+  void SelectAgain(int32_t cardId);
+  // The marks of the computer players' moves (GameControllerMarks.cpp): cleared when their
+  // turns begin, set after each of their turns, fading once the local player is on turn.
+  void ClearMoveMarks();
+  void MarkComputerMoves(const GameState& before);
+  void FadeMoveMarks();
+  // A card selected while the table holds its most groups: no new group can be started.
+  void ExplainGroupLimit(const core::Card& card);
 
   std::vector<GameState> _gameStatesHistory;
   // The history sizes right after each bonus joker of the turn, so that its undo is known.
@@ -135,6 +165,15 @@ class GameController : public engine::Behaviour {
   engine::RoutineHandle _aiRoutine;
   // The window size of the last refresh: a new size lays the table out again.
   int _layoutWidth = 0, _layoutHeight = 0;
+  bool _leaveQuestionOpen = false;
+  // The card to select again when the refreshes for a new window size have finished, and the
+  // count of refreshes, by which a later refresh is told apart.
+  std::optional<int32_t> _reselectCardId;
+  // The groups that the local player started in this scene, and the jokers that computer
+  // players took from them during their turns, by group id and player, to point out.
+  std::vector<int32_t> _groupsOfLocalPlayer;
+  std::vector<std::pair<int32_t, int32_t>> _takenJokers;
+  uint64_t _refreshes = 0;
 };
 
 }  // namespace rummy

@@ -1,6 +1,9 @@
 // The points shown by the table: a label per scoring event of the local player flies from its
 // card to the score counter, and at a won round the other players' hand values fly from their
 // panels to it.
+#include <cmath>
+#include <vector>
+
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "table/AnimatedCounterController.h"
@@ -23,6 +26,27 @@ engine::RectTransform& LabelRect(ScoredCardPointsController& label) {
   return *label.object().GetComponent<engine::RectTransform>();
 }
 
+bool Plain(core::EarnedPoints::Reason reason) {
+  return reason == core::EarnedPoints::Reason::NONE || reason == core::EarnedPoints::Reason::CARD_ADDED_TO_GROUP;
+}
+
+// The local player's events, those of one card as one label: a started group's 20 points and
+// the card's value, or a card's value and the 50 of the group it finished, show as one sum at
+// the card, named by the event that says more than "a card was laid".
+std::vector<core::EarnedPoints> LabelsOfLocalPlayer(const std::vector<core::EarnedPoints>& earnedPoints) {
+  std::vector<core::EarnedPoints> labels;
+  for (const core::EarnedPoints& points : earnedPoints) {
+    if (points.playerId != 0) continue;
+    if (!labels.empty() && points.cardId > 0 && labels.back().cardId == points.cardId) {
+      labels.back().points += points.points;
+      if (Plain(labels.back().reason)) labels.back().reason = points.reason;
+      continue;
+    }
+    labels.push_back(points);
+  }
+  return labels;
+}
+
 }  // namespace
 
 GameController::Animation GameController::AnimateEarnedPoints(const std::vector<core::EarnedPoints>& earnedPoints) {
@@ -31,12 +55,26 @@ GameController::Animation GameController::AnimateEarnedPoints(const std::vector<
   const engine::Vector3 target = ScreenPositionOf(*scoreCounter);
   const engine::Camera& camera = *engine::Camera::main();
   float delay = 0;
-  for (const core::EarnedPoints& points : earnedPoints) {
-    if (points.playerId != 0) continue;
+  std::vector<engine::Vector3> starts;
+  for (const core::EarnedPoints& points : LabelsOfLocalPlayer(earnedPoints)) {
     ScoredCardPointsController& label = earned_points_template->Instantiate();
     const engine::Vector3 from = points.cardId > 0 ? GetCardElementByCardId(points.cardId).object().position()
                                                    : engine::Vector3{0, 0, 0};
-    LabelRect(label).SetPosition(camera.WorldToScreenPoint(from));
+    // Labels that would start on top of each other stand one under the other instead.
+    engine::Vector3 start = camera.WorldToScreenPoint(from);
+    const float height = ScoredCardPointsController::LABEL_SIZE.y * LabelRect(label).pixelScale();
+    const float width = ScoredCardPointsController::LABEL_SIZE.x * LabelRect(label).pixelScale();
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const engine::Vector3& other : starts) {
+        if (std::abs(other.x - start.x) < width && std::abs(other.y - start.y) < height) {
+          start.y = other.y - height;
+          moved = true;
+        }
+      }
+    }
+    starts.push_back(start);
+    LabelRect(label).SetPosition(start);
     auto flight = engine::Tweens::NewSequence();
     flight->AppendInterval(delay);
     flight->Append(label.ShowPoints(points, target));

@@ -13,6 +13,7 @@
 #include "table/GameController.h"
 #include "table/GameOverDialogController.h"
 #include "table/GameSummaryController.h"
+#include "table/OtherPlayerController.h"
 
 namespace rummy {
 
@@ -24,7 +25,19 @@ void ShowInterstitialThenSummary() {
     SceneLoader::LoadGameStatsScene();
 }
 
+constexpr float kRevealedHandsSeconds = 1.6f;
+
 }  // namespace
+
+std::shared_ptr<engine::Sequence> GameController::RevealHands(int32_t roundWinner) {
+  auto sequence = engine::Tweens::NewSequence();
+  for (OtherPlayerController* other : otherPlayers) {
+    const auto index = static_cast<std::size_t>(other->playerIndex);
+    if (other->playerIndex == roundWinner || index >= gameState->players.size()) continue;
+    sequence->Insert(0, other->RevealCards(GetCardElements(gameState->players[index].cards)));
+  }
+  return sequence;
+}
 
 void GameController::CheckGameOver() {
   if (!gameState || !gameState->IsRoundOver()) return;
@@ -32,6 +45,7 @@ void GameController::CheckGameOver() {
   const int32_t winner = state.RoundWinnerPlayerIndex();
   _aiRoutine = {};
   auto sequence = engine::Tweens::NewSequence();
+  sequence->Insert(0, RevealHands(winner));
   if (winner == 0) {
     std::vector<int32_t> handValues;
     for (std::size_t i = 1; i < state.players.size(); ++i)
@@ -54,8 +68,10 @@ void GameController::CheckGameOver() {
       PlayerStatisticsController::IncGamesWon();
     newBestScore = ScoreBoardController::UpdateScores(state);
   }
-  sequence->AppendCallback([dialog = gameOverDialogController, shown = state, newBestScore] {
-    if (dialog) dialog->ShowDialog(shown, ShowInterstitialThenSummary, newBestScore);
+  // A moment to see the hands before the dialog covers the table.
+  if (sequence->duration() < kRevealedHandsSeconds) sequence->AppendInterval(kRevealedHandsSeconds - sequence->duration());
+  sequence->AppendCallback([dialog = gameOverDialogController, shown = state, winner, newBestScore] {
+    if (dialog) dialog->ShowDialog(shown, ShowInterstitialThenSummary, winner, newBestScore);
   });
   gameState.reset();
 }

@@ -34,7 +34,9 @@
 #include "table/PlayerAvatarImageController.h"
 #include "table/PlayerCardsController.h"
 #include "table/ScoredCardPointsController.h"
+#include "table/MoveMark.h"
 #include "table/TableArt.h"
+#include "table/TableNotice.h"
 
 namespace rummy {
 namespace {
@@ -60,6 +62,8 @@ const Color kGlow{1.0f, 0.80f, 0.25f, 1};
 const Color kButton{0.96f, 0.95f, 0.90f, 1};
 const Color kAddButton{0.30f, 0.75f, 0.40f, 1};
 const Color kSwapButton{0.98f, 0.62f, 0.20f, 1};
+const Color kNewGroupButton{0.25f, 0.52f, 0.90f, 1};
+const Color kComputerMove{0.55f, 0.85f, 1.0f, 1};
 
 // Sizes the camera so that one world unit is kPixelsPerUnit reference pixels of the canvas.
 class TableCamera : public engine::Behaviour {
@@ -111,7 +115,8 @@ engine::Button& KeyButton(engine::SceneObject& parent, const std::string& key, V
                           Vector2 size) {
   auto& button = ui::CreateButton(parent, key, key, kButton);
   auto* label = button.object().GetComponentsInChildren<engine::Text>().front();
-  label->fontSize = 22;
+  // Small enough for the longest German label on the narrow buttons ("Rückgängig").
+  label->fontSize = 19;
   label->object().AddComponent<I18nText>();
   ui::Layout(button).Place(anchor, offset, size);
   return button;
@@ -140,6 +145,15 @@ engine::SceneObject& PulsingFrame(engine::SceneObject& parent, const std::string
     };
   });
   return frame.object();
+}
+
+// The frame that marks a computer player's move, `inset` reference pixels inside its parent.
+MoveMark& BuildMoveMark(engine::SceneObject& parent, float inset) {
+  auto& frame = Frame(parent, "Computer move", kComputerMove, 3);
+  ui::Layout(frame).Stretch(inset);
+  auto& fade = frame.object().AddComponent<engine::CanvasGroup>();
+  fade.blocksRaycasts = false;
+  return frame.object().AddComponentWith<MoveMark>([&fade](MoveMark& m) { m.fade = &fade; });
 }
 
 // A round button that grows in when offered and shrinks away otherwise.
@@ -181,16 +195,38 @@ void BuildGroupViews(engine::SceneObject& canvas, engine::SceneObject& behind, G
     auto& highlightGroup = highlight.object().AddComponent<engine::CanvasGroup>();
     highlightGroup.blocksRaycasts = false;
 
+    MoveMark& changed = BuildMoveMark(area.object(), -8);
     auto& view = area.object().AddComponentWith<CardGroupController>([&](CardGroupController& v) {
       v.incompleteHighlight = &highlightGroup;
+      v.changedMark = &changed;
     });
     view.upperButton = &GroupButton(area.object(), "Front", "+", kAddButton, [&view] { view.PrependSelectedCard(); });
     ui::Layout(*view.upperButton).Place({0.5f, 1}, {0, 24}, {42, 42});
     view.bottomButton = &GroupButton(area.object(), "End", "+", kAddButton, [&view] { view.AppendSelectedCard(); });
     view.middleButton =
         &GroupButton(area.object(), "Swap", "\u21c4", kSwapButton, [&view] { view.SwapSelectedCard4Joker(); });
+    // A square with a plus: a new place on the table, not a card at a group's end.
+    view.newGroupButton =
+        &GroupButton(area.object(), "New group", "\u229e", kNewGroupButton, [&view] { view.PrependSelectedCard(); });
+    ui::Layout(*view.newGroupButton).Place({0.5f, 1}, {0, 24}, {48, 48});
     table.cardGroups.push_back(&view);
   }
+}
+
+// Built over the cards and buttons: the reasons a move is refused, at the groups and over the
+// table.
+void BuildNotices(engine::SceneObject& canvas, GameController& table) {
+  auto& notices = ui::CreateRect(canvas, "Notices");
+  notices.Stretch();
+  for (CardGroupController* view : table.cardGroups) {
+    TableNotice& notice = TableNotice::Build(notices.object(), view->object().name + " reason", {150, 64}, 18);
+    ui::Layout(notice).pivot = {0.5f, 1};
+    view->reasonNotice = &notice;
+  }
+  TableNotice& notice = TableNotice::Build(notices.object(), "Table notice", {420, 52}, 22);
+  ui::Layout(notice).Place({0, 0}, {kGroupsLeft + kGroupPitch * core::GameState::MAX_ALLOWED_GROUPS / 2, 190},
+                           {420, 52});
+  table.tableNotice = &notice;
 }
 
 HandDragArea& BuildHand(engine::SceneObject& canvas, engine::SceneObject& behind, GameController& table) {
@@ -234,8 +270,11 @@ void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameCo
   auto& discard = PileElement(canvas, behind, "Discard pile", {-95, -200});
   discard.object().AddComponent<CardStapleLayout>();
   auto& discardBorder = PulsingFrame(discard.object(), "Border");
-  auto& discardView = discard.object().AddComponentWith<DiscardStapleController>(
-      [&](DiscardStapleController& v) { v.border = &discardBorder; });
+  MoveMark& discarded = BuildMoveMark(discard.object(), -10);
+  auto& discardView = discard.object().AddComponentWith<DiscardStapleController>([&](DiscardStapleController& v) {
+    v.border = &discardBorder;
+    v.changedMark = &discarded;
+  });
   discard.object().AddComponent<engine::TapArea>().onTap.AddListener(
       [&discardView](engine::Vector2) { discardView.TakeCardFromStaple(); });
   table.discardPile = &discardView;
@@ -250,6 +289,9 @@ void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameCo
 
   auto& dispensed = PileElement(canvas, behind, "Dispensed cards", {-152, -400});
   dispensed.object().AddComponent<CardStapleLayout>();
+  // Small, clear of the buttons beside the pile and of the score counter's caption below.
+  auto& dispensedCaption = KeyText(behind, "completed_groups", 15, kCaption);
+  ui::Layout(dispensedCaption).Place({1, 1}, {-152, -400 - kPileSize.y / 2 - 12}, {150, 22});
   table.dispensedCardsController = &dispensed.object().AddComponent<DispensedCardsController>();
 }
 
@@ -258,10 +300,10 @@ void BuildOpponents(engine::SceneObject& canvas, GameController& table) {
   for (int i = 0; i < 3; ++i) {
     auto& panel = ui::CreatePanel(canvas, "Player " + std::to_string(i + 1), kPanel);
     panel.raycastTarget = false;
-    // The panel's own point is its cards icon: cards entering the player's hand fly there, and
-    // the hand values of a won round fly off from there.
-    ui::Layout(panel).pivot = {100.0f / 300.0f, 0.5f};
-    ui::Layout(panel).Place({0, 1}, {120 + 330.0f * static_cast<float>(i), -46}, {300, 78});
+    // The panel's own point is its avatar: cards entering the player's hand fly there, clear
+    // of the card count and the points, and the hand values of a won round fly off from there.
+    ui::Layout(panel).pivot = {42.0f / 300.0f, 0.5f};
+    ui::Layout(panel).Place({0, 1}, {62 + 330.0f * static_cast<float>(i), -46}, {300, 78});
     auto& marker = ui::CreateRect(panel.object(), "Turn marker");
     marker.Stretch();
     marker.object().AddComponentWith<TurnMarker>([i](TurnMarker& m) { m.playerIndex = i + 1; });
@@ -305,8 +347,6 @@ TableControls BuildControls(engine::SceneObject& canvas, GameController& table) 
   ui::Layout(round).Place({1, 1}, {-150, -46}, {240, 40});
   round.object().AddComponent<RoundLabel>();
 
-  auto& caption = KeyText(canvas, "round_points", 20, kCaption);
-  ui::Layout(caption).Place({1, 0}, {-120, 222}, {200, 28});
   auto& counter = AnimatedCounterController::Build(canvas, "Score counter", 4, 34, 52, 40, Color::White(),
                                                    {0, 0, 0, 0.35f});
   ui::Layout(counter).Place({1, 0}, {-120, 180}, {136, 52});
@@ -327,7 +367,7 @@ TableControls BuildControls(engine::SceneObject& canvas, GameController& table) 
   table.undoButton = &undoFade;
   controls.sort = &KeyButton(canvas, "sort_cards", {1, 0}, {-72, 104}, {120, 48});
   controls.sort->onClick.AddListener([&table] { table.ToggleSortType(); });
-  KeyButton(canvas, "menu", {1, 0}, {-72, 44}, {120, 48}).onClick.AddListener([&table] { table.ShowMainMenu(); });
+  KeyButton(canvas, "menu", {1, 0}, {-72, 44}, {120, 48}).onClick.AddListener([&table] { table.RequestLeave(); });
   return controls;
 }
 
@@ -388,19 +428,77 @@ void BuildComfortControls(engine::SceneObject& canvas, GameController& table, co
   });
 }
 
+void BuildLeaveQuestion(engine::SceneObject& canvas, GameController& table) {
+  engine::SceneObject& panel = BuildDialogPanel(canvas, "Leave dialog", "leave_table");
+  auto& detail = KeyText(panel, "leave_table_detail", 24, {0.30f, 0.32f, 0.31f, 1});
+  ui::Layout(detail).Place({0.5f, 0.5f}, {0, 20}, {500, 80});
+  auto& leave = KeyButton(panel, "yes", {0.5f, 0}, {-120, 60}, {200, 62});
+  leave.object().name = "Leave yes";
+  leave.onClick.AddListener([&table] { table.ShowMainMenu(); });
+  auto& stay = KeyButton(panel, "cancel", {0.5f, 0}, {120, 60}, {200, 62});
+  stay.object().name = "Leave cancel";
+  stay.onClick.AddListener([&table] { table.CancelLeave(); });
+  table.leaveQuestion = panel.GetComponent<DialogController>();
+}
+
+engine::Text& RowText(engine::SceneObject& parent, const std::string& name, float size, engine::TextAlign alignment) {
+  auto& text = ui::CreateText(parent, name, "", size, kInk);
+  text.alignment = alignment;
+  text.wrap = false;
+  return text;
+}
+
+// One line per player: avatar, name and the points of the round; row 0 carries the local
+// player's result as "Round points".
+GameOverDialogController::PlayerRow RoundEndRow(engine::SceneObject& panel, int index) {
+  auto& row = ui::CreateRect(panel, "Result " + std::to_string(index + 1));
+  row.Place({0.5f, 1}, {0, -160.0f - 40.0f * static_cast<float>(index)}, {440, 40});
+  auto& avatar = ui::CreateImage(row.object(), "Avatar", Color::White());
+  avatar.raycastTarget = false;
+  ui::Layout(avatar).Place({0, 0.5f}, {20, 0}, {36, 36});
+  auto& name = RowText(row.object(), "Name", 24, engine::TextAlign::Left);
+  ui::Layout(name).Place({0, 0.5f}, {170, 0}, {240, 36});
+  auto& points = RowText(row.object(), index == 0 ? "Round points" : "Points", 28, engine::TextAlign::Right);
+  points.bold = true;
+  ui::Layout(points).Place({1, 0.5f}, {-70, 0}, {140, 40});
+  return {&row.object(), &avatar, &name, &points};
+}
+
 void BuildRoundEndDialog(engine::SceneObject& canvas, GameController& table) {
   BuiltDialog built = BuildDialog(canvas, "Round end dialog", "round_over", "Round end ok", "ok");
-  auto& caption = KeyText(built.panel, "round_points", 24, {0.30f, 0.32f, 0.31f, 1});
-  ui::Layout(caption).Place({0.5f, 1}, {0, -100}, {500, 34});
-  auto& points = ui::CreateText(built.panel, "Round points", "000", 64, kInk);
-  points.bold = true;
-  ui::Layout(points).Place({0.5f, 0.5f}, {0, 0}, {300, 80});
-  auto& best = KeyText(built.panel, "new_best_score", 26, {0.75f, 0.50f, 0.05f, 1});
+  ui::Layout(*built.panel.GetComponent<engine::Image>()).sizeDelta = {600, 440};
+  auto& winnerAvatar = ui::CreateImage(built.panel, "Winner avatar", Color::White());
+  winnerAvatar.raycastTarget = false;
+  ui::Layout(winnerAvatar).Place({0.5f, 1}, {-210, -110}, {48, 48});
+  auto& winnerText = RowText(built.panel, "Went out", 26, engine::TextAlign::Left);
+  ui::Layout(winnerText).Place({0.5f, 1}, {40, -110}, {440, 44});
+
+  std::vector<GameOverDialogController::PlayerRow> rows;
+  for (int i = 0; i < 4; ++i) rows.push_back(RoundEndRow(built.panel, i));
+
+  auto& total = ui::CreateRect(built.panel, "Game total");
+  total.Place({0.5f, 0}, {0, 114}, {560, 36});
+  auto& caption = KeyText(total.object(), "your_points", 20, {0.30f, 0.32f, 0.31f, 1});
+  caption.alignment = engine::TextAlign::Right;
+  ui::Layout(caption).Place({0, 0.5f}, {110, 0}, {220, 34});
+  auto& totalPoints = RowText(total.object(), "Game points", 26, engine::TextAlign::Left);
+  totalPoints.bold = true;
+  ui::Layout(totalPoints).Place({0, 0.5f}, {280, 0}, {90, 34});
+  auto& best = KeyText(total.object(), "new_best_score", 20, {0.75f, 0.50f, 0.05f, 1});
   best.bold = true;
-  ui::Layout(best).Place({0.5f, 0}, {0, 108}, {500, 34});
+  best.alignment = engine::TextAlign::Left;
+  ui::Layout(best).Place({0, 0.5f}, {440, 0}, {230, 34});
   best.object().SetActive(false);
+  total.object().SetActive(false);
+
   auto& dialog = built.panel.AddComponentWith<GameOverDialogController>([&](GameOverDialogController& d) {
-    d.pointsText = &points;
+    d.pointsText = rows.front().points;
+    d.avatarImages = AvatarImages::Default();
+    d.winnerAvatar = &winnerAvatar;
+    d.winnerText = &winnerText;
+    d.rows = rows;
+    d.gameTotal = &total.object();
+    d.gameTotalText = &totalPoints;
     d.newBestScore = &best.object();
   });
   built.confirm.onClick.AddListener([&dialog] { dialog.DialogConfirmed(); });
@@ -427,7 +525,7 @@ void BuildGameScene(engine::World&) {
   const float pace = GameConfigDialogController::SpeedFactor();
   table.cardAnimationDuration *= pace;
   table.computerStartPause *= pace;
-  cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&table] { table.ShowMainMenu(); });
+  cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&table] { table.OnEscape(); });
   table.cardTemplate = &CardController::BuildTemplate(controllerObject);
   table.cardTemplate->object().SetActive(false);
 
@@ -440,12 +538,16 @@ void BuildGameScene(engine::World&) {
   auto& labels = ui::CreateRect(canvas, "Points labels");
   labels.Stretch();
   table.earned_points_template = &ScoredCardPointsController::BuildTemplate(labels.object());
+  // Over the flying points labels, so that it stays readable while they arrive at the counter.
+  ui::Layout(KeyText(canvas, "round_points", 20, kCaption)).Place({1, 0}, {-120, 222}, {200, 28});
+  BuildNotices(canvas, table);
   BonusManager& jokers = BuildJokerControl(canvas);
   jokers.onBonusGrantedEvent.AddListener([&table] { table.GiveJokerToPlayer(); });
   jokers.jokerAccepted = [&table] { return table.AcceptsJoker(); };
   table.bonusJokerReturned.AddListener([&jokers] { jokers.BonusPurchased(1); });
   BuildComfortControls(canvas, table, controls, hand);
   BuildRoundEndDialog(canvas, table);
+  BuildLeaveQuestion(canvas, table);
 }
 
 }  // namespace rummy

@@ -61,7 +61,7 @@ PlayerPointSummaryController& BuildRow(engine::SceneObject& rows, int index) {
   ui::Layout(avatar).Place({0, 0.5f}, {60, 0}, {64, 64});
   std::vector<engine::Text*> cells;
   for (int r = 0; r < core::GameState::MAX_GAME_ROUNDS; ++r) {
-    auto& cell = ui::CreateText(row.object(), "Round cell " + std::to_string(r + 1), "0000", 34, Color::White());
+    auto& cell = ui::CreateText(row.object(), "Round cell " + std::to_string(r + 1), "", 34, Color::White());
     ui::Layout(cell).Place({0, 0.5f}, {kFirstCell + kCellPitch * static_cast<float>(r), 0}, {120, 50});
     cells.push_back(&cell);
   }
@@ -79,6 +79,20 @@ PlayerPointSummaryController& BuildRow(engine::SceneObject& rows, int index) {
     c.pointsSum = &total;
     c.laurels = &laurels;
   });
+}
+
+// The end-of-game titles are long sentences ("Anderer Spieler hat gewonnen!"): a wider panel
+// and a smaller font keep them on one centred line inside the panel's margin.
+void FitTitleOnOneLine(engine::SceneObject& panel, const std::string& titleKey) {
+  constexpr float kWidth = 660, kMargin = 30;
+  auto& rect = *panel.GetComponent<engine::RectTransform>();
+  rect.sizeDelta.x = kWidth;
+  engine::SceneObject* title = panel.FindChild(titleKey);
+  if (!title) return;
+  auto* text = title->GetComponent<engine::Text>();
+  text->fontSize = 30;
+  text->alignment = engine::TextAlign::Center;
+  ui::Layout(*text).sizeDelta.x = kWidth - 2 * kMargin;
 }
 
 }  // namespace
@@ -111,9 +125,11 @@ void BuildGameStatsScene(engine::World&) {
   auto& scores = KeyButton(canvas, "Score board button", "best_players", {0, 60});
 
   BuiltDialog winner = BuildDialog(canvas, "Winner dialog", "you_are_the_winner", "Winner ok", "ok");
+  FitTitleOnOneLine(winner.panel, "you_are_the_winner");
   auto& trophy = ui::CreateImage(winner.panel, "Laurels", {1.0f, 0.84f, 0.30f, 1}, TableArt::Laurels());
   ui::Layout(trophy).Place({0.5f, 0.5f}, {0, 10}, {110, 110});
   BuiltDialog loser = BuildDialog(canvas, "Loser dialog", "you_lose", "Loser ok", "ok");
+  FitTitleOnOneLine(loser.panel, "you_lose");
   auto& caption = KeyText(loser.panel, "game_winner", 26, {0.30f, 0.32f, 0.31f, 1});
   ui::Layout(caption).Place({0.5f, 0.5f}, {-70, 10}, {260, 40});
   auto& avatar = ui::CreateImage(loser.panel, "Winner avatar", Color::White());

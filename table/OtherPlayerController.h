@@ -28,6 +28,9 @@ class OtherPlayerController : public engine::Behaviour, public ICardLayout {
   // Hidden, with none as the result, when the game has no player of this index.
   std::shared_ptr<engine::Tween> UpdateState(const core::GameState& gameState);
   std::shared_ptr<engine::Tween> LayoutCards(const std::vector<CardController*>& cards) override;
+  // At the round's end: the cards left in the player's hand fly out face up into a row under
+  // the panel, where they stay, since their values are what the player who went out gains.
+  std::shared_ptr<engine::Tween> RevealCards(const std::vector<CardController*>& cards);
 
  protected:
   void OnEnable() override;

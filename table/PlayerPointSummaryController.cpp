@@ -62,9 +62,13 @@ void PlayerPointSummaryController::UpdateState(const rummy::core::GameState& gam
                  colorWorstPoints);
     points[r]->text = Format(v, 4);
   }
+  // Rounds not played yet stay empty.
+  for (std::size_t r = player.roundPoints.size(); r < points.size(); ++r) points[r]->text.clear();
   if (laurels) laurels->object().SetActive(false);
   if (pointsSum) {
-    if (ColourByRank(*pointsSum, sum, PlayerPointsSum(gameState.players), colorBestPoints, colorWorstPoints) &&
+    // Before the first round nobody leads.
+    if (!player.roundPoints.empty() &&
+        ColourByRank(*pointsSum, sum, PlayerPointsSum(gameState.players), colorBestPoints, colorWorstPoints) &&
         laurels)
       laurels->object().SetActive(true);
     pointsSum->text = Format(sum, 5);

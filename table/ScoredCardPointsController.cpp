@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "menus/I18nText.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
 #include "table/DigitAnimator.h"
@@ -30,9 +31,21 @@ std::string ScoredCardPointsController::GetString4Reason(Reason reason) {
   return "";
 }
 
+std::string ScoredCardPointsController::ReasonText(Reason reason) {
+  switch (reason) {
+    case Reason::GROUP_STARTED: return I18nText::GetI18nString("reason_first_card");
+    case Reason::GROUP_FINISHED: return I18nText::GetI18nString("reason_last_card");
+    case Reason::JOKER_SWAP: return I18nText::GetI18nString("reason_joker_swap");
+    case Reason::ROUND_END: return I18nText::GetI18nString("reason_round_end");
+    case Reason::NONE:
+    case Reason::CARD_ADDED_TO_GROUP: break;
+  }
+  return "";
+}
+
 std::shared_ptr<engine::Sequence> ScoredCardPointsController::ShowPoints(const core::EarnedPoints& earned,
                                                                          engine::Vector3 targetPosition) {
-  if (points) points->text = "+" + std::to_string(earned.points) + " " + GetString4Reason(earned.reason);
+  if (points) points->text = "+" + std::to_string(earned.points) + " " + ReasonText(earned.reason);
 
   auto flight = engine::Tweens::NewSequence();
   auto move = engine::Tweens::Move(engine::ui::Layout(*this), targetPosition, FLIGHT_DURATION);
@@ -79,10 +92,10 @@ ScoredCardPointsController& ScoredCardPointsController::Instantiate() const {
 ScoredCardPointsController& ScoredCardPointsController::BuildTemplate(engine::SceneObject& parent) {
   engine::Image& plate = engine::ui::CreatePanel(parent, "EarnedPoints", kPlateColor);
   plate.raycastTarget = false;  // a flying label never catches a tap meant for the table
-  engine::ui::Layout(plate).sizeDelta = {240, 44};
+  engine::ui::Layout(plate).sizeDelta = {LABEL_SIZE.x, LABEL_SIZE.y};
   engine::SceneObject& o = plate.object();
   auto& text = o.AddComponent<engine::Text>();
-  text.fontSize = 26;
+  text.fontSize = 24;
   text.color = kGold;
   text.bold = true;
   text.wrap = false;

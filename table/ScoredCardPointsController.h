@@ -26,9 +26,15 @@ class ScoredCardPointsController : public engine::Behaviour {
   engine::Text* points = nullptr;     // the label's text, on the label's own object
   std::vector<ReasonAudio> scoreAudio;  // sounds by reason; the first entry of a reason counts
 
-  static std::string GetString4Reason(core::EarnedPoints::Reason reason);
+  // Room for "+70 Letzte Karte", reference pixels.
+  static constexpr engine::Vector2 LABEL_SIZE{280, 44};
 
-  // Shows the points, plays the reason's sound at once and flies the label in a straight line
+  // The reason as the stored texts name it ("FIRST CARD").
+  static std::string GetString4Reason(core::EarnedPoints::Reason reason);
+  // The reason as the label shows it, in the player's language ("First card").
+  static std::string ReasonText(core::EarnedPoints::Reason reason);
+
+  // Shows "+<points> <reason>", plays the reason's sound at once and flies the label in a straight line
   // to `targetPosition` (screen pixels), destroying it on arrival. Returns the flight.
   std::shared_ptr<engine::Sequence> ShowPoints(const core::EarnedPoints& points, engine::Vector3 targetPosition);
 

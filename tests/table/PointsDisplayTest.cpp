@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,17 +53,20 @@ TEST(PointsLabel, ReasonTextsAndLabelTexts) {
   struct Case {
     Reason reason;
     int32_t points;
-    std::string reasonText, label;
+    std::string reasonText, label;  // the stored text; the label in the player's language
   };
   const std::vector<Case> cases = {
       {Reason::NONE, 12, "", "+12 "},
-      {Reason::GROUP_STARTED, 20, "FIRST CARD", "+20 FIRST CARD"},
-      {Reason::GROUP_FINISHED, 50, "LAST CARD", "+50 LAST CARD"},
+      {Reason::GROUP_STARTED, 20, "FIRST CARD", "+20 First card"},
+      {Reason::GROUP_FINISHED, 50, "LAST CARD", "+50 Last card"},
       {Reason::CARD_ADDED_TO_GROUP, 7, "", "+7 "},
-      {Reason::JOKER_SWAP, 20, "JOKER SWAP", "+20 JOKER SWAP"},
-      {Reason::ROUND_END, 50, "ROUND END", "+50 ROUND END"},
+      {Reason::JOKER_SWAP, 20, "JOKER SWAP", "+20 Joker swap"},
+      {Reason::ROUND_END, 50, "ROUND END", "+50 Round end"},
       {static_cast<Reason>(9), 3, "", "+3 "},
   };
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  setenv("LANG", "en_US.UTF-8", 1);
   testing_support::TestWorld t;
   auto& label = ScoredCardPointsController::BuildTemplate(engine::ui::CreateCanvas("Canvas"));
   for (const Case& c : cases) {

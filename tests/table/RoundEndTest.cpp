@@ -26,6 +26,7 @@ using rummy::GameSummaryController;
 
 class RoundEnd : public TableTest {
  protected:
+  void SetUp() override { UseLanguage("en_US.UTF-8"); }
   // The ad mediation as the game runs it, over the simulated network, with an interstitial
   // loaded (the placement takes loads from its 60th second on).
   void LoadAnInterstitial() {
@@ -64,6 +65,7 @@ TEST_F(RoundEnd, ALocalWinFliesTheHandValuesInShowsTheDialogTheInterstitialAndTh
   game.players[1].cards = Cards("Y5 Y6");
   game.players[2].cards = Cards("J");
   game.currentPlayerHasCardTaken = true;
+  const std::vector<Card> leftInHands = {game.players[1].cards[0], game.players[1].cards[1], game.players[2].cards[0]};
   const int rankPointsBefore = v2::scripts::GlobalPlayerRankController::PlayerPoints();
   Open(std::move(game));
   Select("R9");
@@ -76,10 +78,24 @@ TEST_F(RoundEnd, ALocalWinFliesTheHandValuesInShowsTheDialogTheInterstitialAndTh
   const auto labels = FlyingLabels();
   EXPECT_NE(std::find(labels.begin(), labels.end(), "+11 "), labels.end());
   EXPECT_NE(std::find(labels.begin(), labels.end(), "+20 "), labels.end());
-  EXPECT_FALSE(DialogShown());  // after the 1.0 s flight
-  Frames(90);
+  // The cards left in the other hands lie face up under their panels.
+  for (const Card& card : leftInHands) {
+    const CardController& view = table().GetCardElementByCardId(card.id);
+    EXPECT_TRUE(view.object().activeInHierarchy()) << card.ToString();
+    EXPECT_TRUE(view.showForeside) << card.ToString();
+  }
+  EXPECT_FALSE(DialogShown());  // the hands are seen first
+  Frames(120);
   EXPECT_TRUE(DialogShown());
+  EXPECT_EQ(Text("Went out"), "You went out!");
   EXPECT_EQ(Text("Round points"), rummy::GameOverDialogController::FormatPoints(result));
+  const auto& dialog = *Dialog().GetComponent<rummy::GameOverDialogController>();
+  EXPECT_EQ(dialog.pointsText->color, dialog.goodColor);
+  EXPECT_EQ(Find("Result 2").FindChild("Name")->GetComponent<engine::Text>()->text, "Player 2");
+  EXPECT_EQ(Find("Result 3").FindChild("Points")->GetComponent<engine::Text>()->text,
+            rummy::GameOverDialogController::FormatPoints(closed.players[2].roundPoints.at(0)));
+  EXPECT_FALSE(Find("Result 4").activeSelf());  // three players
+  EXPECT_FALSE(Find("Game total").activeSelf());  // not the game's last round
   EXPECT_EQ(table().scoreCounter->targetValue, result);
   EXPECT_EQ(v2::scripts::GlobalPlayerRankController::PlayerPoints(), rankPointsBefore + result);
   // Saved with the round recorded and the next one dealt.
@@ -100,9 +116,11 @@ TEST_F(RoundEnd, ALocalWinFliesTheHandValuesInShowsTheDialogTheInterstitialAndTh
   }
   ASSERT_EQ(tw.world.sceneName(), "GameStats");
   Frames(2);
-  // The summary: the local player's first cell is the best of its column, the loser's the worst.
+  // The summary: the local player's first cell is the best of its column, the loser's the worst,
+  // and the rounds not played yet are empty.
   EXPECT_EQ(Find("Row 1").FindChild("Round cell 1")->GetComponent<engine::Text>()->text,
             PlayerPointSummaryController::Format(result, 4));
+  EXPECT_EQ(Find("Row 1").FindChild("Round cell 2")->GetComponent<engine::Text>()->text, "");
   const auto* summary = Find("Canvas").GetComponent<GameSummaryController>();
   const PlayerPointSummaryController& winnerRow = *summary->playerPoints[0];
   EXPECT_EQ(winnerRow.points[0]->color, winnerRow.colorBestPoints);
@@ -115,18 +133,27 @@ TEST_F(RoundEnd, ALocalWinFliesTheHandValuesInShowsTheDialogTheInterstitialAndTh
   EXPECT_EQ(GameController::instance->gameState->players[0].roundPoints.size(), 1u);
 }
 
-TEST_F(RoundEnd, AComputerWinShowsTheDialogAtOnceWithTheLocalResultInTheBadColour) {
-  GameState game = CraftedGame(2, "Y1 Y2", {"R6 R7 R8"});
+TEST_F(RoundEnd, AComputerWinNamesItsWinnerAndNeverShowsTheLocalResultInTheWinColour) {
+  GameState game = CraftedGame(3, "Y1 Y2", {"R6 R7 R8"});
+  game.players[0].points = 108;  // what the local player laid: points, but the round is lost
   game.players[1].cards = Cards("R9");
+  game.players[2].cards = Cards("B4 G11");
+  const std::vector<Card> leftInHand = game.players[2].cards;
   game.playerOnTurn = 1;
   Open(std::move(game));  // the driver starts at 1.1 s
   for (int i = 0; i < 600 && table().gameState; ++i) Frames(1);
   ASSERT_FALSE(table().gameState);
-  Frames(20);  // the pop-up
+  for (const Card& card : leftInHand) EXPECT_TRUE(table().GetCardElementByCardId(card.id).showForeside);
+  Frames(120);  // the hands shown, then the pop-up
   EXPECT_TRUE(DialogShown());
   const auto& dialog = *Dialog().GetComponent<rummy::GameOverDialogController>();
-  EXPECT_EQ(Text("Round points"), "000");
+  EXPECT_EQ(Text("Went out"), "Player 2 went out");
+  EXPECT_EQ(Text("Round points"), "108");
   EXPECT_EQ(dialog.pointsText->color, dialog.badColor);
+  EXPECT_EQ(Find("Result 1").FindChild("Name")->GetComponent<engine::Text>()->text, "You");
+  const auto& winnerPoints = *Find("Result 2").FindChild("Points")->GetComponent<engine::Text>();
+  EXPECT_EQ(winnerPoints.color, dialog.goodColor);
+  EXPECT_GT(std::stoi(winnerPoints.text), 50);  // the round's award and the hands left over
   EXPECT_FALSE(table().aiRoundRunning());
   // No interstitial can be shown: the summary follows at once.
   TapElement("Round end ok");
@@ -143,10 +170,12 @@ TEST_F(RoundEnd, AGameAtTheDeadEndEndsItsRoundWhenTheTableShowsIt) {
   ASSERT_TRUE(game.IsDeadEnd());
   Open(std::move(game));
   EXPECT_FALSE(table().gameState);
+  Frames(110);
   EXPECT_EQ(GameSummaryController::stateToShow->players[0].roundPoints, std::vector<int32_t>{30});
   EXPECT_EQ(GameSummaryController::stateToShow->players[2].roundPoints, std::vector<int32_t>{0});
   EXPECT_TRUE(DialogShown());
   EXPECT_EQ(Text("Round points"), "030");
+  EXPECT_EQ(Text("Went out"), "Nobody can go out any more");
   EXPECT_EQ(tw.log.Count("Start AI turn"), 0);
   TapElement("Round end ok");
   Frames(2);
@@ -165,6 +194,9 @@ TEST_F(RoundEnd, TheFifthRoundCountsTheGameRecordsItsTotalsAndEndsWithTheWinnerD
   EXPECT_EQ(PlayerStatisticsController::GamesWon(), 1);
   EXPECT_EQ(PlayerStatisticsController::GamesLost(), 0);
   EXPECT_FALSE(rummy::ScoreBoardController::LoadScores().empty());
+  // The game total stands beside the news that it made the score board.
+  EXPECT_TRUE(Find("Game total").activeSelf());
+  EXPECT_EQ(Text("Game points"), std::to_string(100 + 90 + 80 + 70 + GameSummaryController::stateToShow->players[0].roundPoints.back()));
   EXPECT_TRUE(Dialog().FindChild("new_best_score")->activeSelf());
   TapElement("Round end ok");
   Frames(30);

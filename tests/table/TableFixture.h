@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <string>
 
@@ -29,6 +31,13 @@ using rummy::core::Card;
 using rummy::core::GameState;
 using rummy::core::testing::Cards;
 using rummy::core::testing::Notation;
+
+// The device language for the texts a test reads ("en_US.UTF-8", "de_DE.UTF-8").
+inline void UseLanguage(const char* lang) {
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  setenv("LANG", lang, 1);
+}
 
 // A seeded game of `players` in which the local player holds `hand` and the table the groups
 // given, on turn and with no card taken yet.

@@ -121,7 +121,7 @@ TEST_P(TableLook, CardsLieInsideTheWindowAndTheSelectedCardsButtonsShow) {
   EXPECT_LT(Distance(picture.At(static_cast<int>(r4At.x), static_cast<int>(r4At.y) - 30), r4.CardColor()), 0.35f);
   const engine::Vector2 offered = Screen("Card group 3");
   (void)offered;
-  engine::SceneObject* front = app->world().Find("Card group 3")->FindChild("Front");
+  engine::SceneObject* front = app->world().Find("Card group 3")->FindChild("New group");
   ASSERT_NE(front, nullptr);
   EXPECT_GT(front->localScale.x, 0.99f);
 }
@@ -158,6 +158,50 @@ TEST_P(TableLook, TheRoundEndDialogShowsTheResultOverTheTable) {
     for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
       ink += Distance(picture.At(x, y), points.GetComponent<engine::Text>()->color) < 0.3f;
   EXPECT_GT(ink, 200);
+}
+
+TEST_P(TableLook, TheRoundEndDialogOfALostRoundNamesTheWinner) {
+  GameController& table = *GameController::instance;
+  auto& state = *table.gameState;
+  state.groups.pop_back();  // the pair of nines: a round ends only with every group complete
+  state.players[1].cards = rummy::core::testing::Cards("B6");
+  state.players[0].points = 42;
+  state.currentPlayerHasCardTaken = true;
+  table.CompletePlayerRound(state.players[0].cards.back());
+  for (int i = 0; i < 900 && table.gameState; ++i) Frames(1);
+  ASSERT_FALSE(table.gameState) << "the first computer player goes out with its blue six";
+  Frames(40);
+  Draw("round-end-hands");
+  Frames(100);
+  Draw("round-end-lost");
+  EXPECT_EQ(app->world().Find("Went out")->GetComponent<engine::Text>()->text, "Player 2 went out");
+}
+
+TEST_P(TableLook, ARefusedDiscardShowsItsReasonAtTheGroup) {
+  Tap(Screen("Stock"));
+  Frames(40);
+  Tap(Screen("Discard pile"));
+  Frames(12);
+  Draw("refused-discard");
+  // The reason of the pair of nines lies inside the window.
+  engine::SceneObject& reason = *app->world().Find("Card group 2 reason");
+  ASSERT_TRUE(reason.activeSelf());
+  const engine::Rect r = reason.GetComponent<engine::RectTransform>()->worldRect();
+  EXPECT_GE(r.x, 0);
+  EXPECT_LE(r.xMax(), GetParam().width);
+  EXPECT_GE(r.y, 0);
+  EXPECT_LE(r.yMax(), GetParam().height);
+}
+
+TEST_P(TableLook, TheGermanTable) {
+  setenv("LANG", "de_DE.UTF-8", 1);
+  GameController::stateToPlay = *GameController::instance->gameState;
+  app->world().LoadScene("Game");
+  Frames(80);
+  Tap(Screen("Stock"));
+  Frames(40);
+  Draw("german-table");
+  EXPECT_EQ(app->world().Find("undo")->FindChild("Label")->GetComponent<engine::Text>()->text, "Rückgängig");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TableLook, ::testing::Values(Size{1280, 720}, Size{1920, 1080}, Size{900, 700}),

@@ -34,17 +34,33 @@ TEST_P(GroupButtons, TheSelectedCardIsOfferedWhatItCanDoWithTheGroup) {
   EXPECT_EQ(Shown(GroupButton(0, "Front")), c.front);
   EXPECT_EQ(Shown(GroupButton(0, "End")), c.end);
   EXPECT_EQ(Shown(GroupButton(0, "Swap")), c.swap);
+  const auto& cards = table().cardGroups[0]->cards;
+  const engine::Camera& camera = *engine::Camera::main();
   if (c.swap) {
-    const CardController& over = *table().cardGroups[0]->cards[static_cast<std::size_t>(c.swapOver)];
+    // On the part of the joker that the next card leaves visible.
+    const auto over = static_cast<std::size_t>(c.swapOver);
     const engine::Vector2 button = ScreenOf(GroupButton(0, "Swap"));
-    const engine::Vector3 card = engine::Camera::main()->WorldToScreenPoint(over.bounds().center);
-    EXPECT_NEAR(button.x, card.x, 0.5);
-    EXPECT_NEAR(button.y, card.y, 0.5);
+    const engine::Vector3 top = camera.WorldToScreenPoint(cards[over]->bounds().max());
+    const engine::Vector3 visibleEnd = camera.WorldToScreenPoint(
+        over + 1 < cards.size() ? cards[over + 1]->bounds().max() : cards[over]->bounds().min());
+    EXPECT_NEAR(button.x, camera.WorldToScreenPoint(cards[over]->bounds().center).x, 0.5);
+    EXPECT_GT(button.y, std::min(top.y, visibleEnd.y));
+    EXPECT_LT(button.y, std::max(top.y, visibleEnd.y));
   }
-  // Exactly one free view offers a new group, the first; never for a joker.
+  if (c.end) {
+    // Under the last card, not over its value.
+    const engine::Bounds last = cards.back()->bounds();
+    const engine::Vector2 button = ScreenOf(GroupButton(0, "End"));
+    const engine::Vector3 bottom = camera.WorldToScreenPoint(last.min());
+    const engine::Vector3 centre = camera.WorldToScreenPoint(last.center);
+    EXPECT_GT(std::abs(button.y - centre.y), std::abs(bottom.y - centre.y));
+  }
+  // Exactly one free view offers a new group, the first, with its own button; never for a joker.
   const bool joker = std::string(c.card) == "J";
-  EXPECT_EQ(Shown(GroupButton(1, "Front")), !joker);
-  for (int view = 2; view < GameState::MAX_ALLOWED_GROUPS; ++view) EXPECT_FALSE(Shown(GroupButton(view, "Front")));
+  EXPECT_EQ(Shown(GroupButton(1, "New group")), !joker);
+  for (int view = 1; view < GameState::MAX_ALLOWED_GROUPS; ++view) EXPECT_FALSE(Shown(GroupButton(view, "Front")));
+  for (int view = 2; view < GameState::MAX_ALLOWED_GROUPS; ++view)
+    EXPECT_FALSE(Shown(GroupButton(view, "New group")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,10 +158,11 @@ namespace {
 
 TEST_F(TableTest, ADestroyedGroupViewNoLongerListensToTheSelection) {
   Open(CraftedGame(2, "Y1"));
-  const std::size_t listening = table().cardSelected.listenerCount();
+  const std::size_t selected = table().cardSelected.listenerCount();
+  const std::size_t deselected = table().cardDeselected.listenerCount();
   Find("Card group 9").Destroy();
-  EXPECT_EQ(table().cardSelected.listenerCount(), listening - 1);
-  EXPECT_EQ(table().cardDeselected.listenerCount(), listening - 1);
+  EXPECT_EQ(table().cardSelected.listenerCount(), selected - 1);
+  EXPECT_EQ(table().cardDeselected.listenerCount(), deselected - 1);
 }
 
 }  // namespace

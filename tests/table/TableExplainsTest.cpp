@@ -1,0 +1,280 @@
+// What the table tells the player and what it keeps: the question before leaving a turn with
+// moves, the reasons for a refused discard or a refused new group, one points label per laid
+// card, the marks of the computer players' moves, the opponents' hands that stay at their
+// panels, a selection that survives a new window size, and a summary before the first round.
+#include <gtest/gtest.h>
+
+#include "menus/jokers/BonusManager.h"
+#include "platform/engine/Input.h"
+#include "table/AnimatedCounterController.h"
+#include "table/MoveMark.h"
+#include "table/PlayerPointSummaryController.h"
+#include "table/TableNotice.h"
+#include "tests/table/TableFixture.h"
+
+namespace table_testing {
+namespace {
+
+class TableExplains : public TableTest {
+ protected:
+  void SetUp() override {
+    UseLanguage("en_US.UTF-8");
+    tw.world.RegisterScene("MainMenu", [](engine::World&) {});
+  }
+
+  bool DialogShown(const std::string& name) { return Find(name).localScale.x > 0.99f; }
+  const rummy::TableNotice& Notice(const std::string& name) { return *Find(name).GetComponent<rummy::TableNotice>(); }
+  std::string NoticeText(const std::string& name) { return Find(name).FindChild("Text")->GetComponent<engine::Text>()->text; }
+  const rummy::MoveMark& Mark(const std::string& element) {
+    return *Find(element).FindChild("Computer move")->GetComponent<rummy::MoveMark>();
+  }
+  std::vector<std::string> FlyingLabels() {
+    std::vector<std::string> texts;
+    for (const auto& label : Find("Points labels").children())
+      if (label->activeSelf()) texts.push_back(label->GetComponent<engine::Text>()->text);
+    return texts;
+  }
+  void TakeFromStock() {
+    TapElement("Stock");
+    Settle();
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Leaving the table
+
+enum class LeaveBy { MenuButton, Escape };
+
+class Leaving : public TableExplains, public ::testing::WithParamInterface<LeaveBy> {
+ protected:
+  void AskToLeave() {
+    if (GetParam() == LeaveBy::MenuButton) {
+      TapElement("menu");
+    } else {
+      tw.world.input().KeyDown(engine::Key::Escape);
+      Frames(1);
+    }
+    Frames(20);
+  }
+};
+
+TEST_P(Leaving, ATurnWithoutMovesIsLeftAtOnce) {
+  Open(CraftedGame(2, "R1 R2 R3"));
+  AskToLeave();
+  EXPECT_EQ(tw.world.sceneName(), "MainMenu");
+}
+
+TEST_P(Leaving, ATurnWithMovesAsksFirstAndCancelKeepsEverything) {
+  GameState game = CraftedGame(2, "R1 R2 R3");
+  rummy::SavedGame::Save(&game);
+  Open(std::move(game));
+  TakeFromStock();
+  AskToLeave();
+  ASSERT_EQ(tw.world.sceneName(), "Game");
+  EXPECT_TRUE(DialogShown("Leave dialog"));
+  EXPECT_EQ(Find("Leave dialog").FindChild("leave_table")->GetComponent<engine::Text>()->text, "Leave the table?");
+
+  // Escape, the phone's back button, closes the question as Cancel does.
+  tw.world.input().KeyDown(engine::Key::Escape);
+  Frames(20);
+  EXPECT_EQ(tw.world.sceneName(), "Game");
+  EXPECT_FALSE(DialogShown("Leave dialog"));
+  AskToLeave();
+  TapElement("Leave cancel");
+  Frames(20);
+  EXPECT_EQ(tw.world.sceneName(), "Game");
+  EXPECT_FALSE(DialogShown("Leave dialog"));
+  EXPECT_EQ(state().players[0].cards.size(), 4u);
+  EXPECT_EQ(table().historySize(), 1u);
+
+  // Leaving takes the turn back: the saved game is the one from before the draw.
+  AskToLeave();
+  TapElement("Leave yes");
+  Frames(2);
+  EXPECT_EQ(tw.world.sceneName(), "MainMenu");
+  EXPECT_EQ(rummy::SavedGame::Load()->players[0].cards.size(), 3u);
+}
+
+TEST_P(Leaving, ABonusJokerOfTheLeftTurnGoesBackToTheReserve) {
+  BonusManager::SetAvailableBonus(2);
+  Open(CraftedGame(2, "R1 R2 R3"));
+  TapElement("Joker button");
+  Settle();
+  ASSERT_EQ(BonusManager::AvailableBonus(), 1);
+  AskToLeave();
+  TapElement("Leave yes");
+  Frames(2);
+  EXPECT_EQ(tw.world.sceneName(), "MainMenu");
+  EXPECT_EQ(BonusManager::AvailableBonus(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(TableExplains, Leaving, ::testing::Values(LeaveBy::MenuButton, LeaveBy::Escape),
+                         [](const auto& info) { return info.param == LeaveBy::MenuButton ? "Menu" : "Escape"; });
+
+TEST_F(TableExplains, DuringAComputerTurnTheTableIsLeftWithoutAQuestion) {
+  GameState game = CraftedGame(2, "R1 R2 R3");
+  game.playerOnTurn = 1;
+  Load(std::move(game));
+  Frames(20);
+  TapElement("menu");
+  Frames(2);
+  EXPECT_EQ(tw.world.sceneName(), "MainMenu");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reasons
+
+TEST_F(TableExplains, AGroupTooSmallSaysWhyTheTurnCannotEndWhenACardIsSelectedOrThePileTapped) {
+  GameState game = CraftedGame(2, "R5 Y1 Y2", {"B1 B2 B3"});
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  Select("R5");
+  TapGroupButton(1, "New group");
+  ASSERT_EQ(GroupNotation(1), "R5");
+
+  Select("Y1");
+  EXPECT_FALSE(Shown(Find("discard")));
+  ASSERT_TRUE(Notice("Card group 2 reason").shown());
+  EXPECT_EQ(NoticeText("Card group 2 reason"), "Complete this group first");
+  EXPECT_FALSE(Notice("Card group 1 reason").shown());  // a valid group has nothing to say
+  // At its group, under its card.
+  const CardController& five = *table().cardGroups[1]->cards.front();
+  const engine::Vector2 at = ScreenOf(Find("Card group 2 reason"));
+  EXPECT_NEAR(at.x, ScreenOf(five).x, 1.0);
+  // It goes by itself.
+  Frames(static_cast<int>((rummy::TableNotice::SHOW_SECONDS + rummy::TableNotice::FADE_SECONDS) * 60) + 10);
+  EXPECT_FALSE(Notice("Card group 2 reason").shown());
+
+  Tap(ScreenOf(HandCard("Y1")));  // deselect
+  Frames(5);
+  TapElement("Discard pile");
+  Frames(2);
+  EXPECT_TRUE(Notice("Card group 2 reason").shown());
+  EXPECT_EQ(table().historySize(), 1u);  // the tap took nothing
+}
+
+TEST_F(TableExplains, TheReasonIsInThePlayersLanguage) {
+  UseLanguage("de_DE.UTF-8");
+  GameState game = CraftedGame(2, "R5 Y1", {"B1 B2"});
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  TapElement("Discard pile");
+  Frames(2);
+  EXPECT_EQ(NoticeText("Card group 1 reason"), "Erst diese Gruppe ergänzen");
+}
+
+TEST_F(TableExplains, ACardSelectedWhileNineGroupsLieOnTheTableIsToldThatNoMoreFit) {
+  std::vector<std::string> groups(GameState::MAX_ALLOWED_GROUPS, "B1 B2 B3");
+  GameState game = CraftedGame(2, "R5 J", {});
+  for (int i = 0; i < GameState::MAX_ALLOWED_GROUPS; ++i) {
+    rummy::core::CardGroup g;
+    g.id = game.NextId();
+    g.cards = Cards(i % 2 ? "G1 G2 G3" : "Y4 Y5 Y6");
+    game.groups.push_back(g);
+  }
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  Select("J");  // a joker never starts a group anyway
+  EXPECT_FALSE(Notice("Table notice").shown());
+  Select("R5");
+  ASSERT_TRUE(Notice("Table notice").shown());
+  EXPECT_EQ(NoticeText("Table notice"), "The table holds nine groups");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Points labels
+
+TEST_F(TableExplains, AStartedGroupShowsOneLabelWithTheFirstCardsTwentyPointsAndItsValue) {
+  GameState game = CraftedGame(2, "R5 Y1");
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  Select("R5");
+  Tap(ScreenOf(GroupButton(0, "New group")));
+  Frames(30);  // the refresh has laid the card: its label appears
+  EXPECT_EQ(FlyingLabels(), std::vector<std::string>{"+25 First card"});
+  EXPECT_EQ(table().scoreCounter->targetValue, 25);  // the label's sum is the counter's step
+}
+
+// ---------------------------------------------------------------------------------------------
+// Computer moves
+
+TEST_F(TableExplains, TheComputersChangesStayMarkedIntoTheLocalTurnAndATakenJokerIsPointedOut) {
+  GameState game = CraftedGame(2, "R5 J R7 Y1 Y2", {"B1 B2 B3"});
+  game.players[1].cards = Cards("R6 G12 Y9 B7 G3");
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  // The local player starts a group with a joker in it and ends the turn.
+  Select("R5");
+  TapGroupButton(1, "New group");
+  Select("J");
+  TapGroupButton(1, "End");
+  Select("R7");
+  TapGroupButton(1, "End");
+  ASSERT_EQ(GroupNotation(1), "R5 J R7");
+  Select("Y1");
+  TapElement("discard");
+  for (int i = 0; i < 900 && state().playerOnTurn != 0; ++i) Frames(1);
+  ASSERT_EQ(state().playerOnTurn, 0);
+  Settle();  // the driver ends after the refresh of the state that hands the turn back
+  EXPECT_TRUE(Mark("Discard pile").lit());
+  ASSERT_EQ(GroupNotation(1), "R5 R6 R7") << "the computer player swaps the joker";
+  EXPECT_TRUE(Mark("Card group 2").lit());
+  EXPECT_FALSE(Mark("Card group 1").lit());  // untouched
+  ASSERT_TRUE(Notice("Card group 2 reason").shown());
+  EXPECT_EQ(NoticeText("Card group 2 reason"), "Player 2 took your joker");
+  // For a moment only.
+  Frames(static_cast<int>((rummy::MoveMark::HOLD_SECONDS + rummy::MoveMark::FADE_SECONDS) * 60) + 10);
+  EXPECT_FALSE(Mark("Discard pile").lit());
+  EXPECT_FALSE(Mark("Card group 2").lit());
+}
+
+TEST_F(TableExplains, AnOpponentsHandStaysHiddenAtItsPanelWhenTheTableIsRefreshed) {
+  Open(CraftedGame(2, "R1 R2 R3"));
+  const auto& hand = state().players[1].cards;
+  table().ToggleSortType();
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    for (const Card& card : hand)
+      ASSERT_FALSE(table().GetCardElementByCardId(card.id).object().activeInHierarchy()) << "frame " << frame;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window size
+
+TEST_F(TableExplains, ANewWindowSizeKeepsTheSelectedCardSelected) {
+  GameState game = CraftedGame(2, "R5 Y1", {"R6 R7 R8"});
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  Select("R5");
+  CardController& five = HandCard("R5");
+  ASSERT_EQ(CardController::selectedCard, &five);
+  tw.world.SetScreenSize(1000, 700);
+  Frames(3);
+  tw.world.SetScreenSize(900, 700);  // a window dragged to its size, frame by frame
+  Settle();
+  EXPECT_EQ(CardController::selectedCard, &five);
+  EXPECT_TRUE(Shown(GroupButton(0, "Front")));
+  // Raised over its place in the new layout.
+  const CardController& y1 = HandCard("Y1");
+  EXPECT_GT(five.object().position().y, y1.object().position().y + 0.1f * five.bounds().size().y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Summary
+
+TEST_F(TableExplains, TheSummaryOfAFreshGameShowsEmptyRoundsAndCrownsNobody) {
+  zolb::core::SeedSource::Fix(3);
+  rummy::GameSummaryController::stateToShow = GameState::NewGameState(3);
+  tw.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);
+  tw.world.LoadScene("GameStats");
+  Frames(5);
+  for (const char* row : {"Row 1", "Row 2", "Row 3"}) {
+    for (int r = 1; r <= GameState::MAX_GAME_ROUNDS; ++r)
+      EXPECT_EQ(Find(row).FindChild("Round cell " + std::to_string(r))->GetComponent<engine::Text>()->text, "");
+    EXPECT_FALSE(Find(row).FindChild("Laurels")->activeSelf()) << row;
+  }
+}
+
+}  // namespace
+}  // namespace table_testing
