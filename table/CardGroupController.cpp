@@ -37,7 +37,6 @@ void CardGroupController::Awake() {
   Hide(upperButton);
   Hide(bottomButton);
   Hide(middleButton);
-  Hide(newGroupButton);
   if (incompleteHighlight) incompleteHighlight->alpha = 0;
 }
 
@@ -134,12 +133,11 @@ void CardGroupController::OnCardSelected(const core::Card& card) {
     cardGroupId = 0;
     if (!startGroupButtonShowed) {
       startGroupButtonShowed = true;
-      if (newGroupButton)
-        newGroupButton->Maximize();
-      else
-        showUpper = true;
+      ShowUpperButtonAs(newGroupLook);
+      showUpper = true;
     }
   } else {
+    ShowUpperButtonAs(frontLook);
     const core::CardGroup::AddType fit = group->CanAddCard(card);
     showUpper = fit == core::CardGroup::AddType::Prepend || (fit == core::CardGroup::AddType::Both && card.IsJoker());
     showBottom = fit == core::CardGroup::AddType::Append || fit == core::CardGroup::AddType::Both;
@@ -159,8 +157,15 @@ void CardGroupController::OnCardSelected(const core::Card& card) {
 
 void CardGroupController::OnCardDeselected() {
   startGroupButtonShowed = false;
-  for (TransformScaler* button : {upperButton, bottomButton, middleButton, newGroupButton})
+  for (TransformScaler* button : {upperButton, bottomButton, middleButton})
     if (button) button->Minimize();
+}
+
+void CardGroupController::ShowUpperButtonAs(const ButtonLook& look) {
+  if (!upperButton) return;
+  if (auto* image = upperButton->object().GetComponent<engine::Image>()) image->color = look.color;
+  if (auto labels = upperButton->object().GetComponentsInChildren<engine::Text>(); !labels.empty())
+    labels.front()->text = look.glyph;
 }
 
 void CardGroupController::PlaceAt(engine::SceneObject& element, engine::Vector3 world) {

@@ -34,9 +34,13 @@ class CardGroupController : public engine::Behaviour {
   TransformScaler* upperButton = nullptr;
   TransformScaler* bottomButton = nullptr;
   TransformScaler* middleButton = nullptr;
-  // Offered on a free view instead of the upper button: starting a group looks different
-  // from laying a card at a group's end.
-  TransformScaler* newGroupButton = nullptr;
+  // The upper button's look for what it does: laying a card at the group's front, or, on a
+  // free view, starting a new group, which must not look like laying a card at a group's end.
+  struct ButtonLook {
+    engine::Color color = engine::Color::White();
+    std::string glyph = "+";
+  };
+  ButtonLook frontLook, newGroupLook;
   // Says at the group why the turn cannot end while it is too small.
   TableNotice* reasonNotice = nullptr;
   // Lit when a computer player has changed the group.
@@ -82,6 +86,7 @@ class CardGroupController : public engine::Behaviour {
   void LaySelectedCard(core::CardGroup::AddType addType);
   // Puts an interface element at the screen point of a world point, keeping its own z.
   static void PlaceAt(engine::SceneObject& element, engine::Vector3 world);
+  void ShowUpperButtonAs(const ButtonLook& look);
   // Where the last layout put the cards: the centre x, the first card's top, the distance
   // between card tops, and the card height, in world units.
   float _layoutX = 0, _layoutTop = 0, _layoutStep = 0, _cardHeight = 0;

@@ -202,13 +202,13 @@ void BuildGroupViews(engine::SceneObject& canvas, engine::SceneObject& behind, G
     });
     view.upperButton = &GroupButton(area.object(), "Front", "+", kAddButton, [&view] { view.PrependSelectedCard(); });
     ui::Layout(*view.upperButton).Place({0.5f, 1}, {0, 24}, {42, 42});
+    // On a free place: a blue square with a plus, a new place on the table, unlike the green
+    // "+" that lays a card at a group's end.
+    view.frontLook = {kAddButton, "+"};
+    view.newGroupLook = {kNewGroupButton, "\u229e"};
     view.bottomButton = &GroupButton(area.object(), "End", "+", kAddButton, [&view] { view.AppendSelectedCard(); });
     view.middleButton =
         &GroupButton(area.object(), "Swap", "\u21c4", kSwapButton, [&view] { view.SwapSelectedCard4Joker(); });
-    // A square with a plus: a new place on the table, not a card at a group's end.
-    view.newGroupButton =
-        &GroupButton(area.object(), "New group", "\u229e", kNewGroupButton, [&view] { view.PrependSelectedCard(); });
-    ui::Layout(*view.newGroupButton).Place({0.5f, 1}, {0, 24}, {48, 48});
     table.cardGroups.push_back(&view);
   }
 }

@@ -51,9 +51,9 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
   // A new group on the first free view (view 0 shows the table's run), extended at both ends.
   Select("R5");
   ASSERT_NE(CardController::selectedCard, nullptr);
-  EXPECT_TRUE(Shown(GroupButton(1, "New group")));
-  EXPECT_FALSE(Shown(GroupButton(2, "New group")));
-  TapGroupButton(1, "New group");
+  EXPECT_TRUE(Shown(GroupButton(1, "Front")));
+  EXPECT_FALSE(Shown(GroupButton(2, "Front")));
+  TapGroupButton(1, "Front");
   EXPECT_EQ(GroupNotation(1), "R5");
   Select("R6");
   EXPECT_TRUE(Shown(GroupButton(1, "End")));

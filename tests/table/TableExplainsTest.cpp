@@ -129,7 +129,7 @@ TEST_F(TableExplains, AGroupTooSmallSaysWhyTheTurnCannotEndWhenACardIsSelectedOr
   game.currentPlayerHasCardTaken = true;
   Open(std::move(game));
   Select("R5");
-  TapGroupButton(1, "New group");
+  TapGroupButton(1, "Front");
   ASSERT_EQ(GroupNotation(1), "R5");
 
   Select("Y1");
@@ -189,7 +189,7 @@ TEST_F(TableExplains, AStartedGroupShowsOneLabelWithTheFirstCardsTwentyPointsAnd
   game.currentPlayerHasCardTaken = true;
   Open(std::move(game));
   Select("R5");
-  Tap(ScreenOf(GroupButton(0, "New group")));
+  Tap(ScreenOf(GroupButton(0, "Front")));
   Frames(30);  // the refresh has laid the card: its label appears
   EXPECT_EQ(FlyingLabels(), std::vector<std::string>{"+25 First card"});
   EXPECT_EQ(table().scoreCounter->targetValue, 25);  // the label's sum is the counter's step
@@ -205,7 +205,7 @@ TEST_F(TableExplains, TheComputersChangesStayMarkedIntoTheLocalTurnAndATakenJoke
   Open(std::move(game));
   // The local player starts a group with a joker in it and ends the turn.
   Select("R5");
-  TapGroupButton(1, "New group");
+  TapGroupButton(1, "Front");
   Select("J");
   TapGroupButton(1, "End");
   Select("R7");

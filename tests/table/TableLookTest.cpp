@@ -121,7 +121,7 @@ TEST_P(TableLook, CardsLieInsideTheWindowAndTheSelectedCardsButtonsShow) {
   EXPECT_LT(Distance(picture.At(static_cast<int>(r4At.x), static_cast<int>(r4At.y) - 30), r4.CardColor()), 0.35f);
   const engine::Vector2 offered = Screen("Card group 3");
   (void)offered;
-  engine::SceneObject* front = app->world().Find("Card group 3")->FindChild("New group");
+  engine::SceneObject* front = app->world().Find("Card group 3")->FindChild("Front");
   ASSERT_NE(front, nullptr);
   EXPECT_GT(front->localScale.x, 0.99f);
 }

@@ -55,12 +55,19 @@ TEST_P(GroupButtons, TheSelectedCardIsOfferedWhatItCanDoWithTheGroup) {
     const engine::Vector3 centre = camera.WorldToScreenPoint(last.center);
     EXPECT_GT(std::abs(button.y - centre.y), std::abs(bottom.y - centre.y));
   }
-  // Exactly one free view offers a new group, the first, with its own button; never for a joker.
+  // Exactly one free view offers a new group, the first; never for a joker. Starting a group
+  // does not look like laying a card at a group's end.
   const bool joker = std::string(c.card) == "J";
-  EXPECT_EQ(Shown(GroupButton(1, "New group")), !joker);
-  for (int view = 1; view < GameState::MAX_ALLOWED_GROUPS; ++view) EXPECT_FALSE(Shown(GroupButton(view, "Front")));
-  for (int view = 2; view < GameState::MAX_ALLOWED_GROUPS; ++view)
-    EXPECT_FALSE(Shown(GroupButton(view, "New group")));
+  EXPECT_EQ(Shown(GroupButton(1, "Front")), !joker);
+  for (int view = 2; view < GameState::MAX_ALLOWED_GROUPS; ++view) EXPECT_FALSE(Shown(GroupButton(view, "Front")));
+  const auto* newGroup = GroupButton(1, "Front").GetComponent<engine::Image>();
+  const auto* end = GroupButton(0, "End").GetComponent<engine::Image>();
+  if (!joker) {
+    EXPECT_NE(newGroup->color, end->color);
+  }
+  if (c.front) {
+    EXPECT_EQ(GroupButton(0, "Front").GetComponent<engine::Image>()->color, end->color);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
