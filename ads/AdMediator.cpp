@@ -13,6 +13,7 @@
 #include "core/StringExtensions.h"
 #include "helpers/threading/Dispatcher.h"
 #include "platform/adsdk/SimulatedNetwork.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/World.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 
@@ -26,6 +27,8 @@ namespace {
 
 // Values fetched less than this long ago may be served from the configuration's cache.
 constexpr std::chrono::minutes kCacheExpiration{5};
+// The player's answer to the consent dialog, 1 once accepted.
+constexpr const char* kUserConsentKey = "zolb.user_consent";
 
 // `body`'s answer, or false when it raised an error, which is logged.
 bool Answer(const std::function<bool()>& body) {
@@ -126,7 +129,9 @@ void AdMediator::InitializeAdNetworks() {
   const auto settings = ParseRemoteValue<AdMediatorSettings>(kSettingsKey, text);
   Log::Info("AdMob: initialize for app " + MaskAdUnitId(settings.adMobAppId));
   adsdk::MobileAds::Initialize(settings.adMobAppId);
-  adsdk::PartnerNetworkAdapter::SetConsent(true);
+  // The partner network personalizes its ads only once the player has accepted the consent
+  // dialog, which sets the flag again when that happens later.
+  adsdk::PartnerNetworkAdapter::SetConsent(engine::PlayerPrefs::GetInt(kUserConsentKey, 0) == 1);
   const Placements& placements = _placements.value();
   InitBanner(placements.banner);
   for (const auto& name : placements.interstitials) InitInterstitials(name);

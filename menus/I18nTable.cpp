@@ -15,6 +15,10 @@ const I18nText::Table& I18nText::I18N() {
            {"yes", "Ja"},
            {"ok", "Ok"},
            {"cancel", "Abbrechen"},
+           {"consent_not_now", "Nicht jetzt"},
+           {"consent_text_click",
+            "Dieses Spiel zeigt Werbung und meldet deine Spielpunkte an die Weltrangliste. Dafür werden Daten "
+            "über dein Gerät verarbeitet. Mit „Akzeptieren“ stimmst du dem zu."},
            {"game_winner", "Spielsieger: "},
            {"round_over", "Runde beendet"},
            {"leave_table", "Tisch verlassen?"},
@@ -138,6 +142,10 @@ const I18nText::Table& I18nText::I18N() {
            {"yes", "Yes"},
            {"ok", "Ok"},
            {"cancel", "Cancel"},
+           {"consent_not_now", "Not now"},
+           {"consent_text_click",
+            "This game shows ads and reports your game points to the world ranking, which processes data about "
+            "your device. Click Accept to agree."},
            {"game_winner", "Game winner: "},
            {"round_over", "Round over"},
            {"leave_table", "Leave the table?"},

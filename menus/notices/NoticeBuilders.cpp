@@ -60,17 +60,20 @@ SceneObject& BuildConsentDialog(SceneObject& canvas) {
   auto& panel = ui::CreatePanel(shade.object(), "Consent panel", kPanel);
   ui::Layout(panel).Place({0.5f, 0.5f}, {0, 0}, {660, 400});
   Title(panel.object(), "consent_title", 380);
-  auto& text = KeyText(panel.object(), "Consent text", "consent_text", 26);
+  auto& text = KeyText(panel.object(), "Consent text", ConsentDialogController::TextKey(), 26);
   ui::Layout(text).Place({0.5f, 0.5f}, {0, 20}, {600, 190});
 
   auto& dialog = shade.object();
   dialog.AddComponent<TransformScaler>();
   auto& controller = dialog.AddComponent<ConsentDialogController>();
   auto& details = KeyButton(panel.object(), "Consent details", "consent_details");
-  ui::Layout(details).Place({0.5f, 0}, {-140, 60}, {240, 62});
+  ui::Layout(details).Place({0.5f, 0}, {-215, 60}, {190, 62});
   details.onClick.AddListener([&controller] { controller.ShowDetails(); });
+  auto& notNow = KeyButton(panel.object(), "Consent not now", "consent_not_now");
+  ui::Layout(notNow).Place({0.5f, 0}, {0, 60}, {190, 62});
+  notNow.onClick.AddListener([&controller] { controller.OnNotNow(); });
   auto& accept = KeyButton(panel.object(), "Consent accept", "consent_accept", kAccept);
-  ui::Layout(accept).Place({0.5f, 0}, {140, 60}, {240, 62});
+  ui::Layout(accept).Place({0.5f, 0}, {215, 60}, {190, 62});
   accept.onClick.AddListener([&controller] { controller.OnAccept(); });
   Hide(dialog);
   return dialog;

@@ -7,6 +7,7 @@
 #include "ads/AdMediator.h"
 #include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/Json.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/ads/AdsTestWorld.h"
 #include "tests/ads/ConfigServer.h"
@@ -60,6 +61,12 @@ struct FacadeRun {
 
 struct FacadeTest : ::testing::Test, FacadeRun {};
 
+TEST_F(FacadeTest, GivesThePartnerNetworkItsConsentFlagOnceThePlayerHasAccepted) {
+  engine::PlayerPrefs::SetInt("zolb.user_consent", 1);
+  StartWith(Document());
+  EXPECT_TRUE(adsdk::PartnerNetworkAdapter::HasConsent());
+}
+
 TEST_F(FacadeTest, StartsFromTheServedConfigurationAndServesBothPlacements) {
   StartWith(Document());
   EXPECT_EQ(server.requests(), 1);
@@ -68,7 +75,7 @@ TEST_F(FacadeTest, StartsFromTheServedConfigurationAndServesBothPlacements) {
   EXPECT_EQ(log.Count("AdMob: initialize for app ******6789"), 1);
   EXPECT_TRUE(adsdk::MobileAds::IsInitialized());
   EXPECT_EQ(adsdk::MobileAds::AppId(), "0123456789");
-  EXPECT_TRUE(adsdk::PartnerNetworkAdapter::HasConsent());
+  EXPECT_FALSE(adsdk::PartnerNetworkAdapter::HasConsent()) << "the player has not accepted the consent dialog";
   EXPECT_EQ(log.Count("Init mediator for interstitial: round_end"), 1);
   EXPECT_EQ(log.Count("Init mediator for rewarded video: free_joker"), 1);
   EXPECT_EQ(log.Count("No settings found"), 0);

@@ -2,6 +2,8 @@
 // linked apps, the version label, per-platform visibility, the Escape key and the pictures
 // chosen by name.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <stdlib.h>
 
 #include <set>
@@ -18,6 +20,7 @@
 #include "menus/notices/PlatformDependendEnabler.h"
 #include "menus/notices/SetButton.h"
 #include "menus/notices/SetSprite.h"
+#include "platform/adsdk/SimulatedNetwork.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
 #include "tests/platform/TestWorld.h"
@@ -68,10 +71,31 @@ TEST(ConsentDialog, ShowsAtTheFirstStartAndAcceptingStoresTheConsentAndClosesIt)
   EXPECT_EQ(dialog.object->localScale.x, 1);
   EXPECT_EQ(PlayerPrefs::GetInt("zolb.user_consent"), 0);
 
+  EXPECT_FALSE(adsdk::PartnerNetworkAdapter::HasConsent());
   Tap(test, "Consent accept");
   EXPECT_EQ(PlayerPrefs::GetInt("zolb.user_consent"), 1);
+  EXPECT_TRUE(adsdk::PartnerNetworkAdapter::HasConsent()) << "the partner network learns of the consent at once";
   test.Frames(30);
   EXPECT_EQ(dialog.object->localScale.x, 0);
+}
+
+TEST(ConsentDialog, NotNowClosesItForThisRunAndLeavesTheAnswerUnstored) {
+  TestWorld test;
+  ConsentDialog dialog;
+  Build(dialog);
+  test.Frames(30);
+  ASSERT_EQ(dialog.object->localScale.x, 1);
+  Tap(test, "Consent not now");
+  test.Frames(30);
+  EXPECT_EQ(dialog.object->localScale.x, 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("zolb.user_consent"), 0) << "the stored value stays 0";
+  EXPECT_FALSE(adsdk::PartnerNetworkAdapter::HasConsent());
+  // The menu built again in the same run (back from a game) does not ask again.
+  ConsentDialog again;
+  Build(again);
+  test.Frames(30);
+  EXPECT_EQ(again.object->localScale.x, 0);
+  ConsentDialogController::postponedThisRun = false;
 }
 
 TEST(ConsentDialog, ShowsAtStartOnlyUntilAcceptedOrInDebugMode) {
@@ -96,13 +120,12 @@ TEST(NoticeSettings, AddressesComeFromTheEnvironmentOrTheirDefaults) {
   struct Case {
     const char* variable;
     std::string (*read)();
-    const char* fallback;
+    std::string fallback;
   };
   const Case cases[] = {
-      {"RUMMY_PRIVACY_URL", ConsentDialogController::DefaultDetailsLink, ConsentDialogController::DEFAULT_DETAILS_LINK},
+      {"RUMMY_PRIVACY_URL", ConsentDialogController::DefaultDetailsLink, ConsentDialogController::ShippedPrivacyPage()},
       {"RUMMY_VERSION_URL", NewAppInformer::DefaultServerUrl, NewAppInformer::DEFAULT_SERVER_URL},
   };
-  EXPECT_TRUE(std::string(ConsentDialogController::DEFAULT_DETAILS_LINK).starts_with("https://"));
   for (const Case& c : cases) {
     setenv(c.variable, "https://elsewhere.example/x", 1);
     EXPECT_EQ(c.read(), "https://elsewhere.example/x");
@@ -111,6 +134,17 @@ TEST(NoticeSettings, AddressesComeFromTheEnvironmentOrTheirDefaults) {
     unsetenv(c.variable);
     EXPECT_EQ(c.read(), c.fallback);
   }
+}
+
+TEST(ConsentDialog, DetailsOpenThePrivacyPageThatComesWithTheGame) {
+  engine::Resources::SetAssetsDirectory(RUMMY_TEST_ASSETS);
+  const std::string page = std::string(RUMMY_TEST_ASSETS) + "/" + ConsentDialogController::PRIVACY_PAGE;
+  EXPECT_TRUE(std::filesystem::is_regular_file(page));
+  EXPECT_EQ(ConsentDialogController::ShippedPrivacyPage(), "file://" + std::filesystem::path(page).lexically_normal().string());
+  // A folder name that is no part of an address as it stands is percent-encoded.
+  engine::Resources::SetAssetsDirectory("/opt/my games/r\u00e9my");
+  EXPECT_EQ(ConsentDialogController::ShippedPrivacyPage(), "file:///opt/my%20games/r%C3%A9my/privacy/privacy.html");
+  engine::Resources::SetAssetsDirectory(RUMMY_TEST_ASSETS);
 }
 
 // A holder with children named by number, active as given, under a suggestion controller.
