@@ -24,7 +24,7 @@ TEST_PACKAGES=(
   # a display for the window's tests; the Redis backend and the server's load benchmark
   xvfb xauth redis-server wrk
   # checks of the Debian packages
-  lintian desktop-file-utils
+  lintian desktop-file-utils file
 )
 
 case "${1:-}" in

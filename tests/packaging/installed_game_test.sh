@@ -11,8 +11,9 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
-for file in bin/rummy bin/rummy-sim share/rummy/assets/remoteconfig/defaults.json share/applications/rummy.desktop \
-            share/icons/hicolor/256x256/apps/rummy.png; do
+for file in games/rummy games/rummy-sim share/rummy/assets/remoteconfig/defaults.json share/applications/rummy.desktop \
+            share/icons/hicolor/48x48/apps/rummy.png share/icons/hicolor/256x256/apps/rummy.png \
+            share/man/man6/rummy.6.gz bin/rummy-rank-server lib/systemd/system/rummy-rank-server.service; do
   [ -e "$work/prefix/$file" ] || fail "not installed: $file"
 done
 head -c 8 "$work/prefix/share/icons/hicolor/256x256/apps/rummy.png" | od -An -c | grep -q 'P   N   G' || fail "the icon is no PNG"
@@ -20,7 +21,7 @@ grep -q '^Exec=rummy$' "$work/prefix/share/applications/rummy.desktop" || fail "
 
 # A new user's environment: nothing of the build's, no display, no sound device chosen.
 run() {
-  (cd / && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$work/prefix/bin/rummy" "$@")
+  (cd / && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$work/prefix/games/rummy" "$@")
 }
 mkdir -p "$work/home" "$work/run"
 
