@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AdShowcase.h"
+#include "app/GameIcon.h"
 #include "app/SavedGameCheck.h"
 #include "app/autoplay/AutoplaySession.h"
 #include "core/CommandLine.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
   if (options->scene.empty()) options->scene = newGame ? "Game" : "MainMenu";
   engine::Application app(*options);
   if (!app.ok()) return 1;
+  app.SetWindowIcon(rummy::DrawGameIcon(64));
   app.world().RegisterScene("MainMenu", [showAd](engine::World& world) {
     rummy::BuildMainMenuScene(world);
     if (showAd) engine::SceneObject::Create("AdShowcase").AddComponent<AdShowcase>().kind = *showAd;

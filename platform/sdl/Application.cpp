@@ -22,6 +22,7 @@
 #include "platform/engine/Device.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/WindowPlacement.h"
 
 namespace engine {
 
@@ -79,6 +80,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
       }
       options.width = w;
       options.height = h;
+      options.sizeGiven = true;
     } else {
       error = "unknown option " + arg;
       return std::nullopt;
@@ -91,12 +93,22 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
 struct Application::Sdl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  // A real window remembers its placement across runs; the offscreen one of --headless does not.
+  bool remembersPlacement = false;
+  std::optional<SDL_Rect> windowed;  // the last size and place while not full screen
 };
 
 namespace {
 
 // The key of the game that a key press stands for; none for keys the game has no use for.
 // Held keys repeat only where repeating helps (moving a choice along the hand).
+// F11, or Enter with Alt held.
+bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return false;
+  const SDL_Keycode sym = key.keysym.sym;
+  return sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0);
+}
+
 std::optional<Key> KeyOf(const SDL_KeyboardEvent& key) {
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
   switch (key.keysym.sym) {
@@ -195,14 +207,22 @@ Application::Application(const AppOptions& options) : options_(options), sdl_(st
     return;
   }
   IMG_Init(IMG_INIT_PNG);
-  sdl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  sdl_->remembersPlacement = !options.headless;
+  const WindowPlacement placement = sdl_->remembersPlacement ? WindowPlacement::Stored() : WindowPlacement{};
+  SDL_Rect rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), options.width,
+                options.height};
+  if (placement.windowed && !options.sizeGiven) rect = *placement.windowed;
+  sdl_->windowed = placement.windowed;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (placement.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  sdl_->window = SDL_CreateWindow(options.title.c_str(), rect.x, rect.y, rect.w, rect.h, flags);
   if (sdl_->window) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, 0);
   if (!sdl_->renderer) {
     Log::Exception(std::string("No window can be opened: ") + SDL_GetError());
     return;
   }
   SDL_SetWindowMinimumSize(sdl_->window, 480, 270);
+  NoteWindowedPlacement();
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdl_->renderer, &info) == 0)
     Log::Info(std::string("Drawing with SDL's ") + info.name + " renderer on the " + SDL_GetCurrentVideoDriver() +
@@ -221,6 +241,10 @@ Application::Application(const AppOptions& options) : options_(options), sdl_(st
 }
 
 Application::~Application() {
+  if (sdl_->window && sdl_->remembersPlacement) {
+    const bool fullScreen = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    WindowPlacement{sdl_->windowed, fullScreen}.Store();
+  }
   Audio::SetBackend(nullptr);
   world_.reset();  // the scene goes before the textures and the window
   audio_.reset();
@@ -229,6 +253,37 @@ Application::~Application() {
   if (sdl_->window) SDL_DestroyWindow(sdl_->window);
   IMG_Quit();
   SDL_Quit();
+}
+
+void Application::SetWindowIcon(const Picture& icon) {
+  if (!sdl_->window || icon.rgba.empty()) return;
+  // SDL reads the pixels without owning them; the surface lives only for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width,
+                                                            icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Warning(std::string("The window's icon cannot be set: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(sdl_->window, surface);
+  SDL_FreeSurface(surface);
+}
+
+void Application::ToggleFullScreen() {
+  if (!sdl_->window) return;
+  const bool fullScreen = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(sdl_->window, fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warning(std::string("Full screen cannot be switched: ") + SDL_GetError());
+  redraw_ = true;
+}
+
+void Application::NoteWindowedPlacement() {
+  const Uint32 flags = SDL_GetWindowFlags(sdl_->window);
+  if (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+    return;
+  SDL_Rect rect;
+  SDL_GetWindowPosition(sdl_->window, &rect.x, &rect.y);
+  SDL_GetWindowSize(sdl_->window, &rect.w, &rect.h);
+  sdl_->windowed = rect;
 }
 
 void Application::PollEvents() {
@@ -249,6 +304,8 @@ void Application::PollEvents() {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
           redraw_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          NoteWindowedPlacement();
         break;
       case SDL_MOUSEMOTION: input.PointerMoved(at(e.motion.x, e.motion.y)); break;
       case SDL_MOUSEBUTTONDOWN:
@@ -258,7 +315,11 @@ void Application::PollEvents() {
         if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(at(e.button.x, e.button.y));
         break;
       case SDL_KEYDOWN:
-        if (auto key = KeyOf(e.key)) input.KeyDown(*key);
+        if (IsFullScreenKey(e.key)) {
+          ToggleFullScreen();
+        } else if (auto key = KeyOf(e.key)) {
+          input.KeyDown(*key);
+        }
         break;
       case SDL_TEXTINPUT:
         // "?" lies on different keys in different layouts; the typed text tells it.

@@ -19,6 +19,7 @@ struct AppOptions {
   std::string screenshot;  // written after the last frame
   bool unpaced = false;    // frames as fast as they go, fixed 1/60 s steps
   int width = 1280, height = 720;
+  bool sizeGiven = false;  // --size: the window's remembered size is not used
   std::string title = "Rummy";
 };
 
@@ -47,6 +48,10 @@ class Application {
 
   World& world() { return *world_; }
   bool ok() const { return ok_; }
+  // The window's icon (the task bar's, the title bar's); nothing without a window.
+  void SetWindowIcon(const Picture& icon);
+  // F11 and Alt+Enter: full screen on the window's display, or back to the window.
+  void ToggleFullScreen();
   // Runs frames until the window is closed, the scene quits or the frame count is reached;
   // returns the exit code.
   int Run();
@@ -61,6 +66,8 @@ class Application {
 
  private:
   void PollEvents();
+  // Notes the window's size and place while it is not full screen, for the next run.
+  void NoteWindowedPlacement();
   AppOptions options_;
   std::unique_ptr<World> world_;
   struct Sdl;

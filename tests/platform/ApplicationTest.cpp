@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -226,4 +227,64 @@ TEST(Application, DrawsAScaledElementAsItsPictureAtRestShrunk) {
   EXPECT_GE(restLines, 3);
   EXPECT_EQ(lines(half, 540, 740), restLines);
 }
+}  // namespace
+
+namespace {
+
+// A window (SDL's offscreen driver standing in for a display, not --headless) remembers its
+// size, place and full-screen state in the preference store; --size overrides the size.
+TEST(Application, AWindowRemembersItsSizeAndFullScreenAcrossRuns) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::PlayerPrefs::UseFile(testing_support::TemporaryPath("p.sqlite3"));
+  using engine::PlayerPrefs;
+  AppOptions options;
+  options.unpaced = true;
+  options.width = 900;
+  options.height = 700;
+  {
+    engine::Application first(options);
+    ASSERT_TRUE(first.ok());
+    first.SetWindowIcon(engine::Picture{2, 2, std::vector<uint8_t>(16, 255)});
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("window_width"), 900);
+  EXPECT_EQ(PlayerPrefs::GetInt("window_height"), 700);
+  EXPECT_TRUE(PlayerPrefs::HasKey("window_x"));
+  EXPECT_EQ(PlayerPrefs::GetInt("window_fullscreen", -1), 0);
+
+  // Without --size the next run opens at the remembered size, and keeps full screen.
+  AppOptions plain;
+  plain.unpaced = true;
+  {
+    engine::Application second(plain);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second.world().screenWidth(), 900);
+    EXPECT_EQ(second.world().screenHeight(), 700);
+    second.ToggleFullScreen();
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("window_fullscreen"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("window_width"), 900) << "the size of the window, not of the screen";
+
+  AppOptions sized = plain;
+  sized.width = 1000;
+  sized.height = 600;
+  sized.sizeGiven = true;
+  {
+    engine::Application third(sized);
+    ASSERT_TRUE(third.ok());
+    third.ToggleFullScreen();  // opened full screen as stored, now back to the window
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("window_fullscreen"), 0);
+
+  // A headless run neither reads nor writes the placement.
+  PlayerPrefs::SetInt("window_width", 333);
+  AppOptions headless = plain;
+  headless.headless = true;
+  {
+    engine::Application fourth(headless);
+    ASSERT_TRUE(fourth.ok());
+    EXPECT_EQ(fourth.world().screenWidth(), 1280);
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("window_width"), 333);
+}
+
 }  // namespace
