@@ -11,15 +11,19 @@
 namespace rummy {
 
 int CheckSavedGame(std::ostream& out, const std::optional<std::string>& storeFile) {
-  if (storeFile) {
-    if (!std::filesystem::is_regular_file(*storeFile)) {
-      out << "preference store: no file " << *storeFile << "\n";
-      return 1;
+  const std::string path = storeFile ? *storeFile : engine::PlayerPrefs::DefaultPath();
+  if (!std::filesystem::is_regular_file(path)) {
+    if (!storeFile) {
+      out << "saved game: none\n";  // the game has not kept anything yet
+      return 0;
     }
-    engine::PlayerPrefs::UseFile(*storeFile);
+    out << "preference store: no file " << path << "\n";
+    return 1;
   }
+  // A check only looks: the store is read into memory and an unreadable game stays where it is.
   zolb::core::LogCapture log;
-  const std::string text = engine::PlayerPrefs::GetString(SavedGame::KEY, "");
+  engine::PlayerPrefs::UseFile(path, engine::PreferenceStore::Access::ReadOnly);
+  const std::string text = engine::PlayerPrefs::GetAsText(SavedGame::KEY, "");
   for (const auto& line : log.Lines())
     if (line.level >= zolb::core::LogLevel::Warning) {
       out << "preference store: " << line.text << "\n";
@@ -29,9 +33,11 @@ int CheckSavedGame(std::ostream& out, const std::optional<std::string>& storeFil
     out << "saved game: none\n";
     return 0;
   }
-  const auto state = SavedGame::Load();
-  if (!state) {
-    out << "saved game: unreadable\n";
+  std::optional<core::GameState> state;
+  try {
+    state = SavedGame::Read(text);
+  } catch (const std::exception& e) {
+    out << "saved game: unreadable: " << e.what() << "\n";
     return 1;
   }
   // Jokers given to the player come on top of the deck's 200 cards.

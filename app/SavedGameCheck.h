@@ -1,9 +1,9 @@
-// `rummy --check-saved-game [STORE]`: opens the preference store (the player's, or the file
-// STORE, which must exist) and reads the saved game as a start
-// would, checks the game's cards, and prints one line: "saved game: none", or its fingerprint
-// (the one logged by the save that wrote it), round and player on turn. Exit code 0 when the
-// store opened cleanly and the saved game, if any, is readable and whole; 1 otherwise, with
-// the reason. The crash test of the game runs it after every kill.
+// `rummy --check-saved-game [STORE]`: reads the preference store (the player's, or the file
+// STORE, which must exist) without changing it, reads the saved game, checks the game's cards,
+// and prints one line: "saved game: none", or its fingerprint (the one logged by the save that
+// wrote it), round and player on turn. Exit code 0 when the store reads cleanly and the saved
+// game, if any, is readable and whole; 1 otherwise, with the reason. The crash test of the
+// game runs it after every kill.
 #pragma once
 
 #include <optional>

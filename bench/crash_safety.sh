@@ -2,8 +2,9 @@
 # Kills the game with SIGKILL at random moments of autoplay (unpaced, so that saves come
 # several times a second and many kills land in one), starts it again and checks after each
 # kill: the preference store opens cleanly, the saved game reads and is whole, and it is the
-# game of the last save finished before the kill, or of the save that was under way at the
-# kill (so at most the current turn is lost). Prints one line per kill and the number survived.
+# game of the last save logged as written before the kill, or of the save that was under way
+# at the kill (so at most the current turn is lost); any older game fails the run. Prints one
+# line per kill and the number survived.
 #   bench/crash_safety.sh [KILLS] [BUILD_DIR] [SEED]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +34,8 @@ for ((k = 1; k <= kills; k++)); do
   cp "$logfile" "$log" 2>/dev/null || : >"$log"
   begun=$(grep -c '\] Save state' "$log")
   written=$(grep -c 'Saved game written: ' "$log")
-  last=$(grep -o 'Saved game written: [0-9a-f]*' "$log" | tail -1 | awk '{print $4}')
+  writtenGames=$(grep -o 'Saved game written: [0-9a-f]*' "$log" | awk '{print $4}')
+  last=$(tail -1 <<<"$writtenGames")
   [ -n "$last" ] && expected=$last
   store="$TMPDIR/rummy-autoplay-$pid-0/prefs.sqlite3"
   if [ -f "$store" ]; then
@@ -50,8 +52,10 @@ for ((k = 1; k <= kills; k++)); do
     verdict=broken
   elif [ "$found" = "$expected" ] || { [ -z "$expected" ] && [ "$check" = "saved game: none" ]; }; then
     verdict=ok
-  elif [ -n "$found" ] && [ "$begun" -gt "$written" ]; then
-    verdict=ok  # the save under way at the kill had been committed, its log line not yet written
+  elif [ -n "$found" ] && [ "$begun" -gt "$written" ] && ! grep -qxF "$found" <<<"$writtenGames"; then
+    # The save under way at the kill had been committed, its log line not yet written. A game
+    # that an earlier line called written is no such save: the last written one was lost.
+    verdict=ok
     expected=$found
   fi
   [ "$verdict" = ok ] && survived=$((survived + 1))

@@ -15,15 +15,6 @@
 #include "platform/remoteconfig/RemoteConfig.h"
 
 namespace rummy {
-namespace {
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
-}  // namespace
 
 std::function<LocalDateTime()> FreeJokerDialogController::clock = LocalDateTime::Now;
 
@@ -67,7 +58,7 @@ engine::Routine FreeJokerDialogController::OfferFreeJokers() {
   // A count past the int range is held at its top, so that it never wraps to a negative grant.
   _freeJokers = static_cast<int>(std::min<int64_t>(offered, std::numeric_limits<int>::max()));
   if (FreeJokersAllowed()) Dialog().Show();
-  getJokersButtonText->text = ReplaceAll(I18nText::GetI18nString("get_free_jokers"), "${0}", std::to_string(_freeJokers));
+  getJokersButtonText->text = I18nText::GetI18nString("get_free_jokers", std::to_string(_freeJokers));
 }
 
 void FreeJokerDialogController::TakeJokers() {

@@ -101,6 +101,8 @@ void BuildMainMenuScene(engine::World&) {
   BuildFreeJokerDialog(canvas, nullptr);
   // Last, so that it lies over everything at the first start.
   BuildConsentDialog(canvas);
+  // Over the consent dialog: it says why the consent is asked again after a damaged store.
+  BuildStoreNotice(canvas);
   zolb::AdMediator::CreateAdMediatorObject();
 }
 

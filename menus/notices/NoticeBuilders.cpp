@@ -1,6 +1,7 @@
 #include "menus/notices/NoticeBuilders.h"
 
 #include "helpers/view/TransformScaler.h"
+#include "menus/DialogBuilder.h"
 #include "menus/I18nText.h"
 #include "menus/notices/ConsentDialogController.h"
 #include "menus/notices/GameSuggestionController.h"
@@ -8,6 +9,7 @@
 #include "menus/notices/NewAppInformer.h"
 #include "menus/notices/SetButton.h"
 #include "menus/notices/SetSprite.h"
+#include "menus/notices/StoreNoticeController.h"
 #include "menus/notices/VersionLabelController.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
@@ -100,6 +102,23 @@ SceneObject& BuildNewAppNotice(SceneObject& canvas) {
   install.onClick.AddListener([&informer] { informer.InstallButtonClicked(); });
   Hide(panel.object());
   return panel.object();
+}
+
+SceneObject& BuildStoreNotice(SceneObject& canvas) {
+  const rummy::BuiltDialog built =
+      rummy::BuildDialog(canvas, "Store notice", "store_notice_title", "Store notice ok", "ok");
+  // Wide enough for a file's path on a line of its own, and as large as the consent dialog that
+  // it covers at a first start.
+  ui::Layout(*built.panel.GetComponent<engine::Image>()).Place({0.5f, 0.5f}, {0, 0}, {720, 460});
+  auto& text = ui::CreateText(built.panel, "Store notice text", "", 24, kInk);
+  ui::Layout(text).Place({0.5f, 0.5f}, {0, 15}, {660, 210});
+  rummy::DialogController& dialog = built.dialog;
+  built.confirm.onClick.AddListener([&dialog] { dialog.Hide(); });
+  built.panel.AddComponentWith<StoreNoticeController>([&](StoreNoticeController& notice) {
+    notice.dialog = &dialog;
+    notice.message = &text;
+  });
+  return built.panel;
 }
 
 SceneObject& BuildGameSuggestionsPanel(SceneObject& canvas, const std::vector<GameSuggestion>& suggestions) {

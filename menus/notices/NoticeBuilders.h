@@ -32,6 +32,11 @@ engine::SceneObject& BuildVersionLabel(engine::SceneObject& canvas);
 // install", carrying the NewAppInformer; it rests at scale 0 until the informer shows it.
 engine::SceneObject& BuildNewAppNotice(engine::SceneObject& canvas);
 
+// "Store notice": a dialog with the text "Store notice text" and the button "Store notice ok",
+// carrying the StoreNoticeController, which shows it when the preference store has trouble
+// to tell; it rests at scale 0 until then.
+engine::SceneObject& BuildStoreNotice(engine::SceneObject& canvas);
+
 // "Game suggestions": a panel with a title over the holder "Suggestions" of one button per
 // suggestion, carrying the GameSuggestionController, which shows one of them. Without
 // suggestions the panel is built inactive: there is nothing to suggest.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 
 #include "core/Base64.h"
 #include "core/Log.h"
@@ -27,8 +28,8 @@ void SavedGame::Save(const core::GameState* gameState) {
     gameState->Serialize(buffer);
     const std::string bytes = buffer.str();
     const std::string text = zolb::core::Base64::Encode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    engine::PlayerPrefs::SetString(KEY, text);
-    engine::PlayerPrefs::Save();
+    if (!engine::PlayerPrefs::SetString(KEY, text)) throw std::runtime_error("the preference store did not take it");
+    if (!engine::PlayerPrefs::Save()) throw std::runtime_error("the preference store did not write it to its file");
     // Names the game now on disk, so that a check after a crash can tell which save survived.
     Log::Info("Saved game written: " + Digest(text));
   } catch (const std::exception& e) {
@@ -36,17 +37,26 @@ void SavedGame::Save(const core::GameState* gameState) {
   }
 }
 
+core::GameState SavedGame::Read(const std::string& storedText) {
+  const std::vector<uint8_t> bytes = zolb::core::Base64::Decode(storedText);
+  std::istringstream stream(std::string(bytes.begin(), bytes.end()));
+  return core::GameState::Deserialize(stream);
+}
+
 std::optional<core::GameState> SavedGame::Load() {
-  const std::string text = engine::PlayerPrefs::GetString(KEY, "");
+  // A value of another type than text is as unreadable as bad text, and kept the same way.
+  const std::string text = engine::PlayerPrefs::GetAsText(KEY, "");
   Log::Info("Load state");
   try {
-    const std::vector<uint8_t> bytes = zolb::core::Base64::Decode(text);
-    std::istringstream stream(std::string(bytes.begin(), bytes.end()));
-    return core::GameState::Deserialize(stream);
+    return Read(text);
   } catch (const std::exception& e) {
-    // A game written by a newer version or damaged on disk is kept aside, not lost.
+    // A game written by a newer version or damaged on disk is kept aside, not lost: the key
+    // goes only once its text is kept (an empty one is no game to keep).
     if (!text.empty()) {
-      engine::PlayerPrefs::SetString(UNREADABLE_KEY, text);
+      if (!engine::PlayerPrefs::SetString(UNREADABLE_KEY, text)) {
+        Log::Warning(std::string("Saved game cannot be read and cannot be kept aside: ") + e.what());
+        return std::nullopt;
+      }
       Log::Warning(std::string("Saved game cannot be read, kept under ") + UNREADABLE_KEY + ": " + e.what());
     }
     engine::PlayerPrefs::DeleteKey(KEY);

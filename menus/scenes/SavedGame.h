@@ -22,6 +22,8 @@ class SavedGame {
   static void Save(const core::GameState* gameState);
   // The saved game, or none. A saved game that cannot be read is moved aside.
   static std::optional<core::GameState> Load();
+  // The game in a stored text, changing nothing; throws when the text holds none.
+  static core::GameState Read(const std::string& storedText);
   // A short fingerprint of the saved game's stored text, logged with every save.
   static std::string Digest(const std::string& storedText);
   static void Delete();

@@ -1,11 +1,17 @@
 // The preference store: ints, floats and strings by key in an SQLite database. Every write is
 // its own committed transaction in write-ahead-log mode, so killing the process at any moment
 // loses no completed write and leaves a readable file; Flush also makes the writes safe from a
-// power cut. A damaged database file is set aside and a fresh store is used.
+// power cut.
+//
+// Two kinds of trouble with the file are told apart. A damaged file (SQLite finds no sound
+// database in it, or a folder stands in its place) is set aside under another name and a fresh
+// store is used. A file that cannot be written (a read-only file or folder, a full disk, a
+// store that cannot be created) is left exactly as it is: the run plays from a copy of it in
+// memory, and nothing of the run is kept.
 #pragma once
 
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,7 +22,18 @@ namespace engine {
 
 class PreferenceStore {
  public:
-  explicit PreferenceStore(std::string path);
+  enum class Access {
+    ReadWrite,
+    // Only looks: the file is read into memory and never changed, created or set aside.
+    ReadOnly,
+  };
+  // What the player should be told about the store's file.
+  struct Trouble {
+    std::string setAsideAs;  // where a damaged file was moved; empty when none was
+    bool notKept = false;    // settings and saves of this run do not reach the file
+  };
+
+  explicit PreferenceStore(std::string path, Access access = Access::ReadWrite);
   ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -25,35 +42,54 @@ class PreferenceStore {
   int GetInt(const std::string& key, int fallback = 0);
   float GetFloat(const std::string& key, float fallback = 0);
   std::string GetString(const std::string& key, const std::string& fallback = "");
-  void SetInt(const std::string& key, int value);
-  void SetFloat(const std::string& key, float value);
-  void SetString(const std::string& key, const std::string& value);
+  // The value under the key whatever its type, as text; `fallback` while the key is absent.
+  std::string GetAsText(const std::string& key, const std::string& fallback = "");
+  // Each write answers whether the value is now in the store; a failure is logged.
+  bool SetInt(const std::string& key, int value);
+  bool SetFloat(const std::string& key, float value);
+  bool SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key);
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  void Flush();
+  // True when every write so far is in the file; false for a store that keeps nothing.
+  bool Flush();
+  // The trouble not yet told, each kind once; none when there is nothing (more) to tell.
+  std::optional<Trouble> TakeTrouble();
   const std::string& path() const { return path_; }
 
  private:
   enum class Type { Int = 1, Float = 2, String = 3 };
-  bool Open();
+  enum class Outcome { Ready, Damaged, Unwritable };
+  Outcome OpenFile();
+  Outcome OpenCopy();
+  void OpenEmpty();
+  Outcome Fail(int code);
+  bool Prepare();
   void Close();
-  void SetAside();
-  sqlite3_stmt* Lookup(const std::string& key, Type type);
-  void Write(const std::string& key, Type type, const std::function<void(sqlite3_stmt*)>& bind);
+  bool SetAside();
+  // The row of the key, when it holds `type` (any type when none).
+  sqlite3_stmt* Lookup(const std::string& key, std::optional<Type> type);
+  std::string GetText(const std::string& key, std::optional<Type> type, const std::string& fallback);
+  bool Write(const std::string& key, Type type, const std::function<void(sqlite3_stmt*)>& bind);
   bool Exec(const char* sql);
+  void NoteWriteFailure(const std::string& what);
 
   std::string path_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  std::string problem_;  // why the last open failed
+  bool inMemory_ = false;
+  Trouble trouble_;
+  bool toldSetAside_ = false;
+  bool toldNotKept_ = false;
 };
 
 // The application's store, as scene code uses it, on the main thread. Opens the default file under the user's data
 // directory on first use unless UseFile chose another (tests, RUMMY_PREFERENCES).
 class PlayerPrefs {
  public:
-  static void UseFile(const std::string& path);
+  static void UseFile(const std::string& path, PreferenceStore::Access access = PreferenceStore::Access::ReadWrite);
   static PreferenceStore& Store();
   static std::string DefaultPath();
 
@@ -62,12 +98,15 @@ class PlayerPrefs {
   static std::string GetString(const std::string& key, const std::string& fallback = "") {
     return Store().GetString(key, fallback);
   }
-  static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-  static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
-  static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+  static std::string GetAsText(const std::string& key, const std::string& fallback = "") {
+    return Store().GetAsText(key, fallback);
+  }
+  static bool SetInt(const std::string& key, int value) { return Store().SetInt(key, value); }
+  static bool SetFloat(const std::string& key, float value) { return Store().SetFloat(key, value); }
+  static bool SetString(const std::string& key, const std::string& value) { return Store().SetString(key, value); }
   static bool HasKey(const std::string& key) { return Store().HasKey(key); }
   static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-  static void Save() { Store().Flush(); }
+  static bool Save() { return Store().Flush(); }
 };
 
 }  // namespace engine

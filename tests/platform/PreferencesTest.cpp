@@ -5,7 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/LogCapture.h"
 #include "platform/engine/Preferences.h"
@@ -51,17 +55,91 @@ TEST(Preferences, KeysAreTextNotSql) {
 }
 
 TEST(Preferences, ADamagedFileIsSetAsideAndAFreshStoreIsUsed) {
-  zolb::core::LogCapture log;
   const std::string path = TemporaryPath("p.sqlite3");
-  std::ofstream(path) << std::string(8192, 'x');
+  const std::pair<const char*, std::function<void()>> forms[] = {
+      {"text", [&] { std::ofstream(path) << std::string(8192, 'x'); }},
+      {"folder", [&] { std::filesystem::create_directories(path + "/inside"); }},
+      {"zeroed header", [&] {
+         { PreferenceStore(path).SetInt("bonus", 1); }
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.write(std::string(100, '\0').data(), 100);
+       }},
+  };
+  for (const auto& [form, make] : forms) {
+    SCOPED_TRACE(form);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    make();
+    zolb::core::LogCapture log;
+    PreferenceStore store(path);
+    EXPECT_EQ(log.Count("Preference store " + path + " is damaged: "), 1);
+    EXPECT_EQ(log.Count("Preference store " + path + " was set aside as " + path + ".damaged-"), 1);
+    EXPECT_TRUE(store.SetInt("bonus", 5));
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.GetInt("bonus"), 5);
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+      if (entry.path().filename().string().find(".damaged-") != std::string::npos) aside.push_back(entry.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    // The player hears where it went, once; the fresh store keeps what the run changes.
+    const auto trouble = store.TakeTrouble();
+    ASSERT_TRUE(trouble.has_value());
+    EXPECT_EQ(trouble->setAsideAs, aside.front());
+    EXPECT_FALSE(trouble->notKept);
+    EXPECT_EQ(store.TakeTrouble(), std::nullopt);
+  }
+}
+
+TEST(Preferences, AStoreThatCannotBeCreatedRunsFromMemoryAndRenamesNothing) {
+  const std::string blocker = TemporaryPath("a file");
+  std::ofstream(blocker) << "not a folder";
+  const std::string path = blocker + "/p.sqlite3";
+  zolb::core::LogCapture log;
   PreferenceStore store(path);
-  EXPECT_EQ(log.Count("Preference store " + path + " was set aside as " + path + ".damaged-"), 1);
-  store.SetInt("bonus", 5);
-  EXPECT_EQ(store.GetInt("bonus"), 5);
-  int asideFiles = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
-    asideFiles += entry.path().filename().string().find(".damaged-") != std::string::npos;
-  EXPECT_EQ(asideFiles, 1);
+  EXPECT_EQ(log.Count("Preference store " + path + " cannot be written ("), 1);
+  EXPECT_EQ(log.Count("Preference store " + path + " is damaged"), 0);
+  EXPECT_TRUE(store.SetString("state", "QUJD"));
+  EXPECT_EQ(store.GetString("state"), "QUJD");
+  EXPECT_FALSE(store.Flush());
+  const auto trouble = store.TakeTrouble();
+  ASSERT_TRUE(trouble.has_value());
+  EXPECT_TRUE(trouble->notKept);
+  EXPECT_EQ(trouble->setAsideAs, "");
+  EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
+}
+
+TEST(Preferences, ReadOnlyAccessNeitherChangesNorSetsAsideTheFile) {
+  const std::string path = TemporaryPath("p.sqlite3");
+  {
+    PreferenceStore store(path);
+    store.SetInt("bonus", 5);
+  }
+  {
+    PreferenceStore look(path, PreferenceStore::Access::ReadOnly);
+    EXPECT_EQ(look.GetInt("bonus"), 5);
+    look.SetInt("bonus", 7);  // only in memory
+    look.Flush();
+  }
+  EXPECT_EQ(PreferenceStore(path).GetInt("bonus"), 5);
+
+  const std::string damaged = TemporaryPath("d.sqlite3");
+  std::ofstream(damaged) << std::string(8192, 'x');
+  zolb::core::LogCapture log;
+  PreferenceStore look(damaged, PreferenceStore::Access::ReadOnly);
+  EXPECT_EQ(log.Count("Preference store " + damaged + " is damaged: "), 1);
+  EXPECT_EQ(std::filesystem::file_size(damaged), 8192u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(damaged).parent_path()), {}), 1);
+}
+
+TEST(Preferences, AnyValueReadsAsText) {
+  PreferenceStore store(TemporaryPath("p.sqlite3"));
+  store.SetInt("i", 42);
+  store.SetFloat("f", 0.5f);
+  store.SetString("s", "QUJD");
+  EXPECT_EQ(store.GetAsText("i"), "42");
+  EXPECT_EQ(store.GetAsText("f"), "0.5");
+  EXPECT_EQ(store.GetAsText("s"), "QUJD");
+  EXPECT_EQ(store.GetAsText("absent", "none"), "none");
 }
 
 // A child writes keys one after another and reports each completed write through a pipe; it is

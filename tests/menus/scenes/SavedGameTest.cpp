@@ -6,12 +6,14 @@
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
 #include "rules/SavedForm.h"
+#include "tests/platform/ScratchMount.h"
 #include "tests/platform/TestWorld.h"
 
 namespace rummy {
 namespace {
 
 using engine::PlayerPrefs;
+using testing_support::ScratchMount;
 using testing_support::TestWorld;
 
 TEST(SavedGame, SaveAndLoadThroughTheStoreGiveAnEqualGame) {
@@ -52,6 +54,15 @@ TEST(SavedGame, UnreadableSavedGamesAreSetAsideAndNotOffered) {
   }
 }
 
+TEST(SavedGame, AValueOfAnotherTypeIsSetAsideLikeAnyUnreadableGame) {
+  TestWorld test;
+  PlayerPrefs::SetInt(SavedGame::KEY, 12345);
+  EXPECT_EQ(SavedGame::Load(), std::nullopt);
+  EXPECT_FALSE(PlayerPrefs::HasKey(SavedGame::KEY));
+  EXPECT_EQ(PlayerPrefs::GetString(SavedGame::UNREADABLE_KEY), "12345");
+  EXPECT_EQ(test.log.Count("Saved game cannot be read, kept under state.unreadable"), 1);
+}
+
 TEST(SavedGame, ALaterUnreadableGameReplacesTheOneSetAside) {
   TestWorld test;
   PlayerPrefs::SetString(SavedGame::KEY, "QUJD");
@@ -71,6 +82,48 @@ TEST(SavedGame, NoSavedGameAndSavingNone) {
   SavedGame::Save(nullptr);
   EXPECT_EQ(test.log.Lines().size(), linesBefore);
   EXPECT_FALSE(PlayerPrefs::HasKey(SavedGame::KEY));
+}
+
+// The store's file on a small disk of its own, which fills up or becomes read-only.
+class SavedGameOnItsDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    mount = ScratchMount::Make(256 * 1024, why);
+    if (!mount) GTEST_SKIP() << why;
+    PlayerPrefs::UseFile(mount->File("prefs.sqlite3"));
+    SavedGame::Save(&first);
+    ASSERT_EQ(test.log.Count("Saved game written: "), 1);
+  }
+  std::string FirstText() const { return zolb::core::Base64::Encode(zolb::core::IOUtils::Serialize(first)); }
+
+  TestWorld test;
+  std::unique_ptr<ScratchMount> mount;
+  core::GameState first = core::GameState::NewGameState(2);
+  core::GameState second = core::GameState::NewGameState(3);
+};
+
+TEST_F(SavedGameOnItsDisk, ASaveOnAFullDiskIsLoggedAsFailedAndThePreviousGameStays) {
+  mount->Fill();
+  SavedGame::Save(&second);
+  EXPECT_EQ(test.log.Count("Save state "), 2);
+  EXPECT_EQ(test.log.Count("Saved game written: "), 1);  // the first save's only
+  EXPECT_EQ(test.log.Count("Saving the game failed: the preference store did not take it"), 1);
+  EXPECT_EQ(PlayerPrefs::GetString(SavedGame::KEY), FirstText());
+  PlayerPrefs::UseFile(mount->File("prefs.sqlite3"), engine::PreferenceStore::Access::ReadOnly);
+  EXPECT_EQ(PlayerPrefs::GetString(SavedGame::KEY), FirstText());
+}
+
+TEST_F(SavedGameOnItsDisk, AGameInAReadOnlyFolderIsResumedAndItsSavesAreNotCalledWritten) {
+  PlayerPrefs::UseFile(test.prefs);  // closes the store
+  ASSERT_TRUE(mount->MakeReadOnly());
+  PlayerPrefs::UseFile(mount->File("prefs.sqlite3"));
+  const auto loaded = SavedGame::Load();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(zolb::core::IOUtils::Serialize(*loaded), zolb::core::IOUtils::Serialize(first));
+  SavedGame::Save(&second);
+  EXPECT_EQ(test.log.Count("Saved game written: "), 1);
+  EXPECT_EQ(test.log.Count("Saving the game failed: the preference store did not write it to its file"), 1);
 }
 
 TEST(SceneLoader, SwitchesAtTheNextFrameAndRefusesUnknownScenes) {
