@@ -20,7 +20,8 @@ export TMPDIR="$home/tmp"
 mkdir -p "$TMPDIR"
 
 survived=0
-logfile="$XDG_STATE_HOME/rummy/rummy.log"
+# Autoplay logs apart from the player's game.
+logfile="$XDG_STATE_HOME/rummy/autoplay/rummy.log"
 for ((k = 1; k <= kills; k++)); do
   log="$home/run$k.log"
   expected=""  # fingerprint of the last save the run finished
