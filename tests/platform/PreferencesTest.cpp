@@ -109,7 +109,8 @@ TEST(Preferences, AStoreThatCannotBeCreatedRunsFromMemoryAndRenamesNothing) {
 }
 
 TEST(Preferences, ReadOnlyAccessNeitherChangesNorSetsAsideTheFile) {
-  const std::string path = TemporaryPath("p.sqlite3");
+  // Characters that would end or add to the address under which the file is read.
+  const std::string path = TemporaryPath("odd ?mode=memory#%41 name") + "/p.sqlite3";
   {
     PreferenceStore store(path);
     store.SetInt("bonus", 5);
