@@ -11,6 +11,7 @@
 #include "menus/records/AvatarImages.h"
 #include "menus/jokers/BonusManager.h"
 #include "menus/jokers/JokerDialogs.h"
+#include "menus/notices/FirstTimeRunner.h"
 #include "menus/notices/GlobalKeyInputHandler.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
@@ -37,6 +38,7 @@
 #include "table/MoveMark.h"
 #include "table/TableArt.h"
 #include "table/TableNotice.h"
+#include "table/TutorialController.h"
 
 namespace rummy {
 namespace {
@@ -409,6 +411,8 @@ void BuildComfortControls(engine::SceneObject& canvas, GameController& table, co
   auto& hint = KeyButton(canvas, "hint", {1, 1}, {-53, -370}, {96, 44});
   hint.onClick.AddListener([&hints] { hints.ShowHint(); });
   auto& arrange = KeyButton(canvas, "arrange", {1, 1}, {-53, -425}, {96, 44});
+  // Narrow buttons: a smaller label keeps "Arrange" on one line.
+  for (engine::Button* narrow : {&hint, &arrange}) narrow->object().GetComponentsInChildren<engine::Text>().front()->fontSize = 19;
   arrange.onClick.AddListener([&table] { table.ArrangeCards(); });
 
   engine::SceneObject& help = BuildKeyHelpPanel(canvas);
@@ -462,6 +466,53 @@ GameOverDialogController::PlayerRow RoundEndRow(engine::SceneObject& panel, int 
   points.bold = true;
   ui::Layout(points).Place({1, 0.5f}, {-70, 0}, {140, 40});
   return {&row.object(), &avatar, &name, &points};
+}
+
+// The tutorial's panel over the groups' places, its frames, and the run-once event that opens
+// it on the first table.
+void BuildTutorial(engine::SceneObject& canvas, GameController& table, const TableControls& controls) {
+  const auto rectOf = [](const engine::Component& c) { return c.object().GetComponent<engine::RectTransform>(); };
+  auto& panel = ui::CreatePanel(canvas, "Tutorial", {0.97f, 0.96f, 0.92f, 0.97f});
+  ui::Layout(panel).Place({0.5f, 0.5f}, {-150, 40}, {680, 350});
+  auto& text = ui::CreateText(panel.object(), "Tutorial text", "", 22, kInk);
+  ui::Layout(text).Place({0.5f, 1}, {0, -156}, {620, 250});
+  auto& progress = ui::CreateText(panel.object(), "Tutorial step", "", 20, {0.35f, 0.38f, 0.36f, 1});
+  progress.alignment = engine::TextAlign::Right;
+  ui::Layout(progress).Place({1, 1}, {-60, -24}, {100, 30});
+  auto& skip = KeyButton(panel.object(), "skip", {0.5f, 0}, {-120, 40}, {180, 50});
+  skip.object().name = "Tutorial skip";
+  auto& next = KeyButton(panel.object(), "next", {0.5f, 0}, {120, 40}, {180, 50});
+  next.object().name = "Tutorial next";
+  // The way on stands out from the panel, the way out less so.
+  next.object().GetComponent<engine::Image>()->color = {0.98f, 0.80f, 0.30f, 1};
+  skip.object().GetComponent<engine::Image>()->color = {0.86f, 0.85f, 0.80f, 1};
+  panel.object().SetActive(false);
+
+  auto& tutorial = canvas.AddComponentWith<TutorialController>([&](TutorialController& t) {
+    t.panel = &panel.object();
+    t.text = &text;
+    t.progress = &progress;
+    std::vector<engine::RectTransform*> groups;
+    for (std::size_t i = 0; i < 3 && i < table.cardGroups.size(); ++i) groups.push_back(rectOf(*table.cardGroups[i]));
+    engine::RectTransform* hand = rectOf(*table.playerController);
+    engine::RectTransform* stock = rectOf(*table.cardStockPile);
+    engine::RectTransform* discard = rectOf(*table.discardPile);
+    t.steps = {
+        {{"tut_step1"}, {hand}},
+        {{"tut_step2"}, {stock, discard}},
+        {{"tut_step3-1", "tut_step3-2"}, groups},
+        {{"tut_step3.1-1", "tut_step3.1-2"}, {groups.front(), hand}},
+        {{"tut_step4"}, {discard}},
+        {{"tut_step5"}, {rectOf(*table.scoreCounter)}},
+        {{"tut_step6_1", "tut_step6_2"}, {rectOf(*controls.undo), rectOf(*controls.sort)}},
+    };
+    for (int i = 0; i < 3; ++i) t.marks.push_back(&Mark(canvas, "Tutorial place", kGlow, 5));
+  });
+  skip.onClick.AddListener([&tutorial] { tutorial.Skip(); });
+  next.onClick.AddListener([&tutorial] { tutorial.Next(); });
+  auto& firstTable = canvas.AddComponentWith<FirstTimeRunner>(
+      [](FirstTimeRunner& r) { r.flagName = TutorialController::FLAG_NAME; });
+  firstTable.onStart.AddListener([&tutorial] { tutorial.Open(); });
 }
 
 void BuildRoundEndDialog(engine::SceneObject& canvas, GameController& table) {
@@ -546,6 +597,7 @@ void BuildGameScene(engine::World&) {
   jokers.jokerAccepted = [&table] { return table.AcceptsJoker(); };
   table.bonusJokerReturned.AddListener([&jokers] { jokers.BonusPurchased(1); });
   BuildComfortControls(canvas, table, controls, hand);
+  BuildTutorial(canvas, table, controls);
   BuildRoundEndDialog(canvas, table);
   BuildLeaveQuestion(canvas, table);
 }

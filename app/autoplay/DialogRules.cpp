@@ -12,6 +12,7 @@ constexpr DialogRule kRules[] = {
     {"Free jokers dialog", "Free jokers take"},   // the daily free jokers
     {"Get jokers dialog", "Get jokers close"},    // the offer of jokers for a video
     {"Round end dialog", "Round end ok"},         // the round's result
+    {"Tutorial", "Tutorial skip"},                // over the first table of the run
     {"Winner dialog", "Winner ok"},               // the end of the game, back to the menu
     {"Loser dialog", "Loser ok"},
 };

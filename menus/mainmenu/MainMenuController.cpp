@@ -9,6 +9,7 @@
 #include "table/GameController.h"
 #include "table/GameSummaryController.h"
 #include "table/HintController.h"
+#include "table/TutorialController.h"
 
 namespace rummy {
 
@@ -33,6 +34,14 @@ void MainMenuController::StartNewGame() {
 void MainMenuController::ResumeSavedGame() {
   GameSummaryController::stateToShow = _loadedState;
   SceneLoader::LoadGameStatsScene();
+}
+
+void MainMenuController::ShowHowToPlay() {
+  TutorialController::Request();
+  if (_loadedState)
+    ResumeSavedGame();
+  else
+    StartNewGame();
 }
 
 void MainMenuController::ShowScoreBoard() { SceneLoader::LoadScoreBoardScene(); }

@@ -24,6 +24,9 @@ class MainMenuController : public engine::Behaviour {
   // Button handlers.
   void StartNewGame();
   void ResumeSavedGame();
+  // The tutorial on the table: over the saved game when there is one (after its summary),
+  // otherwise over a new game.
+  void ShowHowToPlay();
   void ShowScoreBoard();
   void ExitGame();
 

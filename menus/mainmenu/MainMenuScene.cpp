@@ -74,6 +74,7 @@ void BuildMainMenuScene(engine::World&) {
   auto& scores = KeyButton(buttons.object(), "Score board button", "best_players", {0, 0.5f}, {685, 0}, {250, 62});
   auto& leave = KeyButton(buttons.object(), "Leave button", "leave", {0, 0.5f}, {965, 0}, {250, 62});
 
+  auto& howToPlay = KeyButton(canvas, "How to play button", "how_to_play", {0, 1}, {150, -40}, {250, 52});
   // The version in the top-right corner, clear of the buttons along the bottom.
   ui::Layout(*BuildVersionLabel(canvas).GetComponent<engine::Text>()).Place({1, 1}, {-175, -22}, {320, 28});
   // No other game to point to yet: the panel stays hidden.
@@ -95,6 +96,7 @@ void BuildMainMenuScene(engine::World&) {
   newGame.onClick.AddListener([&menu] { menu.StartNewGame(); });
   resume.onClick.AddListener([&menu] { menu.ResumeSavedGame(); });
   scores.onClick.AddListener([&menu] { menu.ShowScoreBoard(); });
+  howToPlay.onClick.AddListener([&menu] { menu.ShowHowToPlay(); });
   leave.onClick.AddListener([&question] { question.Show(); });
 
   // The day's free jokers go into the reserve, which the table's joker control spends.

@@ -243,6 +243,7 @@ TEST_F(TableTest, TheJokerControlCannotBeUsedWhileAComputerPlayerIsOnTurn) {
 }
 
 TEST_F(TableTest, TheDemonstrationGamePlaysWhenNothingIsHandedOver) {
+  engine::PlayerPrefs::SetInt(rummy::TutorialController::FLAG_NAME, 1);
   tw.world.RegisterScene("Game", rummy::BuildGameScene);
   tw.world.LoadScene("Game");
   Settle();

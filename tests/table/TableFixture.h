@@ -12,6 +12,7 @@
 #include "core/Random.h"
 #include "menus/scenes/SavedGame.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 #include "table/CardController.h"
 #include "table/CardGroupController.h"
@@ -19,6 +20,7 @@
 #include "table/GameScene.h"
 #include "table/GameStatsScene.h"
 #include "table/GameSummaryController.h"
+#include "table/TutorialController.h"
 #include "tests/platform/TestWorld.h"
 #include "tests/rules/CardNotation.h"
 
@@ -63,8 +65,10 @@ class TableTest : public ::testing::Test {
     zolb::core::SeedSource::UseClock();
   }
 
-  // Opens the game scene with `state`, without waiting.
+  // Opens the game scene with `state`, without waiting. The player has seen the tutorial
+  // (its panel would lie over the places the tests tap); TutorialTest shows the first table.
   void Load(GameState state) {
+    engine::PlayerPrefs::SetInt(rummy::TutorialController::FLAG_NAME, 1);
     GameController::stateToPlay = std::move(state);
     tw.world.RegisterScene("Game", rummy::BuildGameScene);
     tw.world.RegisterScene("MainMenu", [](engine::World&) {});

@@ -13,6 +13,7 @@
 #include "platform/sdl/Application.h"
 #include "table/CardController.h"
 #include "table/GameController.h"
+#include "table/TutorialController.h"
 #include "table/GameScene.h"
 #include "tests/platform/TestWorld.h"
 #include "tests/rules/CardNotation.h"
@@ -32,6 +33,7 @@ class TableLook : public ::testing::TestWithParam<Size> {
   void SetUp() override {
     setenv("LANG", "en_US.UTF-8", 1);
     engine::PlayerPrefs::UseFile(testing_support::TemporaryPath("p.sqlite3"));
+    engine::PlayerPrefs::SetInt(rummy::TutorialController::FLAG_NAME, 1);  // the look of a table in play
     zolb::core::SeedSource::Fix(7);
     auto state = rummy::core::GameState::NewGameState(4);
     state.players[0].cards = rummy::core::testing::Cards("R3 R4 R6 B7 G7 Y7 J B9 G10 Y11 R12 G2");

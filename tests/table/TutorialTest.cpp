@@ -1,0 +1,72 @@
+// The tutorial: over the first table of this device, one step at a time with the places it
+// speaks of framed, skippable, and never again by itself once seen; "How to play" brings it back.
+#include "platform/engine/Preferences.h"
+#include "table/TutorialController.h"
+#include "tests/table/TableFixture.h"
+
+namespace table_testing {
+namespace {
+
+using rummy::TutorialController;
+
+class TutorialTest : public TableTest {
+ protected:
+  // A table as the player's own start opens it: with the stored flags as they are.
+  void OpenAsStored() {
+    GameController::stateToPlay = CraftedGame(2, "R1 B2 Y9");
+    tw.world.RegisterScene("Game", rummy::BuildGameScene);
+    tw.world.LoadScene("Game");
+    Frames(75);
+  }
+  TutorialController& tutorial() { return *Find("Canvas").GetComponent<TutorialController>(); }
+  int FramedPlaces() {
+    int framed = 0;
+    for (const auto& child : Find("Canvas").children())
+      if (child->name == "Tutorial place" && child->activeInHierarchy()) ++framed;
+    return framed;
+  }
+};
+
+TEST_F(TutorialTest, TheFirstTableShowsItStepByStepWithItsPlacesFramed) {
+  OpenAsStored();
+  ASSERT_TRUE(Find("Tutorial").activeInHierarchy());
+  EXPECT_EQ(Find("Tutorial step").GetComponent<engine::Text>()->text, "1/7");
+  const std::vector<int> framedPerStep = {1, 2, 3, 2, 1, 1, 2};
+  for (std::size_t step = 0; step < framedPerStep.size(); ++step) {
+    Frames(1);
+    EXPECT_EQ(tutorial().step(), static_cast<int>(step));
+    EXPECT_EQ(FramedPlaces(), framedPerStep[step]) << "step " << step + 1;
+    EXPECT_FALSE(Find("Tutorial text").GetComponent<engine::Text>()->text.empty());
+    TapElement("Tutorial next");
+  }
+  Frames(1);
+  EXPECT_FALSE(Find("Tutorial").activeInHierarchy());
+  EXPECT_EQ(FramedPlaces(), 0);
+}
+
+TEST_F(TutorialTest, SkipClosesItAndTheNextTableDoesNotShowItAgain) {
+  OpenAsStored();
+  TapElement("Tutorial next");
+  TapElement("Tutorial skip");
+  Frames(1);
+  EXPECT_FALSE(Find("Tutorial").activeInHierarchy());
+  EXPECT_EQ(FramedPlaces(), 0);
+  // The table underneath is playable at once.
+  TapElement("Stock");
+  EXPECT_TRUE(state().currentPlayerHasCardTaken);
+  OpenAsStored();
+  EXPECT_FALSE(Find("Tutorial").activeInHierarchy());
+}
+
+TEST_F(TutorialTest, AskedForFromTheMenuItOpensOnTheNextTableOnce) {
+  engine::PlayerPrefs::SetInt(TutorialController::FLAG_NAME, 1);
+  TutorialController::Request();
+  OpenAsStored();
+  EXPECT_TRUE(Find("Tutorial").activeInHierarchy());
+  EXPECT_EQ(tutorial().step(), 0);
+  OpenAsStored();
+  EXPECT_FALSE(Find("Tutorial").activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace table_testing
