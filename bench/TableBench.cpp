@@ -1,15 +1,19 @@
 // The game table's costs:
 // - one table refresh (GameController::UpdateState) of a four-player table in the middle of a
-//   round, in CPU time;
+//   round (groups laid out, cards in every hand), in CPU time; a position that is not that
+//   fails the run (exit code 1);
 // - whole frames at 1280x720 while computer players play, each frame waited for until the
 //   rasterizer has drawn it (one pixel read back), so the figure holds the drawing and the
-//   frames in which the move search runs.
+//   frames in which the move search runs; with the longest frame and the frames over 33 ms.
 //   SDL_VIDEODRIVER=offscreen build/release/bench/table_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ai/AIPlayer.h"
@@ -30,13 +34,28 @@ std::string BenchPreferences() {
   return path.string();
 }
 
-// A four-player game after `turns` computer-played turns (the local seat played by the
-// search too), seeded.
-GameState MidRound(int turns) {
+// The middle of a four-player round: computer-played turns (the local seat played by the
+// search too), seeded, until the table holds `groups` groups while every hand still holds
+// cards. Empty when the round ends or stalls before that.
+std::optional<GameState> MidRound(std::size_t groups) {
   zolb::core::SeedSource::Fix(2024);
   GameState state = GameState::NewGameState(4);
-  for (int i = 0; i < turns && state.RoundWinnerPlayerIndex() < 0; ++i) state = rummy::AIPlayer::ComputeMoves(state).back();
-  return state;
+  for (int turn = 0; turn < 400 && !state.IsRoundOver(); ++turn) {
+    if (state.groups.size() >= groups) return state;
+    state = rummy::AIPlayer::ComputeMoves(state).back();
+  }
+  return std::nullopt;
+}
+
+// What a mid-round table must show for its refresh to do the work of one: groups laid out
+// and cards in every hand. Empty when it does.
+std::string MidRoundFault(const GameState& state) {
+  if (state.groups.empty()) return "no group on the table";
+  for (std::size_t p = 0; p < state.players.size(); ++p) {
+    if (state.players[p].cards.empty()) return "player " + std::to_string(p) + " holds no card";
+  }
+  if (state.players.size() != 4) return "not a four-player table";
+  return {};
 }
 
 // Every card out of the stock: nine runs of twelve on the table, the hands dealt, the rest on
@@ -59,28 +78,48 @@ GameState FullTable() {
   return state;
 }
 
-void BM_TableRefresh(benchmark::State& bench, GameState (*game)()) {
+// Set by a benchmark whose position is not what its name says; the run then fails.
+bool g_wrongPosition = false;
+
+void BM_TableRefresh(benchmark::State& bench, std::optional<GameState> (*game)(),
+                     std::string (*fault)(const GameState&)) {
+  std::optional<GameState> position = game();
+  const std::string wrong = !position ? "the position was not reached" : fault ? fault(*position) : "";
+  if (!wrong.empty()) {
+    g_wrongPosition = true;
+    bench.SkipWithError(("wrong position: " + wrong).c_str());
+    return;
+  }
   engine::PlayerPrefs::UseFile(BenchPreferences());
   engine::World world;
   world.SetScreenSize(1280, 720);
-  GameController::stateToPlay = game();
+  GameController::stateToPlay = std::move(*position);
   world.RegisterScene("Game", rummy::BuildGameScene);
   world.LoadScene("Game");
   for (int i = 0; i < 90; ++i) world.Step();
   GameController& table = *GameController::instance;
   std::size_t laidOut = 0;
   for (const auto& group : table.gameState->groups) laidOut += group.cards.size();
+  std::size_t inHands = 0;
+  for (const auto& player : table.gameState->players) inHands += player.cards.size();
   for (auto _ : bench) {
     benchmark::DoNotOptimize(table.UpdateState());
     bench.PauseTiming();
     world.Step();  // the moves of the previous refresh are dropped as they are replaced
     bench.ResumeTiming();
   }
+  bench.counters["groups"] = static_cast<double>(table.gameState->groups.size());
   bench.counters["cards_on_table"] = static_cast<double>(laidOut);
+  bench.counters["cards_in_hands"] = static_cast<double>(inHands);
   bench.counters["card_views"] = static_cast<double>(table.cardElements().size());
 }
-BENCHMARK_CAPTURE(BM_TableRefresh, mid_round, [] { return MidRound(24); })->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TableRefresh, every_card_laid_out, FullTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TableRefresh, mid_round, [] { return MidRound(4); }, MidRoundFault)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TableRefresh, every_card_laid_out, [] { return std::optional(FullTable()); }, nullptr)
+    ->Unit(benchmark::kMicrosecond);
+
+// A frame longer than this shows as a hitch: the frame rate falls below 30 per second.
+constexpr double kFrameBudgetMs = 33.0;
 
 void BM_FrameDuringComputerTurns(benchmark::State& bench) {
   engine::PlayerPrefs::UseFile(BenchPreferences());
@@ -125,9 +164,21 @@ void BM_FrameDuringComputerTurns(benchmark::State& bench) {
   bench.counters["median_ms"] = ms[ms.size() / 2];
   bench.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
   bench.counters["max_ms"] = ms.back();
+  bench.counters["frames_over_33ms"] =
+      static_cast<double>(ms.end() - std::upper_bound(ms.begin(), ms.end(), kFrameBudgetMs));
 }
 BENCHMARK(BM_FrameDuringComputerTurns)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_wrongPosition) {
+    std::fprintf(stderr, "table_bench: a benchmark's position is not what its name says (see above)\n");
+    return 1;
+  }
+  return 0;
+}
