@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "ai/AIPlayer.h"
 #include "ai/StrongPlayer.h"
@@ -43,6 +44,13 @@ class SearchLog {
   }
   Log::Sink _previous;
 };
+
+// The processor time of the calling thread.
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 bool DrewFromStock(const std::vector<GameState>& chain) {
   if (chain.size() < 2) return false;
@@ -92,9 +100,11 @@ class GameRun {
     const GameState before = _state;
     const int32_t abortsBefore = _searchLog.aborts;
     const bool strong = IsStrongSeat(_state.playerOnTurn);
+    const double cpuStart = ThreadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     std::vector<GameState> chain = strong ? StrongTurn() : ClassicTurn();
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    _report.turnCpuMs.push_back(ThreadCpuMs() - cpuStart);
     _report.turnMs.push_back(elapsed.count());
     _report.strongTurns.push_back(strong);
     _report.statesPerTurn.push_back(static_cast<int32_t>(chain.size()));

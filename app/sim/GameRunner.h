@@ -36,6 +36,8 @@ struct GameReport {
   int32_t turns = 0;
   bool stalled = false;
   std::vector<double> turnMs;
+  // The processor time of each turn's search, which a busy machine does not stretch.
+  std::vector<double> turnCpuMs;
   std::vector<bool> strongTurns;  // by turn: played by the strong opponent
   std::vector<int32_t> statesPerTurn;
   std::vector<int32_t> strongSeats;

@@ -33,6 +33,8 @@ struct Summary {
   std::vector<double> turnMs;
   std::vector<double> strongTurnMs;
   std::vector<double> classicTurnMs;
+  std::vector<double> strongTurnCpuMs;
+  std::vector<double> classicTurnCpuMs;
   std::vector<int32_t> seatWins;
   int32_t gamesWithStrongSeats = 0;
   int32_t strongWins = 0;
@@ -48,6 +50,7 @@ struct Summary {
     turnMs.insert(turnMs.end(), game.turnMs.begin(), game.turnMs.end());
     for (std::size_t t = 0; t < game.turnMs.size(); ++t) {
       (game.strongTurns[t] ? strongTurnMs : classicTurnMs).push_back(game.turnMs[t]);
+      (game.strongTurns[t] ? strongTurnCpuMs : classicTurnCpuMs).push_back(game.turnCpuMs[t]);
     }
     seatWins.resize(std::max(seatWins.size(), static_cast<std::size_t>(game.players)));
     if (game.winner) ++seatWins[static_cast<std::size_t>(*game.winner)];
@@ -108,6 +111,8 @@ ordered_json SummaryJson(Summary summary) {
   line["dead_rounds"] = summary.deadRounds;
   line["turn_ms_classic"] = TimesJson(summary.classicTurnMs);
   line["turn_ms_strong"] = TimesJson(summary.strongTurnMs);
+  line["turn_cpu_ms_classic"] = TimesJson(summary.classicTurnCpuMs);
+  line["turn_cpu_ms_strong"] = TimesJson(summary.strongTurnCpuMs);
   ordered_json seats = ordered_json::array();
   for (std::size_t seat = 0; seat < summary.seatWins.size(); ++seat) {
     ordered_json entry = ShareJson(WinShareOf(summary.seatWins[seat], summary.games));
@@ -144,8 +149,10 @@ void WriteTableSummary(std::ostream& out, const ordered_json& s) {
       << "rounds ended at the dead end (an empty table and one-card hands): " << s["dead_rounds"] << "\n";
   for (const char* strategy : {"classic", "strong"}) {
     const auto& times = s[std::string("turn_ms_") + strategy];
+    const auto& cpu = s[std::string("turn_cpu_ms_") + strategy];
     out << "turn time of the " << strategy << " opponent (ms): median " << times["median"].get<double>() << ", p99 "
-        << times["p99"].get<double>() << ", max " << times["max"].get<double>() << "\n";
+        << times["p99"].get<double>() << ", max " << times["max"].get<double>() << "; processor time: p99 "
+        << cpu["p99"].get<double>() << ", max " << cpu["max"].get<double>() << "\n";
   }
   const auto shareText = [](const ordered_json& share) {
     std::ostringstream text;

@@ -68,7 +68,10 @@ TEST(Simulation, PlaysWholeGamesWithoutBrokenInvariants) {
 TEST(Simulation, SameSeedGivesTheSameOutputApartFromMeasuredTimes) {
   const auto withoutTimes = [](const std::string& out) {
     auto lines = JsonLines(out);
-    for (const char* times : {"turn_ms", "turn_ms_classic", "turn_ms_strong"}) lines.back().erase(times);
+    for (const char* times :
+         {"turn_ms", "turn_ms_classic", "turn_ms_strong", "turn_cpu_ms_classic", "turn_cpu_ms_strong"}) {
+      lines.back().erase(times);
+    }
     return lines;
   };
   const SimRun first = Sim({"--games", "2", "--players", "3", "--seed", "9", "--json"});
