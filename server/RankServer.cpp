@@ -55,7 +55,11 @@ struct Connection {
   bool closeAfter = false;  // close once `out` is written
   bool paused = false;      // stopped reading at the buffer bound; read again by hand
   bool peerClosed = false;
-  Clock::time_point lastActivity, headStart, writeProgress;
+  // The answer is out and the writing side shut: what the peer still sends is read and
+  // dropped until it closes or `lingerUntil`, so that no reset destroys the answer unread.
+  bool lingering = false;
+  bool counted = true;  // counts against --max-connections (a refused one does not)
+  Clock::time_point lastActivity, headStart, writeProgress, lingerUntil;
   std::string target;  // for the request log only
 };
 
@@ -76,6 +80,9 @@ bool ContainsToken(std::string_view list, std::string_view token) {
   }
   return false;
 }
+
+// How long a closing connection waits for its peer to read the answer and close.
+constexpr auto kLinger = std::chrono::seconds(1);
 
 constexpr uint64_t Tag(int fd, uint32_t generation) { return (static_cast<uint64_t>(generation) << 32) | static_cast<uint32_t>(fd); }
 
@@ -133,7 +140,7 @@ class Loop {
     if (thread.joinable()) thread.join();
     for (auto& [fd, connection] : connections_) {
       ::close(fd);
-      server_.connections.fetch_sub(1);
+      if (connection->counted) server_.connections.fetch_sub(1);
     }
     ::close(wake_);
     ::close(epoll_);
@@ -190,21 +197,25 @@ class Loop {
         server_.acceptFailed.Report(std::string("cannot accept a connection: ") + std::strerror(errno));
         return;
       }
-      if (server_.connections.fetch_add(1) >= server_.options.maxConnections) {
+      const bool refused = server_.connections.fetch_add(1) >= server_.options.maxConnections;
+      if (refused) {
         server_.connections.fetch_sub(1);
-        static constexpr char BUSY[] =
-            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: 33\r\n"
-            "Connection: close\r\n\r\n{\"error\":\"too many connections\"}";
-        [[maybe_unused]] ssize_t ignored = ::send(fd, BUSY, sizeof BUSY - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        ::close(fd);
         server_.refused.Report("connection refused: " + std::to_string(server_.options.maxConnections) +
                                " connections are open (--max-connections)");
-        continue;
+        // Refused connections get their answer and a lingering close as well, but so many
+        // at once only the answer that fits the socket.
+        if (refusing_ >= server_.options.maxConnections) {
+          static const std::string busy = BusyAnswer();
+          [[maybe_unused]] ssize_t ignored = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+          ::close(fd);
+          continue;
+        }
       }
       const int on = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
       auto connection = std::make_unique<Connection>();
       connection->fd = fd;
+      connection->counted = !refused;
       connection->generation = nextGeneration_++;
       if (nextGeneration_ == 0) nextGeneration_ = 1;  // 0 tags the loop's own descriptors
       connection->lastActivity = Clock::now();
@@ -213,15 +224,30 @@ class Loop {
       event.data.u64 = Tag(fd, connection->generation);
       if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
         ::close(fd);
-        server_.connections.fetch_sub(1);
+        if (!refused) server_.connections.fetch_sub(1);
         continue;
       }
+      Connection& c = *connection;
       connections_[fd] = std::move(connection);
+      if (refused) {
+        ++refusing_;
+        c.out = BusyAnswer();
+        c.writeProgress = Clock::now();
+        c.closeAfter = true;
+        Drive(c);
+      }
     }
+  }
+
+  static std::string BusyAnswer() {
+    const std::string body = ErrorJson("too many connections");
+    return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
   }
 
   void OnEvent(Connection& c, uint32_t events) {
     if (events & EPOLLERR) return Close(c);
+    if (c.lingering) return Linger(c);
     if ((events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP)) && !Read(c)) return;
     Drive(c);
   }
@@ -278,9 +304,10 @@ class Loop {
   // Moves a connection on as far as it can: writes the pending answer, then takes the next
   // request from the buffer. Returns having closed `c` or with `c` waiting for an event.
   void Drive(Connection& c) {
+    if (c.lingering) return Linger(c);
     for (;;) {
       if (!c.out.empty() && !Flush(c)) return;
-      if (c.closeAfter) return Close(c);
+      if (c.closeAfter) return StartClosing(c);
       if (c.waiting) return;
       if (TakeRequest(c)) continue;
       if (c.paused) {
@@ -294,13 +321,35 @@ class Loop {
     }
   }
 
-  void Respond(Connection& c, int status, std::string_view body, bool keepAlive) {
+  // The answer is written: the peer learns of the end by its reads, and what it sent meanwhile
+  // is dropped, not answered with a reset.
+  void StartClosing(Connection& c) {
+    if (c.peerClosed || ::shutdown(c.fd, SHUT_WR) != 0) return Close(c);
+    c.lingering = true;
+    c.lingerUntil = Clock::now() + kLinger;
+    Linger(c);
+  }
+
+  void Linger(Connection& c) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::recv(c.fd, buffer, sizeof buffer, 0);
+      if (got > 0) continue;
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      return Close(c);  // the peer has closed (or the connection failed)
+    }
+  }
+
+  // A HEAD request is answered like the GET it stands for, but without the body.
+  void Respond(Connection& c, int status, std::string_view body, bool keepAlive, bool withBody = true) {
     c.out.reserve(160 + body.size());
     c.out.append("HTTP/1.1 ").append(std::to_string(status)).append(" ").append(StatusText(status));
     c.out.append("\r\nContent-Type: application/json\r\nContent-Length: ").append(std::to_string(body.size()));
     if (status == 405) c.out.append("\r\nAllow: GET");
     if (!keepAlive) c.out.append("\r\nConnection: close");
-    c.out.append("\r\n\r\n").append(body);
+    c.out.append("\r\n\r\n");
+    if (withBody) c.out.append(body);
     c.sent = 0;
     c.writeProgress = Clock::now();
     if (!keepAlive) c.closeAfter = true;
@@ -394,12 +443,13 @@ class Loop {
 
     if (server_.options.logRequests) c.target = std::string(method) + " " + std::string(target);
     Routed routed = Route(method, target, server_.scorePath);
+    const bool withBody = method != "HEAD";  // `method` lies in the buffer erased below
     if (routed.status == 0 && body) routed = Routed{400, {}, ErrorJson("a report has no body")};
     c.in.erase(0, keepAlive ? length : c.in.size());
     if (!c.in.empty()) c.headStart = Clock::now();
     c.keepAlive = keepAlive;
     if (routed.status != 0) {
-      Respond(c, routed.status, routed.body, keepAlive);
+      Respond(c, routed.status, routed.body, keepAlive, withBody);
       return true;
     }
     c.waiting = true;
@@ -438,6 +488,10 @@ class Loop {
     std::vector<Connection*> expired, slow;
     for (auto& [fd, connection] : connections_) {
       Connection& c = *connection;
+      if (c.lingering) {
+        if (now > c.lingerUntil) expired.push_back(&c);
+        continue;
+      }
       if (c.waiting) continue;
       if (!c.out.empty()) {
         if (now - c.writeProgress > server_.write) expired.push_back(&c);
@@ -456,9 +510,12 @@ class Loop {
 
   void Close(Connection& c) {
     const int fd = c.fd;
+    if (c.counted)
+      server_.connections.fetch_sub(1);
+    else
+      --refusing_;
     ::close(fd);  // also leaves the epoll set
     connections_.erase(fd);
-    server_.connections.fetch_sub(1);
   }
 
   RankServer::Impl& server_;
@@ -466,6 +523,7 @@ class Loop {
   int epoll_ = -1, wake_ = -1;
   std::unordered_map<int, std::unique_ptr<Connection>> connections_;
   uint32_t nextGeneration_ = 1;
+  int refusing_ = 0;  // refused connections still being answered
   std::vector<Pending> outbox_;
   std::mutex inboxMutex_;
   std::vector<Completion> inbox_, taking_;

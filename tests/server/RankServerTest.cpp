@@ -237,6 +237,48 @@ TEST_F(RankFrontTest, TheNumberOfConnectionsIsBounded) {
   EXPECT_EQ(Ask(port, 1, 1), (Ranked{0, 0, 1}));
 }
 
+TEST_F(RankFrontTest, ARefusedClientReadsTheWholeAnswerAndAnOrderlyClose) {
+  ServerOptions options;
+  options.maxConnections = 2;
+  Start(options);
+  std::vector<int> open;
+  for (int i = 0; i < 2; ++i) open.push_back(Connect(port));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  KeepAliveClient refused(port);
+  // The request is on its way before the server answers: closing on it unread would reset.
+  refused.Send("GET /rummy/score?v=2&clid=1&p=1 HTTP/1.1\r\nHost: localhost\r\n\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const Response busy = refused.Read();
+  EXPECT_EQ(busy.status, 503);
+  EXPECT_EQ(busy.body, R"({"error":"too many connections"})");
+  EXPECT_NE(busy.head.find("Connection: close"), std::string::npos);
+  EXPECT_TRUE(refused.ClosedCleanly()) << "left: " << refused.Unread();
+  for (int fd : open) close(fd);
+}
+
+TEST_F(RankFrontTest, AnswersToHeadCarryNoBodyOnAKeptConnection) {
+  Start({});
+  KeepAliveClient client(port);
+  for (int round = 0; round < 2; ++round) {
+    const Response head = client.Exchange("HEAD", "/rummy/score?v=2&clid=1&p=1");
+    EXPECT_EQ(head.status, 405) << "round " << round;
+    EXPECT_NE(head.head.find("Allow: GET"), std::string::npos);
+    const Response get = client.Exchange("GET", "/rummy/score?v=2&clid=1&p=1");
+    EXPECT_EQ(get.status, 200) << "round " << round << ", after a HEAD the next answer starts clean";
+    EXPECT_EQ(get.body, R"({"place":0,"pointsForUpgrade":0,"overallPlaces":1})");
+  }
+  EXPECT_EQ(client.Unread(), "");
+}
+
+TEST_F(RankFrontTest, AnErrorThatClosesIsReadWholeThoughTheRequestHadABody) {
+  Start({});
+  KeepAliveClient client(port);
+  client.Send("GET /rummy/score?v=2&clid=1&p=1 HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(client.Read().status, 400);
+  EXPECT_TRUE(client.ClosedCleanly()) << "left: " << client.Unread();
+}
+
 TEST_F(RankFrontTest, TheDefaultListensOnBothLoopbackAddresses) {
   ServerOptions options;
   options.port = 0;

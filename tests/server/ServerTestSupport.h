@@ -92,6 +92,59 @@ inline Response SendRaw(int port, const std::string& request) {
   return Parse(text);
 }
 
+// A client as browsers and curl are: it reads each answer to the length its head announces
+// (none after HEAD), keeps the connection for the next request, and tells a reset from a close.
+class KeepAliveClient {
+ public:
+  explicit KeepAliveClient(int port) : fd_(Connect(port)) {}
+  ~KeepAliveClient() {
+    if (fd_ >= 0) close(fd_);
+  }
+  KeepAliveClient(const KeepAliveClient&) = delete;
+  KeepAliveClient& operator=(const KeepAliveClient&) = delete;
+
+  void Send(const std::string& request) { send(fd_, request.data(), request.size(), MSG_NOSIGNAL); }
+  // One whole answer; status 0 when it ended early. `headOnly`: the answer to a HEAD request.
+  Response Read(bool headOnly = false) {
+    while (buffer_.find("\r\n\r\n") == std::string::npos) {
+      if (!Receive()) return {};
+    }
+    const size_t end = buffer_.find("\r\n\r\n") + 4;
+    Response r = Parse(buffer_.substr(0, end));
+    const size_t lengthAt = r.head.find("Content-Length: ");
+    const size_t length = headOnly || lengthAt == std::string::npos ? 0 : std::stoul(r.head.substr(lengthAt + 16));
+    while (buffer_.size() < end + length) {
+      if (!Receive()) return {};
+    }
+    r.body = buffer_.substr(end, length);
+    buffer_.erase(0, end + length);
+    return r;
+  }
+  Response Exchange(const std::string& method, const std::string& target) {
+    Send(method + " " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    return Read(method == "HEAD");
+  }
+  // After the last answer: true when the server closed in order (no reset, nothing more sent).
+  bool ClosedCleanly() {
+    if (!buffer_.empty()) return false;
+    char byte;
+    return recv(fd_, &byte, 1, 0) == 0;
+  }
+  // Bytes received beyond the answers read.
+  const std::string& Unread() const { return buffer_; }
+
+ private:
+  bool Receive() {
+    char chunk[4096];
+    const ssize_t got = recv(fd_, chunk, sizeof chunk, 0);
+    if (got <= 0) return false;  // closed, reset or timed out (5 s)
+    buffer_.append(chunk, static_cast<size_t>(got));
+    return true;
+  }
+  int fd_;
+  std::string buffer_;
+};
+
 inline Response Request(int port, const std::string& method, const std::string& target) {
   return SendRaw(port, method + " " + target + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
 }
