@@ -4,7 +4,7 @@
 //   fails the run (exit code 1);
 // - whole frames at 1280x720 while computer players play, each frame waited for until the
 //   rasterizer has drawn it (one pixel read back), so the figure holds the drawing and the
-//   frames in which the move search runs; with the longest frame and the frames over 33 ms.
+//   frames in which a search ends; with the longest frame and the frames over 33 ms.
 //   SDL_VIDEODRIVER=offscreen build/release/bench/table_bench
 #include <benchmark/benchmark.h>
 
@@ -131,6 +131,7 @@ void BM_FrameDuringComputerTurns(benchmark::State& bench) {
     bench.SkipWithError("no window");
     return;
   }
+  engine::World::RunStartHooks();  // the dispatcher, which brings the computer's moves back
   app.world().RegisterScene("Game", rummy::BuildGameScene);
   auto newGame = [&app] {
     GameState state = GameState::NewGameState(4);

@@ -4,12 +4,20 @@
 // at a time, waiting for each refresh to finish. The driver goes on with the next computer
 // player until the local player is on turn again or the round has a winner, and saves the game
 // when it hands the turn back.
+//
+// A search can take longer than a frame, so it runs beside the frame loop, on a worker of the
+// platform's pool, with its own copy of the state (the model is touched on the main thread
+// only), and its chain comes back through the dispatcher. A world without the dispatcher (one
+// not started as the application) searches inline.
 #include <charconv>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "ai/AIPlayer.h"
 #include "ai/StrongPlayer.h"
 #include "core/Log.h"
+#include "helpers/threading/Dispatcher.h"
 #include "helpers/threading/Stopwatch.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/scenes/SavedGame.h"
@@ -27,14 +35,46 @@ std::string FloatText(float value) {
   return std::string(text, end);
 }
 
+std::vector<core::GameState> ComputeTurn(core::GameState& state, bool strong) {
+  return strong ? StrongPlayer::ComputeMoves(state) : AIPlayer::ComputeMoves(state);
+}
+
+// The chain of one computer turn, filled on the main thread once the search has ended.
+struct TurnSearch {
+  bool done = false;
+  std::vector<core::GameState> chain;
+  std::exception_ptr error;
+};
+
 // The preference is read at every computer turn: it can change only in the main menu, so a
 // game plays with the choice made before it was started or resumed, and the saved form of a
 // game stays as it is.
-std::vector<core::GameState> ComputeTurn(core::GameState& state) {
-  if (GameConfigDialogController::OpponentsChoice() == GameConfigDialogController::Opponents::Strong) {
-    return StrongPlayer::ComputeMoves(state);
+std::shared_ptr<TurnSearch> StartTurnSearch(const core::GameState& state) {
+  const bool strong =
+      GameConfigDialogController::OpponentsChoice() == GameConfigDialogController::Opponents::Strong;
+  auto search = std::make_shared<TurnSearch>();
+  if (!Dispatcher::instance) {
+    core::GameState own = state;
+    search->chain = ComputeTurn(own, strong);
+    search->done = true;
+    return search;
   }
-  return AIPlayer::ComputeMoves(state);
+  Dispatcher::RunAsync([own = state, strong, search]() mutable {
+    std::vector<core::GameState> chain;
+    std::exception_ptr error;
+    try {
+      chain = ComputeTurn(own, strong);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    // `search` is touched on the main thread only; the driver may have gone meanwhile.
+    Dispatcher::RunOnMainThread([search, chain = std::move(chain), error]() mutable {
+      search->chain = std::move(chain);
+      search->error = error;
+      search->done = true;
+    });
+  });
+  return search;
 }
 
 }  // namespace
@@ -71,7 +111,16 @@ engine::Routine GameController::ComputerTurns() {
     stopwatch.Start();
     stopwatch.LogTime("Current player: " + std::to_string(gameState->playerOnTurn) +
                       ". Difficulty: " + FloatText(GameConfigDialogController::Difficulty()));
-    std::vector<GameState> moves = ComputeTurn(*gameState);
+    const std::shared_ptr<TurnSearch> search = StartTurnSearch(*gameState);
+    if (!search->done) {
+      // A named wait: g++ 12 destroys a temporary awaitable of a co_await twice, which would
+      // release `search` once too often.
+      engine::Wait searched = engine::WaitUntil([search] { return search->done; });
+      co_await searched;
+      if (!_aiRoutine.state() || !gameState) co_return;
+    }
+    if (search->error) std::rethrow_exception(search->error);
+    std::vector<GameState> moves = std::move(search->chain);
     stopwatch.LogTime("Computed moves: " + std::to_string(moves.size()));
     const GameState before = moves.empty() ? *gameState : moves.front();
     for (GameState& move : moves) {
