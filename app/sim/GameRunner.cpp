@@ -93,9 +93,11 @@ class GameRun {
 
  private:
   void PlayTurn() {
-    // Computer players alone can pass the discard pile around for ever; a person breaks the
-    // circle by drawing from the stock.
-    _place.breaksStall = _state.playerOnTurn == 0 && _turnsWithoutStockDraw >= 2 * _options.players;
+    // Computer players alone can pass the discard pile around for ever; the player on turn
+    // when the circle has gone round twice breaks it by drawing from the stock. Whoever is on
+    // turn, so that no seat pays for it: a forced stock draw costs the seat that makes it and
+    // feeds the next one (when seat 0 alone broke the circle, it won 15 % of four-player games).
+    _place.breaksStall = _turnsWithoutStockDraw >= 2 * _options.players;
     _place.step = 0;
     const GameState before = _state;
     const int32_t abortsBefore = _searchLog.aborts;

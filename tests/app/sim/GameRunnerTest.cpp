@@ -27,7 +27,7 @@ TEST(GameRunner, CountsTurnsThatRunOutOfTimeAndPlaysThemLegally) {
   EXPECT_FALSE(report.winner);
 }
 
-// The game of this seed reaches, in its second round, a table without groups and hands of one
+// The game of this seed reaches, in its first round, a table without groups and hands of one
 // card each: the round ends there without a winner, and the game plays all five rounds.
 TEST(GameRunner, ARoundAtTheDeadEndEndsAndTheGameGoesOn) {
   GameHooks hooks;
@@ -35,7 +35,7 @@ TEST(GameRunner, ARoundAtTheDeadEndEndsAndTheGameGoesOn) {
   hooks.onFailure = [&](const TurnPlace&, const std::string& problem) { failures += problem + "\n"; };
   SimOptions options;
   options.players = 4;
-  const GameReport report = PlayGame(0, 54240, options, hooks);
+  const GameReport report = PlayGame(0, 71893, options, hooks);
   EXPECT_EQ(failures, "");
   EXPECT_FALSE(report.stalled);
   EXPECT_EQ(report.rounds, 5);

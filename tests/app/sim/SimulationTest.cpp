@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,7 @@ TEST(Simulation, TraceShowsEveryStateAndTheStallBreakingTurns) {
   EXPECT_EQ(states.back()["turn"], turns - 1);
 
   int breaking = 0;
+  std::set<int> breakingSeats;
   int withoutStockDraw = 0;
   for (std::size_t i = 0; i < states.size(); ++i) {
     const json& entry = states[i];
@@ -125,13 +127,16 @@ TEST(Simulation, TraceShowsEveryStateAndTheStallBreakingTurns) {
     const bool fromStock = pile.empty() || hand.back() != pile.back();
     if (entry["breaks_stall"] == true) {
       ++breaking;
-      EXPECT_EQ(onTurn, 0);
-      EXPECT_GE(withoutStockDraw, 8);
+      breakingSeats.insert(onTurn);
+      EXPECT_EQ(withoutStockDraw, 8) << "the player on turn when the circle has gone round twice";
       EXPECT_TRUE(fromStock);
+    } else {
+      EXPECT_LT(withoutStockDraw, 8);
     }
     withoutStockDraw = fromStock ? 0 : withoutStockDraw + 1;
   }
   EXPECT_GT(breaking, 0) << "this seed passes the discard pile around";
+  EXPECT_GT(breakingSeats.size(), 1u) << "no seat is singled out to break the circle";
   const json& first = states.front()["state"];
   for (const char* field : {"_sequence", "players", "playerOnTurn", "roundBeginner", "groups", "cardStock",
                             "discardedCards", "dispensedCards", "currentPlayerHasCardTaken",
