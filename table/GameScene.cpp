@@ -117,8 +117,9 @@ engine::Button& KeyButton(engine::SceneObject& parent, const std::string& key, V
                           Vector2 size) {
   auto& button = ui::CreateButton(parent, key, key, kButton);
   auto* label = button.object().GetComponentsInChildren<engine::Text>().front();
-  // Small enough for the longest German label on the narrow buttons ("Rückgängig").
-  label->fontSize = 19;
+  // One line, small enough for the longest German label on the narrow buttons ("Rückgängig").
+  label->fontSize = 17;
+  label->wrap = false;
   label->object().AddComponent<I18nText>();
   ui::Layout(button).Place(anchor, offset, size);
   return button;
@@ -221,7 +222,7 @@ void BuildNotices(engine::SceneObject& canvas, GameController& table) {
   auto& notices = ui::CreateRect(canvas, "Notices");
   notices.Stretch();
   for (CardGroupController* view : table.cardGroups) {
-    TableNotice& notice = TableNotice::Build(notices.object(), view->object().name + " reason", {150, 64}, 18);
+    TableNotice& notice = TableNotice::Build(notices.object(), view->object().name + " reason", {172, 60}, 17);
     ui::Layout(notice).pivot = {0.5f, 1};
     view->reasonNotice = &notice;
   }
@@ -529,16 +530,18 @@ void BuildRoundEndDialog(engine::SceneObject& canvas, GameController& table) {
 
   auto& total = ui::CreateRect(built.panel, "Game total");
   total.Place({0.5f, 0}, {0, 114}, {560, 36});
-  auto& caption = KeyText(total.object(), "your_points", 20, {0.30f, 0.32f, 0.31f, 1});
+  auto& caption = KeyText(total.object(), "your_points", 19, {0.30f, 0.32f, 0.31f, 1});
   caption.alignment = engine::TextAlign::Right;
-  ui::Layout(caption).Place({0, 0.5f}, {110, 0}, {220, 34});
-  auto& totalPoints = RowText(total.object(), "Game points", 26, engine::TextAlign::Left);
+  caption.wrap = false;
+  ui::Layout(caption).Place({0, 0.5f}, {105, 0}, {210, 34});
+  auto& totalPoints = RowText(total.object(), "Game points", 26, engine::TextAlign::Center);
   totalPoints.bold = true;
-  ui::Layout(totalPoints).Place({0, 0.5f}, {280, 0}, {90, 34});
-  auto& best = KeyText(total.object(), "new_best_score", 20, {0.75f, 0.50f, 0.05f, 1});
+  ui::Layout(totalPoints).Place({0, 0.5f}, {262, 0}, {90, 34});
+  auto& best = KeyText(total.object(), "new_best_score", 19, {0.75f, 0.50f, 0.05f, 1});
   best.bold = true;
   best.alignment = engine::TextAlign::Left;
-  ui::Layout(best).Place({0, 0.5f}, {440, 0}, {230, 34});
+  best.wrap = false;
+  ui::Layout(best).Place({0, 0.5f}, {435, 0}, {250, 34});
   best.object().SetActive(false);
   total.object().SetActive(false);
 

@@ -85,6 +85,13 @@ class TableLook : public ::testing::TestWithParam<Size> {
     app->world().input().Tap(p);
     Frames(1);
   }
+  // The same game on a table built anew in another language.
+  void ReloadIn(const char* lang) {
+    setenv("LANG", lang, 1);
+    GameController::stateToPlay = *GameController::instance->gameState;
+    app->world().LoadScene("Game");
+    Frames(80);
+  }
   // How far apart two colours are, 0 to 3.
   static float Distance(Color a, Color b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -142,6 +149,9 @@ TEST_P(TableLook, AComputerTurnShowsItsPanelLit) {
 TEST_P(TableLook, TheRoundEndDialogShowsTheResultOverTheTable) {
   GameController& table = *GameController::instance;
   auto& state = *table.gameState;
+  // The game's last round: the dialog shows the game total, a new best score beside it.
+  state.players[0].roundPoints = {100, 90, 80, 70};
+  for (std::size_t i = 1; i < state.players.size(); ++i) state.players[i].roundPoints = {10, 20, 30, 40};
   state.players[0].cards = rummy::core::testing::Cards("B6");
   state.groups.pop_back();  // the pair of nines: a round ends only with every group complete
   state.currentPlayerHasCardTaken = true;
@@ -160,9 +170,11 @@ TEST_P(TableLook, TheRoundEndDialogShowsTheResultOverTheTable) {
     for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
       ink += Distance(picture.At(x, y), points.GetComponent<engine::Text>()->color) < 0.3f;
   EXPECT_GT(ink, 200);
+  EXPECT_TRUE(app->world().Find("new_best_score")->activeInHierarchy());
 }
 
-TEST_P(TableLook, TheRoundEndDialogOfALostRoundNamesTheWinner) {
+TEST_P(TableLook, TheRoundEndDialogOfALostRoundNamesTheWinnerInGerman) {
+  ReloadIn("de_DE.UTF-8");
   GameController& table = *GameController::instance;
   auto& state = *table.gameState;
   state.groups.pop_back();  // the pair of nines: a round ends only with every group complete
@@ -176,7 +188,7 @@ TEST_P(TableLook, TheRoundEndDialogOfALostRoundNamesTheWinner) {
   Draw("round-end-hands");
   Frames(100);
   Draw("round-end-lost");
-  EXPECT_EQ(app->world().Find("Went out")->GetComponent<engine::Text>()->text, "Player 2 went out");
+  EXPECT_EQ(app->world().Find("Went out")->GetComponent<engine::Text>()->text, "Spieler 2 ist ausgegangen");
 }
 
 TEST_P(TableLook, ARefusedDiscardShowsItsReasonAtTheGroup) {
@@ -196,10 +208,7 @@ TEST_P(TableLook, ARefusedDiscardShowsItsReasonAtTheGroup) {
 }
 
 TEST_P(TableLook, TheGermanTable) {
-  setenv("LANG", "de_DE.UTF-8", 1);
-  GameController::stateToPlay = *GameController::instance->gameState;
-  app->world().LoadScene("Game");
-  Frames(80);
+  ReloadIn("de_DE.UTF-8");
   Tap(Screen("Stock"));
   Frames(40);
   Draw("german-table");
