@@ -1,5 +1,7 @@
 #include "menus/GameSettingsController.h"
 
+#include "menus/I18nText.h"
+
 #include "platform/engine/Audio.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/World.h"
@@ -40,6 +42,18 @@ bool GameSettingsController::SameColor(engine::Color a, engine::Color b) {
   return dr * dr + dg * dg + db * db + da * da < 1e-10f;
 }
 
+bool GameSettingsController::ColourSymbols() { return PlayerPrefs::GetInt("colour_symbols", 1) != 0; }
+void GameSettingsController::SetColourSymbols(bool shown) { PlayerPrefs::SetInt("colour_symbols", shown ? 1 : 0); }
+
+void GameSettingsController::ColourSymbolsToggled() {
+  SetColourSymbols(!ColourSymbols());
+  ShowColourSymbolsState();
+}
+
+void GameSettingsController::ShowColourSymbolsState() {
+  if (colourSymbolsState) colourSymbolsState->text = I18nText::GetI18nString(ColourSymbols() ? "on" : "off");
+}
+
 void GameSettingsController::Initialize() { engine::Audio::SetVolume(AudioVolume()); }
 
 void GameSettingsController::Awake() {
@@ -47,6 +61,7 @@ void GameSettingsController::Awake() {
   colorPicker->SetColor(c);
   background->color = c;
   if (volumeSlider) volumeSlider->SetValueWithoutNotify(AudioVolume());
+  ShowColourSymbolsState();
 }
 
 void GameSettingsController::Update() {

@@ -1,6 +1,7 @@
 // The appearance settings: the background colour chosen with the colour picker (previewed on
-// the settings screen, applied by every BackgroundImageController) and the sound volume, which
-// is applied when the application starts and whenever the volume slider moves.
+// the settings screen, applied by every BackgroundImageController), the sound volume, which
+// is applied when the application starts and whenever the volume slider moves, and the colour
+// symbols on the card faces.
 #pragma once
 
 #include "platform/engine/Canvas.h"
@@ -13,6 +14,7 @@ class GameSettingsController : public engine::Behaviour {
   engine::ColorPicker* colorPicker = nullptr;
   engine::Image* background = nullptr;  // the preview of the chosen colour
   engine::Slider* volumeSlider = nullptr;
+  engine::Text* colourSymbolsState = nullptr;  // "on" or "off" on the symbols' button
 
   // "audio_level", 1.0 while unset.
   static float AudioVolume();
@@ -30,15 +32,21 @@ class GameSettingsController : public engine::Behaviour {
   static void Reload() { _savedColor = {0, 0, 0, 0}; }
   // Two colours are the same when their components differ by next to nothing.
   static bool SameColor(engine::Color a, engine::Color b);
+  // "colour_symbols", on while unset: each card colour also shows its own symbol on the face.
+  static bool ColourSymbols();
+  static void SetColourSymbols(bool shown);
 
   // Bound to the volume slider: stores the volume and applies it at once.
   void VolumeChanged();
+  // Bound to the symbols' button: switches them on or off.
+  void ColourSymbolsToggled();
 
  protected:
   void Awake() override;
   void Update() override;
 
  private:
+  void ShowColourSymbolsState();
   static void Initialize();
   static const bool initializeAtStart_;
   static engine::Color _savedColor;

@@ -120,12 +120,17 @@ GameSettingsController& BuildGameSettingsPanel(engine::SceneObject& canvas, Vect
   BilingualLabel(panel, "Preview", "Vorschau", {405, 318}, {190, 36}, 22);
   BilingualLabel(panel, "Volume", "Lautstärke", {100, 420}, {150, 40}, 26, TextAlign::Left);
   engine::Slider& volume = Slider(panel, "VolumeSlider", 0, 1, false, {345, 420}, 300);
+  KeyLabel(panel, "colour_symbols", {185, 478}, {330, 40}, 24, TextAlign::Left);
+  engine::Button& symbols = ui::CreateButton(panel, "ColourSymbolsButton", "on");
+  PlaceFromTopLeft(ui::Layout(symbols), {430, 478}, {130, 44});
   auto& controller = panel.AddComponentWith<GameSettingsController>([&](GameSettingsController& c) {
     c.colorPicker = &picker;
     c.background = &preview;
     c.volumeSlider = &volume;
+    c.colourSymbolsState = symbols.object().GetComponentsInChildren<engine::Text>().front();
   });
   volume.onValueChanged.AddListener([&controller](float) { controller.VolumeChanged(); });
+  symbols.onClick.AddListener([&controller] { controller.ColourSymbolsToggled(); });
   return controller;
 }
 

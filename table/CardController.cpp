@@ -21,6 +21,8 @@ using engine::SceneObject;
 // farther; all of a card stays within less than one z unit, the step between stacked cards.
 constexpr engine::Vector3 kCornerLabel{-0.19f, 0.475f, -0.3f};
 constexpr float kCornerFontSize = 0.3f, kCentreFontSize = 0.52f;
+constexpr engine::Vector3 kCornerSymbol{0.27f, 0.475f, -0.3f};
+constexpr float kSymbolFontSize = 0.24f;
 constexpr float kEmblemSize = 0.8f;
 constexpr engine::Vector3 kEmblemPlace{0, 0, -0.2f};
 constexpr engine::Vector3 kShadowOffset{0.03f, -0.045f, 0.1f};
@@ -87,9 +89,24 @@ engine::WorldText& AddLabel(const std::string& name, SceneObject& face, engine::
 
 }  // namespace
 
+bool CardController::showColourSymbols = true;
+
+std::string CardController::ColourSymbol(core::Card::Color color) {
+  switch (color) {
+    case core::Card::Color::Red: return "\u25cf";
+    case core::Card::Color::Green: return "\u25b2";
+    case core::Card::Color::Blue: return "\u25a0";
+    case core::Card::Color::Yellow: return "\u25c6";
+    case core::Card::Color::Jocker: break;
+  }
+  return "";
+}
+
 void CardController::InitForCard(const core::Card& shown) {
   card = shown;
   SetLabel(CardValueLabel());
+  const std::string symbol = showColourSymbols && !card.IsJoker() ? ColourSymbol(card.color) : "";
+  for (engine::WorldText* label : colourSymbols) label->text = symbol;
   if (auto* face = foreside ? foreside->GetComponent<engine::SpriteRenderer>() : nullptr) face->color = CardColor();
   if (jokerEmblem) jokerEmblem->SetActive(card.IsJoker());
   object().name = card.ToString();
@@ -157,6 +174,8 @@ CardController& CardController::Instantiate(SceneObject& parent) const {
     view.colors = colors;
     for (const engine::WorldText* label : valueLabels)
       view.valueLabels.push_back(copies.at(&label->object())->GetComponent<engine::WorldText>());
+    for (const engine::WorldText* label : colourSymbols)
+      view.colourSymbols.push_back(copies.at(&label->object())->GetComponent<engine::WorldText>());
   });
 }
 
@@ -174,11 +193,16 @@ CardController& CardController::BuildTemplate(SceneObject& parent) {
       &AddLabel("value_top_left", face, kCornerLabel, kCornerFontSize),
       &AddLabel("value_centre", face, {0, 0, kCornerLabel.z}, kCentreFontSize),
       &AddLabel("value_bottom_right", face, {-kCornerLabel.x, -kCornerLabel.y, kCornerLabel.z}, kCornerFontSize)};
+  // Top right, seen on a card of a group's stack, and bottom left, seen in a tight hand.
+  std::vector<engine::WorldText*> symbols{
+      &AddLabel("colour_top_right", face, kCornerSymbol, kSymbolFontSize),
+      &AddLabel("colour_bottom_left", face, {-kCornerSymbol.x, -kCornerSymbol.y, kCornerSymbol.z}, kSymbolFontSize)};
   return root.AddComponentWith<CardController>([&](CardController& view) {
     view.backside = &back;
     view.foreside = &face;
     view.jokerEmblem = &emblem;
     view.valueLabels = std::move(labels);
+    view.colourSymbols = std::move(symbols);
     view.colors = CardArt::Colors();
   });
 }

@@ -40,6 +40,12 @@ class CardController : public engine::Behaviour {
   std::vector<engine::WorldText*> valueLabels;
   // On the face, shown only for a joker.
   engine::SceneObject* jokerEmblem = nullptr;
+  // The colour's own symbol in two corners of the face, for players who tell the tints apart
+  // badly; shown while `showColourSymbols` is set (the table sets it from the settings).
+  std::vector<engine::WorldText*> colourSymbols;
+  static bool showColourSymbols;
+  // The symbol of a card's colour ("" for a joker): a circle, a triangle, a square, a diamond.
+  static std::string ColourSymbol(core::Card::Color color);
   bool showForeside = true;
   core::Card card;
 

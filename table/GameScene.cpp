@@ -7,6 +7,7 @@
 #include "menus/BackgroundImageController.h"
 #include "menus/BackgroundImages.h"
 #include "menus/GameConfigDialogController.h"
+#include "menus/GameSettingsController.h"
 #include "menus/I18nText.h"
 #include "menus/records/AvatarImages.h"
 #include "menus/jokers/BonusManager.h"
@@ -580,6 +581,7 @@ void BuildGameScene(engine::World&) {
   table.cardAnimationDuration *= pace;
   table.computerStartPause *= pace;
   cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&table] { table.OnEscape(); });
+  CardController::showColourSymbols = GameSettingsController::ColourSymbols();
   table.cardTemplate = &CardController::BuildTemplate(controllerObject);
   table.cardTemplate->object().SetActive(false);
 

@@ -3,6 +3,7 @@
 #include "menus/BackgroundImageController.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/GameSettingsController.h"
+#include "menus/I18nText.h"
 #include "menus/mainmenu/MainMenuScene.h"
 #include "menus/SettingsPanels.h"
 #include "platform/engine/Audio.h"
@@ -107,6 +108,21 @@ TEST_F(SettingsTest, TapsOnTheMenuPanelsChangeTheStoredValues) {
   EXPECT_TRUE(GameSettingsController::SameColor(background, chosen));
   const Color preview = t.world.Find("Preview")->GetComponent<engine::Image>()->color;
   EXPECT_TRUE(GameSettingsController::SameColor(preview, chosen));
+}
+
+TEST_F(SettingsTest, TheColourSymbolsAreOnUntilTheirButtonSwitchesThemOff) {
+  EXPECT_TRUE(GameSettingsController::ColourSymbols());
+  t.world.RegisterScene("MainMenu", rummy::BuildMainMenuScene);
+  t.world.LoadScene("MainMenu");
+  t.Frames(2);
+  const auto stateText = [&] {
+    return t.world.Find("ColourSymbolsButton")->GetComponentsInChildren<engine::Text>().front()->text;
+  };
+  EXPECT_EQ(stateText(), I18nText::GetI18nString("on"));
+  t.world.input().Tap(RectOf("ColourSymbolsButton").center());
+  t.Frames(1);
+  EXPECT_FALSE(GameSettingsController::ColourSymbols());
+  EXPECT_EQ(stateText(), I18nText::GetI18nString("off"));
 }
 
 TEST_F(SettingsTest, TheOpponentsButtonsStoreTheChoiceAndLightTheChosenOne) {

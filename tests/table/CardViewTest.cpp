@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,25 @@ TEST_F(CardViewTest, ACardShowsItsValueAndColourAndAJokerShowsJAndItsEmblem) {
     EXPECT_EQ(view.jokerEmblem->activeSelf(), c.emblem);
     EXPECT_EQ(view.object().name, c.card.ToString());
   }
+}
+
+TEST_F(CardViewTest, EachColourHasItsOwnSymbolOnTheFaceWhileTheSettingIsOn) {
+  CardController& view = cardTemplate.Instantiate(cards);
+  ASSERT_EQ(view.colourSymbols.size(), 2u);
+  std::set<std::string> seen;
+  for (Card::Color colour : {Card::Color::Red, Card::Color::Green, Card::Color::Blue, Card::Color::Yellow}) {
+    view.InitForCard({1, 4, colour});
+    for (const engine::WorldText* symbol : view.colourSymbols) EXPECT_EQ(symbol->text, view.colourSymbols[0]->text);
+    EXPECT_FALSE(view.colourSymbols[0]->text.empty());
+    seen.insert(view.colourSymbols[0]->text);
+  }
+  EXPECT_EQ(seen.size(), 4u);  // four colours, four symbols
+  view.InitForCard({1, 0, Card::Color::Jocker});
+  EXPECT_EQ(view.colourSymbols[0]->text, "");  // a joker has its emblem instead
+  CardController::showColourSymbols = false;
+  view.InitForCard({1, 4, Card::Color::Red});
+  EXPECT_EQ(view.colourSymbols[0]->text, "");
+  CardController::showColourSymbols = true;
 }
 
 // Contrast ratio of two colours by their relative luminance, as the web's accessibility rules
