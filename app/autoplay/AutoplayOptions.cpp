@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoplayOptions.h"
 
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace rummy::autoplay {
@@ -16,15 +17,17 @@ const char* const kAutoplayUsage =
     "    --speed=PACE         fast, normal or slow: the pace of the card moves (default normal)\n"
     "    --preferences=FILE   play on the preference store FILE and keep it, so that its records\n"
     "                         can be read afterwards (a new file starts from the defaults;\n"
-    "                         default: a temporary store, removed at the end)\n";
+    "                         default: a temporary store, removed at the end)\n"
+    "    --players=N          players at the table, 2 to 4, the local one included (default:\n"
+    "                         the store's setting, 4 in a fresh store)\n";
 
 namespace {
 
 template <class T>
-bool ParseNumber(std::string_view text, T min, T& value) {
+bool ParseNumber(std::string_view text, T min, T& value, T max = std::numeric_limits<T>::max()) {
   T parsed{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (error != std::errc{} || end != text.data() + text.size() || parsed < min) return false;
+  if (error != std::errc{} || end != text.data() + text.size() || parsed < min || parsed > max) return false;
   value = parsed;
   return true;
 }
@@ -43,14 +46,15 @@ bool ParseSpeed(std::string_view text, std::optional<GameConfigDialogController:
 AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
   AutoplayArguments result;
   AutoplayOptions& o = result.options;
-  bool runOption = false;  // --games, --seed, --trace, --speed or --preferences seen
+  bool runOption = false;  // --games, --seed, --trace, --speed, --preferences or --players seen
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--autoplay") {
       o.enabled = true;
       continue;
     }
-    if (arg != "--games" && arg != "--seed" && arg != "--trace" && arg != "--speed" && arg != "--preferences") {
+    if (arg != "--games" && arg != "--seed" && arg != "--trace" && arg != "--speed" && arg != "--preferences" &&
+        arg != "--players") {
       result.rest.push_back(args[i]);
       continue;
     }
@@ -72,6 +76,10 @@ AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
     } else if (arg == "--preferences") {
       good = !value.empty();
       o.preferencesFile = std::string(value);
+    } else if (arg == "--players") {
+      int32_t players = 0;
+      good = ParseNumber(value, int32_t{2}, players, int32_t{4});
+      o.players = players;
     } else {
       good = !value.empty();
       o.traceFile = std::string(value);
@@ -81,7 +89,8 @@ AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
       return result;
     }
   }
-  if (runOption && !o.enabled) result.error = "--games, --seed, --trace, --speed and --preferences belong to --autoplay";
+  if (runOption && !o.enabled)
+    result.error = "--games, --seed, --trace, --speed, --preferences and --players belong to --autoplay";
   return result;
 }
 

@@ -1,6 +1,6 @@
 // The command line of an autoplay run: --autoplay [--games N] [--seed S] [--trace FILE]
-// [--speed fast|normal|slow] [--preferences FILE]. The
-// other arguments are the program's and the engine's.
+// [--speed fast|normal|slow] [--preferences FILE] [--players N]. The other arguments are the
+// program's and the engine's.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,8 @@ struct AutoplayOptions {
   // The pace of the table for the run; none keeps the store's default, the normal pace.
   std::optional<GameConfigDialogController::Speed> speed;
   std::optional<std::string> preferencesFile;  // none: a temporary store, removed at the end
+  // All players at the table, 2 to 4; none keeps the store's setting.
+  std::optional<int32_t> players;
 };
 
 struct AutoplayArguments {

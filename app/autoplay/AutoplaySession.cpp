@@ -45,6 +45,7 @@ AutoplaySession::AutoplaySession(AutoplayOptions options, std::ostream& out, std
     engine::PlayerPrefs::UseFile((std::filesystem::path(_preferencesFolder) / "prefs.sqlite3").string());
   }
   if (_options.speed) GameConfigDialogController::SetGameSpeed(*_options.speed);
+  if (_options.players) GameConfigDialogController::SetNumberOfPlayers(*_options.players);
   if (_options.traceFile) {
     _trace = std::make_unique<std::ofstream>(*_options.traceFile);
     if (!*_trace) {

@@ -21,7 +21,7 @@ std::vector<std::string> Rest(const AutoplayArguments& taken) { return {taken.re
 TEST(AutoplayOptions, TakesItsOwnAndLeavesTheRestInOrder) {
   const AutoplayArguments taken =
       Take({"rummy", "--headless", "--autoplay", "--games", "20", "--seed", "18446744073709551615", "--unpaced",
-            "--trace", "t.jsonl", "--speed", "fast", "--preferences", "p.sqlite3"});
+            "--trace", "t.jsonl", "--speed", "fast", "--preferences", "p.sqlite3", "--players", "2"});
   ASSERT_EQ(taken.error, "");
   EXPECT_TRUE(taken.options.enabled);
   EXPECT_EQ(taken.options.games, 20);
@@ -29,6 +29,7 @@ TEST(AutoplayOptions, TakesItsOwnAndLeavesTheRestInOrder) {
   EXPECT_EQ(taken.options.traceFile, "t.jsonl");
   EXPECT_EQ(taken.options.speed, GameConfigDialogController::Speed::Fast);
   EXPECT_EQ(taken.options.preferencesFile, "p.sqlite3");
+  EXPECT_EQ(taken.options.players, 2);
   EXPECT_EQ(Rest(taken), (std::vector<std::string>{"rummy", "--headless", "--unpaced"}));
 }
 
@@ -40,6 +41,7 @@ TEST(AutoplayOptions, DefaultsToOneGameWithASeedFromTheClock) {
   EXPECT_FALSE(taken.options.traceFile);
   EXPECT_FALSE(taken.options.speed);
   EXPECT_FALSE(taken.options.preferencesFile);
+  EXPECT_FALSE(taken.options.players) << "the store's setting";
   EXPECT_FALSE(Take({"rummy", "--headless"}).options.enabled);
 }
 
@@ -60,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"rummy", "--autoplay", "--trace", ""}, "bad value for --trace: ''"},
                       BadCase{{"rummy", "--autoplay", "--games"}, "--games needs a value"},
                       BadCase{{"rummy", "--autoplay", "--speed", "quick"}, "bad value for --speed: 'quick'"},
-                      BadCase{{"rummy", "--games", "3"}, "--games, --seed, --trace, --speed and --preferences belong to --autoplay"}));
+                      BadCase{{"rummy", "--autoplay", "--players", "1"}, "bad value for --players: '1'"},
+                      BadCase{{"rummy", "--autoplay", "--players", "5"}, "bad value for --players: '5'"},
+                      BadCase{{"rummy", "--games", "3"},
+                              "--games, --seed, --trace, --speed, --preferences and --players belong to --autoplay"}));
 
 }  // namespace
 }  // namespace rummy::autoplay

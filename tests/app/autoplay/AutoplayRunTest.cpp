@@ -131,6 +131,20 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+TEST_F(AutoplayRun, PlaysTheTableSizeItIsGiven) {
+  RegisterScenes();
+  AutoplayOptions options;
+  options.enabled = true;
+  options.seed = 7;
+  options.players = 2;
+  AutoplaySession session(options, out, err);
+  ASSERT_TRUE(session.ok());
+  EXPECT_EQ(Run(session, 2'000'000), 0) << err.str();
+  EXPECT_TRUE(std::regex_match(out.str(), std::regex(R"(autoplay: 1 games, 5 rounds, [01] won, [01] lost, totals \d+ \d+, seed 7\n)")))
+      << out.str();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("number_of_players", 0), 2);
+}
+
 TEST_F(AutoplayRun, TheSameSeedReplaysTheSameRun) {
   RegisterScenes();
   std::string traces[2], summaries[2];
