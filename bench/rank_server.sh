@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The world-rank server's load benchmark: seeds 1,000,000 installations, measures the
 # start-up with them, then puts a fixed loopback load of random reports on each backend with wrk
-# (64 connections, 4 threads, DURATION seconds) and prints the figures side by side.
+# (64 connections, 4 threads, DURATION seconds, ROUNDS times one after the other on the same
+# server) and prints every round's figures and then all of them side by side.
 #
 #   bench/rank_server.sh [BUILD_DIR]     (default build/rank; builds the two programs first)
-#   RANK_CLIENTS=1000000 RANK_DURATION=20 RANK_CONNECTIONS=64 bench/rank_server.sh
+#   RANK_CLIENTS=1000000 RANK_DURATION=20 RANK_CONNECTIONS=64 RANK_ROUNDS=5 bench/rank_server.sh
+#   RANK_BACKENDS=sqlite bench/rank_server.sh     (one backend only: sqlite or redis)
 #
 # Everything runs on 127.0.0.1 in a temporary folder: its own rummy-rank-server processes and
 # its own redis-server (append-only file on, fsync every second: the README's setup), each on a
@@ -17,6 +19,8 @@ clients=${RANK_CLIENTS:-1000000}
 duration=${RANK_DURATION:-20}
 connections=${RANK_CONNECTIONS:-64}
 threads=${RANK_WRK_THREADS:-4}
+rounds=${RANK_ROUNDS:-5}
+backends=${RANK_BACKENDS:-sqlite redis}
 
 for tool in wrk redis-server redis-cli curl; do
   command -v "$tool" >/dev/null || { echo "rank-bench: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -54,32 +58,46 @@ start_server() {
   echo "rank-bench: $name did not start" >&2; cat "$work/$name.log" >&2; exit 1
 }
 
+# load NAME: the rounds of load on the server at $port, each one's figures printed as it ends.
 load() {
   local name=$1
-  echo "== $name: wrk -t $threads -c $connections -d ${duration}s --latency (random reports of $clients installations)"
-  RANK_CLIENTS=$clients timeout $((duration + 30)) \
-    wrk -t "$threads" -c "$connections" -d "${duration}s" --timeout 5s --latency -s bench/rank_server.lua \
-      "http://127.0.0.1:$port" | tee "$work/$name.wrk" | grep -E 'Latency|50%|99%|Requests/sec|rank-bench|Non-2xx|Socket'
+  for round in $(seq "$rounds"); do
+    echo "== $name, round $round of $rounds: wrk -t $threads -c $connections -d ${duration}s --latency (random reports of $clients installations)"
+    RANK_CLIENTS=$clients timeout $((duration + 30)) \
+      wrk -t "$threads" -c "$connections" -d "${duration}s" --timeout 5s --latency -s bench/rank_server.lua \
+        "http://127.0.0.1:$port" | tee "$work/$name.$round.wrk" | grep -E 'Latency|50%|99%|Requests/sec|rank-bench|Non-2xx|Socket'
+  done
 }
 
-echo "== seeding $clients installations"
-timeout 120 "$seed" --count "$clients" --db "$work/rank.sqlite3"
+for name in $backends; do
+  case $name in
+    sqlite)
+      echo "== seeding $clients installations"
+      timeout 120 "$seed" --count "$clients" --db "$work/rank.sqlite3"
+      start_server sqlite --db "$work/rank.sqlite3"
+      load sqlite
+      kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+      ;;
+    redis)
+      redis_port=$(free_port)
+      mkdir "$work/redis"
+      redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work/redis" --appendonly yes --appendfsync everysec \
+        --save '' --daemonize no --logfile "$work/redis.log" &
+      pids+=($!)
+      for _ in $(seq 500); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.01; done
+      echo "== seeding $clients installations"
+      timeout 120 "$seed" --count "$clients" --redis "127.0.0.1:$redis_port"
+      start_server redis --redis "127.0.0.1:$redis_port"
+      load redis
+      ;;
+    *) echo "rank-bench: unknown backend $name (sqlite or redis)" >&2; exit 2 ;;
+  esac
+done
 
-start_server sqlite --db "$work/rank.sqlite3"
-load sqlite
-kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
-
-redis_port=$(free_port)
-mkdir "$work/redis"
-redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work/redis" --appendonly yes --appendfsync everysec \
-  --save '' --daemonize no --logfile "$work/redis.log" &
-pids+=($!)
-for _ in $(seq 500); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.01; done
-timeout 120 "$seed" --count "$clients" --redis "127.0.0.1:$redis_port"
-start_server redis --redis "127.0.0.1:$redis_port"
-load redis
-
-echo "== summary ($(nproc) processors, $clients installations, $connections connections, ${duration} s)"
-for name in sqlite redis; do
-  printf '%-7s %s\n' "$name" "$(grep rank-bench "$work/$name.wrk" | sed 's/rank-bench: //') $(grep Requests/sec "$work/$name.wrk" | tr -s ' ')"
+echo "== summary ($(nproc) processors, $clients installations, $connections connections, ${duration} s a round)"
+for name in $backends; do
+  for round in $(seq "$rounds"); do
+    printf '%-7s %-9s %s\n' "$name" "round $round" \
+      "$(grep rank-bench "$work/$name.$round.wrk" | sed 's/rank-bench: //') $(grep Requests/sec "$work/$name.$round.wrk" | tr -s ' ')"
+  done
 done
