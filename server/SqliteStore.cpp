@@ -268,13 +268,15 @@ void SqliteStore::StartCheckpointer() {
   checkpointer_ = std::thread([this, checkpointer] {
     std::unique_lock lock(checkpointMutex_);
     while (!stopCheckpoints_) {
-      checkpointWake_.wait_for(lock, std::chrono::milliseconds(200));
+      // Often, so that each copy is small and the WAL can start again between two batches.
+      checkpointWake_.wait_for(lock, std::chrono::milliseconds(20));
       if (stopCheckpoints_) break;
       lock.unlock();
       int logFrames = 0, copied = 0;
       if (sqlite3_wal_checkpoint_v2(checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) != SQLITE_OK &&
           sqlite3_errcode(checkpointer) != SQLITE_BUSY)
         errors_.Report(std::string("SQLite checkpoint failed (") + path_ + "): " + sqlite3_errmsg(checkpointer));
+      checkpointedFrames_.store(std::max(copied, 0), std::memory_order_relaxed);
       lock.lock();
     }
     lock.unlock();
@@ -326,6 +328,7 @@ void SqliteStore::CheckWal() {
   if (walFrames_ < WAL_FRAMES_LIMIT) return;
   sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   walFrames_ = 0;
+  checkpointedFrames_.store(0, std::memory_order_relaxed);
 }
 
 void SqliteStore::Apply(const Report& report) {
@@ -376,6 +379,8 @@ void SqliteStore::Fold(double seconds) {
   const auto started = std::chrono::steady_clock::now();
   bool ok = true;
   while (ok && (phase_ == Phase::Writing || phase_ == Phase::Cleaning)) {
+    // A fold writes far more than the batches: it waits for the copy-back to catch up.
+    if (walFrames_ - checkpointedFrames_.load(std::memory_order_relaxed) > FOLD_BACKLOG_FRAMES) break;
     ok = phase_ == Phase::Writing ? WriteStep() : CleanStep();
     if (Since(started) >= seconds) break;
   }

@@ -143,7 +143,11 @@ class SqliteStore : public RankStore {
   std::atomic<bool> sorted_{false};
 
   static constexpr int WAL_FRAMES_LIMIT = 65536;  // 64 MB of WAL (1 KB pages): the writer checkpoints
+  // The fold waits while more of the WAL than this is not yet copied back, so that the copy
+  // stays a small step behind and no batch ever waits for a big one.
+  static constexpr int FOLD_BACKLOG_FRAMES = 4096;
   int walFrames_ = 0;
+  std::atomic<int> checkpointedFrames_{0};  // frames of the WAL copied back by the last checkpoint
   std::thread checkpointer_;
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
