@@ -128,6 +128,9 @@ int main(int argc, char** argv) {
     if (!autoplay->ok()) return 2;
   }
   if (options->scene.empty()) options->scene = newGame ? "Game" : "MainMenu";
+  // A soak runs many games side by side: headless, nobody watches the frames, and a rasterizer
+  // that spreads each one over every processor costs more than it gains.
+  if (autoplay && options->headless) options->rasterizerThreads = rummy::autoplay::kHeadlessRasterizerThreads;
   engine::Application app(*options);
   if (!app.ok()) return 1;
   app.SetWindowIcon(rummy::DrawGameIcon(64));

@@ -35,4 +35,7 @@ AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args);
 
 extern const char* const kAutoplayUsage;
 
+// The software rasterizer's drawing threads of a headless autoplay run.
+constexpr int kHeadlessRasterizerThreads = 1;
+
 }  // namespace rummy::autoplay

@@ -197,6 +197,9 @@ Application::Application(const AppOptions& options) : options_(options), sdl_(st
     clock = std::make_unique<RealClock>();
   world_ = std::make_unique<World>(std::move(clock));
   world_->SetScreenSize(options.width, options.height);
+  // Read when the rasterizer is loaded, with the renderer.
+  if (options.rasterizerThreads > 0 && !Named("LP_NUM_THREADS"))
+    setenv("LP_NUM_THREADS", std::to_string(options.rasterizerThreads).c_str(), 1);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Exception(options.headless ? std::string("SDL cannot start: ") + SDL_GetError()
                                     : std::string(kNoDisplay) + " (" + SDL_GetError() + ")");

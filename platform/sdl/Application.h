@@ -21,6 +21,9 @@ struct AppOptions {
   int width = 1280, height = 720;
   bool sizeGiven = false;  // --size: the window's remembered size is not used
   std::string title = "Rummy";
+  // > 0: at most this many drawing threads of a software rasterizer (Mesa's llvmpipe, which
+  // draws where there is no graphics card); LP_NUM_THREADS set by hand still decides.
+  int rasterizerThreads = 0;
 };
 
 // Reads the command line; none with `error` set on a wrong argument.
