@@ -12,6 +12,7 @@
 #include "platform/engine/UiBuilder.h"
 #include "menus/DialogBuilder.h"
 #include "table/GameSummaryController.h"
+#include "table/HintController.h"
 #include "table/PlayerAvatarImageController.h"
 #include "table/PlayerPointSummaryController.h"
 #include "table/TableArt.h"
@@ -119,6 +120,13 @@ void BuildGameStatsScene(engine::World&) {
   rows.Place({0.5f, 1}, {0, -250}, {1020, 380});
   std::vector<PlayerPointSummaryController*> rowControllers;
   for (int i = 0; i < 4; ++i) rowControllers.push_back(&BuildRow(rows.object(), i));
+
+  // How much help the game has had so far: the hints asked for since it was started.
+  if (const int hints = HintController::HintsUsed(); hints > 0) {
+    auto& used = ui::CreateText(canvas, "Hints used", I18nText::GetI18nString("hints_used") + std::to_string(hints), 22,
+                                kCaption);
+    ui::Layout(used).Place({0.5f, 0}, {0, 118}, {800, 30});
+  }
 
   auto& play = KeyButton(canvas, "Play button", "play", {300, 60}, {0.98f, 0.80f, 0.30f, 1});
   auto& menu = KeyButton(canvas, "Menu button", "menu", {-300, 60});

@@ -12,6 +12,7 @@
 #include "table/GameScene.h"
 #include "table/GameStatsScene.h"
 #include "table/GameSummaryController.h"
+#include "table/HintController.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {
@@ -58,6 +59,7 @@ TEST_F(MainMenu, ANewGameReplacesTheSavedGameAndIsPlayedOnTheTable) {
   PlayerPrefs::SetInt("number_of_players", 3);
   OpenMenu();
   EXPECT_TRUE(Find("Resume button").activeSelf());
+  engine::PlayerPrefs::SetInt("hints_used", 4);
   t.world.input().Tap(Find("New game button").GetComponent<engine::RectTransform>()->worldRect().center());
   t.Frames(1);
   // Saved at once, before the table has loaded.
@@ -66,6 +68,7 @@ TEST_F(MainMenu, ANewGameReplacesTheSavedGameAndIsPlayedOnTheTable) {
   EXPECT_EQ(saved->players.size(), 3u);
   EXPECT_TRUE(saved->players[0].roundPoints.empty());
   EXPECT_EQ(PlayerStatisticsController::GamesStarted(), 1);
+  EXPECT_EQ(rummy::HintController::HintsUsed(), 0);  // the hints of the game before are not this one's
   t.Frames(20);
   EXPECT_EQ(t.world.sceneName(), "Game");
   EXPECT_EQ(rummy::GameController::instance->gameState->players.size(), 3u);

@@ -9,6 +9,7 @@
 
 #include "ads/AdMediator.h"
 #include "ads/GamePlacements.h"
+#include "menus/I18nText.h"
 #include "menus/records/GlobalPlayerRankController.h"
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/records/ScoreBoardController.h"
@@ -230,6 +231,18 @@ TEST_F(RoundEnd, ALostGameShowsTheLoserDialogWithTheWinnersAvatar) {
   EXPECT_TRUE(summary->playerPoints[2]->laurels->object().activeSelf());
   EXPECT_EQ(summary->playerPoints[1]->pointsSum->color, summary->playerPoints[1]->colorWorstPoints);
   EXPECT_FALSE(summary->playerPoints[0]->laurels->object().activeSelf());
+}
+
+TEST_F(RoundEnd, TheSummaryNamesTheHintsOfTheGameOnlyWhenThereWereAny) {
+  GameSummaryController::stateToShow = CraftedGame(2, "R1");
+  tw.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);
+  tw.world.LoadScene("GameStats");
+  Frames(2);
+  EXPECT_EQ(tw.world.Find("Hints used"), nullptr);
+  engine::PlayerPrefs::SetInt("hints_used", 3);
+  tw.world.LoadScene("GameStats");
+  Frames(2);
+  EXPECT_EQ(Find("Hints used").GetComponent<engine::Text>()->text, I18nText::GetI18nString("hints_used") + "3");
 }
 
 }  // namespace
