@@ -210,8 +210,9 @@ bool CardGroupController::ExplainIncompleteGroup() {
 
 void CardGroupController::SayAtGroup(const std::string& message) {
   if (!reasonNotice || cards.empty()) return;
+  // Below the place of the end button, which stays visible under the last card.
   const float lastTop = _layoutTop - _layoutStep * static_cast<float>(cards.size() - 1);
-  PlaceAt(reasonNotice->object(), {_layoutX, lastTop - _cardHeight - 0.1f, 0});
+  PlaceAt(reasonNotice->object(), {_layoutX, lastTop - _cardHeight - 2 * kButtonReach - 0.05f, 0});
   reasonNotice->Show(message);
 }
 

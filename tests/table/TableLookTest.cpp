@@ -144,6 +144,12 @@ TEST_P(TableLook, AComputerTurnShowsItsPanelLit) {
   Draw("computer-turn");
   EXPECT_TRUE(app->world().Find("Player 1")->FindChild("Glow")->activeInHierarchy());
   EXPECT_FALSE(app->world().Find("Player 2")->FindChild("Glow")->activeInHierarchy());
+  // Back at the local player: the last discard is still marked.
+  for (int i = 0; i < 3000 && (table.gameState->playerOnTurn != 0 || table.aiRoundRunning()); ++i) Frames(1);
+  Frames(10);
+  Draw("after-computer-turns");
+  EXPECT_GT(app->world().Find("Discard pile")->FindChild("Computer move")->GetComponent<engine::CanvasGroup>()->alpha,
+            0.99f);
 }
 
 TEST_P(TableLook, TheRoundEndDialogShowsTheResultOverTheTable) {
