@@ -1,8 +1,5 @@
 #include "platform/engine/Device.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -12,8 +9,6 @@
 #include "core/XdgDirectories.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Sprite.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -66,27 +61,6 @@ std::string Device::version() { return std::string(zolb::core::ProjectVersion())
 
 std::string Device::engineVersion() { return EngineVersionText(); }
 void Device::SetEngineVersion(std::string text) { EngineVersionText() = std::move(text); }
-
-bool Device::OpenURL(const std::string& url) {
-  // Links come from outside (server documents); one starting with '-' would be read as an
-  // option of the opener.
-  if (url.empty() || url.front() == '-') {
-    zolb::core::Log::Warning("Not a link to open: " + url);
-    return false;
-  }
-  char opener[] = "xdg-open";
-  std::string link = url;
-  char* argv[] = {opener, link.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
-    zolb::core::Log::Warning("Cannot open " + url + ": xdg-open is not available");
-    return false;
-  }
-  // The opener forks its own viewer and exits quickly; reap it so no zombie stays behind.
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 std::vector<std::string> Resources::AssetsCandidates(const std::string& programDirectory) {
   const std::filesystem::path here(programDirectory);

@@ -26,8 +26,8 @@ struct Device {
   static void SetEngineVersion(std::string text);
   static bool isEditor() { return false; }
   // Hands the link to the desktop's opener (xdg-open) as one argument, without a shell, so
-  // that no part of the link is ever read as a command or an option. False when it could not
-  // be started or the text is no link.
+  // that no part of the link is ever read as a command or an option; in the browser it opens
+  // in a new tab. False when it could not be started or the text is no link.
   static bool OpenURL(const std::string& url);
   // The game's folder under an XDG base directory: $`xdgVariable`/rummy, or
   // $HOME/`belowHome`/rummy when the variable is unset (the current folder without a home).

@@ -1,4 +1,5 @@
-// HTTP GET with libcurl on a worker thread. The request is made and read on the main thread:
+// HTTP GET: on the desktop with libcurl on a worker thread, in the browser with its fetch. The
+// request is made and read on the main thread:
 // Send starts the transfer; when it has finished, the world marks the request done and runs
 // its completion during the next frame, so results are only ever seen on the main thread.
 #pragma once

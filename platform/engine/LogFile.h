@@ -2,7 +2,7 @@
 // excepted) and to the log file under the user's state directory (XDG). Each run starts the
 // file with a line naming the version, the date and the time; every line carries its time; the
 // file is rotated when it reaches `kRotateBytes`, the last `kKeptFiles` rotated files kept
-// beside it (rummy.log.1 the newest), so that it cannot grow for ever.
+// beside it (rummy.log.1 the newest), so that it cannot grow for ever. In the browser every line goes to its console instead.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 
 #include "core/Log.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/StoreCommits.h"
 
 namespace engine {
 namespace {
@@ -123,6 +124,7 @@ PreferenceStore::Outcome PreferenceStore::OpenFile() {
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     return Fail(sqlite3_extended_errcode(db_));
   sqlite3_busy_timeout(db_, 2000);
+  WatchCommits(db_);
   if (const int rc = QuickCheck(db_, problem_); rc != SQLITE_OK) return Fail(rc);
   // SQLite opens a file without write rights for reading only, without a word.
   if (sqlite3_db_readonly(db_, "main") == 1) {

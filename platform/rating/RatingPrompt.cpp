@@ -1,8 +1,5 @@
 #include "platform/rating/RatingPrompt.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-
 #include "core/Log.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Preferences.h"
@@ -37,16 +34,6 @@ bool RatingPrompt::IsDue() {
   if (PlayerPrefs::GetInt(RATED_KEY, 0) != 0) return false;
   const int last = PlayerPrefs::GetInt(PROMPTED_AT_KEY, 0);
   return last == 0 ? won >= FIRST_PROMPT : won - last >= PROMPT_INTERVAL;
-}
-
-bool RatingPrompt::NetworkReachable() {
-  ifaddrs* interfaces = nullptr;
-  if (getifaddrs(&interfaces) != 0) return false;
-  bool up = false;
-  for (const ifaddrs* i = interfaces; i && !up; i = i->ifa_next)
-    up = i->ifa_addr && (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) && !(i->ifa_flags & IFF_LOOPBACK);
-  freeifaddrs(interfaces);
-  return up;
 }
 
 std::string RatingPrompt::StoreLink() {

@@ -71,6 +71,8 @@ class Application {
   void PollEvents();
   // Notes the window's size and place while it is not full screen, for the next run.
   void NoteWindowedPlacement();
+  // The frame loop of the target (FrameLoop.cpp: the desktop's; the browser's under web/).
+  int RunFrames();
   AppOptions options_;
   std::unique_ptr<World> world_;
   struct Sdl;

@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <cstring>
 #include <vector>
 
 #include "core/Log.h"
+#include "platform/sdl/SoundDriverMessages.h"
 
 namespace engine {
 namespace {
@@ -34,24 +34,10 @@ std::vector<uint8_t> WaveFile(const std::vector<int16_t>& samples, int rate) {
   return out;
 }
 
-// ALSA's library writes every failed lookup of a sound card to the standard error (a dozen
-// lines on a machine without sound). SDL loads it on demand; quieting it through its own error
-// hook leaves the one "Sound is off" line as the game's report. Nothing to do without ALSA.
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-void SilenceAlsaMessages() {
-  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-  if (!alsa) return;
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  using SetHandler = int (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(QuietAlsa);
-  // The library stays loaded for SDL, which opens the same one.
-}
-
 }  // namespace
 
 SdlAudio::SdlAudio() {
-  SilenceAlsaMessages();
+  SilenceSoundDriverMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     zolb::core::Log::Info(std::string("Sound is off: ") + SDL_GetError());
     return;

@@ -2,31 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 
 #include "core/Log.h"
+#include "platform/sdl/FontFiles.h"
 #include "platform/sdl/MakeTexture.h"
 
 namespace engine {
 namespace {
-
-std::string FindFont(const char* pattern) {
-  std::string file;
-  if (!FcInit()) return file;
-  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  FcConfigSubstitute(nullptr, p, FcMatchPattern);
-  FcDefaultSubstitute(p);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, p, &result)) {
-    FcChar8* path = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(p);
-  return file;
-}
 
 constexpr int64_t kKeepFrames = 120;
 
@@ -34,8 +18,8 @@ constexpr int64_t kKeepFrames = 120;
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
   if (TTF_Init() != 0) zolb::core::Log::Exception(std::string("SDL_ttf: ") + TTF_GetError());
-  regularPath_ = FindFont("DejaVu Sans");
-  boldPath_ = FindFont("DejaVu Sans:bold");
+  regularPath_ = UiFontFile(false);
+  boldPath_ = UiFontFile(true);
   if (regularPath_.empty()) zolb::core::Log::Exception("No font found for DejaVu Sans; texts are not drawn");
 }
 

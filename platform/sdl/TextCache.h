@@ -1,4 +1,4 @@
-// Text drawing with SDL_ttf: the UI font (DejaVu Sans, found through fontconfig) at any pixel
+// Text drawing with SDL_ttf: the UI font (DejaVu Sans, see FontFiles.h) at any pixel
 // size, and a cache of rendered texts so that unchanged labels cost one texture copy a frame.
 #pragma once
 

@@ -1,0 +1,11 @@
+// What each target's frame loop supplies to the application: the loop itself
+// (Application::RunFrames) and the clock of the start-up time. The desktop loop paces frames
+// with sleeps; a browser page hands each frame to the browser's own loop.
+#pragma once
+
+namespace engine {
+
+// Milliseconds since the program (the desktop process, the browser page) began; -1 when unknown.
+long MillisecondsSinceStart();
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// The thread pool of the browser page, which has no threads: queued work runs on the main
+// thread from the frame loop, in the order it was queued, so the page needs no cross-origin
+// isolation and runs on any static host. Work queued while the queue runs waits for the next
+// frame, so a task that queues itself again cannot hold the frame.
+#include "platform/engine/ThreadPool.h"
+
+#include <exception>
+#include <string>
+
+#include "core/Log.h"
+#include "platform/web/FrameTasks.h"
+
+namespace engine {
+
+ThreadPool::ThreadPool(unsigned) {
+  web::AddFrameTask([this] { Work(); });
+}
+
+ThreadPool::~ThreadPool() = default;
+
+ThreadPool& ThreadPool::Shared() {
+  static ThreadPool pool(0);
+  return pool;
+}
+
+void ThreadPool::Run(std::function<void()> work) { queue_.push_back(std::move(work)); }
+
+void ThreadPool::Work() {
+  for (size_t count = queue_.size(); count > 0 && !queue_.empty(); --count) {
+    std::function<void()> work = std::move(queue_.front());
+    queue_.pop_front();
+    try {
+      work();
+    } catch (const std::exception& e) {
+      zolb::core::Log::Exception(std::string("Background work failed: ") + e.what());
+    }
+  }
+}
+
+}  // namespace engine
