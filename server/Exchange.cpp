@@ -13,8 +13,17 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Percent-decodes `text`; false for a broken escape. '+' stays '+' (so it is not a digit).
-bool Decode(std::string_view text, std::string& out) {
+Routed Error(int status, std::string_view message) { return Routed{status, {}, ErrorJson(message)}; }
+
+struct Parameter {
+  std::optional<std::string> value;
+  bool repeated = false;
+};
+
+}  // namespace
+
+// '+' stays '+', so that it is no digit of a number.
+bool PercentDecode(std::string_view text, std::string& out) {
   out.clear();
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {
@@ -29,15 +38,6 @@ bool Decode(std::string_view text, std::string& out) {
   }
   return true;
 }
-
-Routed Error(int status, std::string_view message) { return Routed{status, {}, ErrorJson(message)}; }
-
-struct Parameter {
-  std::optional<std::string> value;
-  bool repeated = false;
-};
-
-}  // namespace
 
 bool ParseDecimal(std::string_view text, int64_t& value) {
   size_t start = 0;
@@ -71,8 +71,8 @@ Routed Route(std::string_view method, std::string_view target, std::string_view 
     start = end + 1;
     if (pair.empty()) continue;
     const size_t equals = pair.find('=');
-    if (!Decode(pair.substr(0, equals), name)) return Error(400, "malformed query");
-    if (!Decode(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1), value))
+    if (!PercentDecode(pair.substr(0, equals), name)) return Error(400, "malformed query");
+    if (!PercentDecode(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1), value))
       return Error(400, "malformed query");
     Parameter* slot = name == "v" ? &v : name == "clid" ? &clid : name == "p" ? &p : nullptr;
     if (slot == nullptr) continue;
@@ -116,6 +116,7 @@ const char* StatusText(int status) {
   switch (status) {
     case 200: return "OK";
     case 400: return "Bad Request";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";

@@ -52,6 +52,9 @@ Routed Route(std::string_view method, std::string_view target, std::string_view 
 // leading zeros); false for anything else.
 bool ParseDecimal(std::string_view text, int64_t& value);
 
+// Percent-decodes `text` into `out`; false for a broken escape. '+' stays '+'.
+bool PercentDecode(std::string_view text, std::string& out);
+
 std::string RankJson(const Rank& rank);
 std::string ErrorJson(std::string_view message);
 const char* StatusText(int status);

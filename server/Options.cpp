@@ -25,6 +25,8 @@ const char* const SERVER_USAGE =
     "  --request-timeout S   seconds to send a complete request head (default 5)\n"
     "  --write-timeout S     seconds a client may stall reading an answer (default 5)\n"
     "  --log-requests        one log line per request (off by default)\n"
+    "  --web DIR             also serve the files of the game's web page from DIR (read-only),\n"
+    "                        so that the page and the world rank share one address\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "A value follows its option after \"=\" or as the next argument: --port=8091 or --port 8091.\n"
@@ -138,6 +140,9 @@ ServerCommand ParseServerCommand(const std::vector<std::string>& arguments) {
       o.requestSeconds = read.Seconds();
     } else if (name == "--write-timeout") {
       o.writeSeconds = read.Seconds();
+    } else if (name == "--web") {
+      o.webRoot = read.Value();
+      if (o.webRoot.empty()) throw std::invalid_argument("--web needs a folder");
     } else if (name == "--log-requests") {
       o.logRequests = true;
     } else {

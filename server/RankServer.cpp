@@ -16,11 +16,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
 #include "server/ServerLog.h"
+#include "server/StaticFiles.h"
 
 namespace rummy::rank {
 namespace {
@@ -94,6 +96,7 @@ struct RankServer::Impl {
   ServerOptions options;
   std::vector<std::unique_ptr<RankStore>> stores;
   std::string scorePath;
+  std::optional<StaticFiles> files;  // with --web
   Clock::duration idle, request, write;
 
   std::vector<int> listenFds;
@@ -356,6 +359,24 @@ class Loop {
     if (server_.options.logRequests) LogInfo("request " + c.target + " -> " + std::to_string(status));
   }
 
+  // A file of the page (or why not); HEAD gets the head alone.
+  void RespondFile(Connection& c, const FileAnswer& file, bool head, bool keepAlive) {
+    c.out.reserve(200 + (head ? 0 : file.body.size()));
+    c.out.append("HTTP/1.1 ").append(std::to_string(file.status)).append(" ").append(StatusText(file.status));
+    c.out.append("\r\nContent-Type: ").append(file.contentType);
+    c.out.append("\r\nContent-Length: ").append(std::to_string(file.body.size()));
+    // A rebuilt page is taken at the next load; the browser keeps to the given types.
+    c.out.append("\r\nCache-Control: no-cache\r\nX-Content-Type-Options: nosniff");
+    if (file.status == 405) c.out.append("\r\nAllow: GET, HEAD");
+    if (!keepAlive) c.out.append("\r\nConnection: close");
+    c.out.append("\r\n\r\n");
+    if (!head) c.out.append(file.body);
+    c.sent = 0;
+    c.writeProgress = Clock::now();
+    if (!keepAlive) c.closeAfter = true;
+    if (server_.options.logRequests) LogInfo("request " + c.target + " -> " + std::to_string(file.status));
+  }
+
   void Refuse(Connection& c, int status, std::string_view message) {
     c.target = "(unreadable)";
     Respond(c, status, ErrorJson(message), false);
@@ -445,9 +466,17 @@ class Loop {
     Routed routed = Route(method, target, server_.scorePath);
     const bool withBody = method != "HEAD";  // `method` lies in the buffer erased below
     if (routed.status == 0 && body) routed = Routed{400, {}, ErrorJson("a report has no body")};
+    // Every other path is a file of the page when the server has one.
+    std::optional<FileAnswer> file;
+    if (routed.status == 404 && server_.files) file = server_.files->Answer(method, target);
+    const bool headOnly = method == "HEAD";
     c.in.erase(0, keepAlive ? length : c.in.size());
     if (!c.in.empty()) c.headStart = Clock::now();
     c.keepAlive = keepAlive;
+    if (file) {
+      RespondFile(c, *file, headOnly, keepAlive);
+      return true;
+    }
     if (routed.status != 0) {
       Respond(c, routed.status, routed.body, keepAlive, withBody);
       return true;
@@ -681,6 +710,7 @@ RankServer::RankServer(ServerOptions options, std::vector<std::unique_ptr<RankSt
   while (!base.empty() && base.back() == '/') base.pop_back();
   if (!base.empty() && base.front() != '/') base.insert(base.begin(), '/');
   impl_->scorePath = base + "/score";
+  if (!impl_->options.webRoot.empty()) impl_->files.emplace(impl_->options.webRoot);
   impl_->idle = Duration(impl_->options.idleSeconds);
   impl_->request = Duration(impl_->options.requestSeconds);
   impl_->write = Duration(impl_->options.writeSeconds);

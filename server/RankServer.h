@@ -39,6 +39,9 @@ struct ServerOptions {
   double writeSeconds = 5;       // an answer that the client does not take
   size_t maxBatch = 2048;
   bool logRequests = false;
+  // A folder of the game's web page, served read-only beside the service (StaticFiles.h);
+  // empty: no files are served.
+  std::string webRoot;
 };
 
 class RankServer {
