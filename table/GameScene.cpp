@@ -383,8 +383,8 @@ engine::RectTransform& Mark(engine::SceneObject& parent, const std::string& name
 
 // The hint, the arranged hand, the key overlay and the keyboard's play, over the table's
 // own controls.
-void BuildComfortControls(engine::SceneObject& canvas, GameController& table, const TableControls& controls,
-                          HandDragArea& hand) {
+KeyboardPlay& BuildComfortControls(engine::SceneObject& canvas, GameController& table, const TableControls& controls,
+                                   HandDragArea& hand) {
   const Color kHintInk{0.35f, 0.85f, 1.0f, 1};
   auto& marks = ui::CreateRect(canvas, "Marks");
   marks.Stretch();
@@ -422,8 +422,9 @@ void BuildComfortControls(engine::SceneObject& canvas, GameController& table, co
   ui::Layout(helpButton).Place({1, 1}, {-245, -400}, {44, 44});
   helpButton.onClick.AddListener([&help] { help.SetActive(!help.activeInHierarchy()); });
 
-  canvas.AddComponentWith<KeyboardPlay>([&](KeyboardPlay& k) {
+  return canvas.AddComponentWith<KeyboardPlay>([&](KeyboardPlay& k) {
     k.table = &table;
+    k.keyHelp = &help;
     k.targetMark = &Mark(marks.object(), "Keyboard place", kGlow, 5);
     k.cardMark = &Mark(marks.object(), "Keyboard card", kGlow, 3);
     k.stockPile = &stock;
@@ -472,7 +473,7 @@ GameOverDialogController::PlayerRow RoundEndRow(engine::SceneObject& panel, int 
 
 // The tutorial's panel over the groups' places, its frames, and the run-once event that opens
 // it on the first table.
-void BuildTutorial(engine::SceneObject& canvas, GameController& table, const TableControls& controls) {
+engine::SceneObject& BuildTutorial(engine::SceneObject& canvas, GameController& table, const TableControls& controls) {
   const auto rectOf = [](const engine::Component& c) { return c.object().GetComponent<engine::RectTransform>(); };
   auto& panel = ui::CreatePanel(canvas, "Tutorial", {0.97f, 0.96f, 0.92f, 0.97f});
   ui::Layout(panel).Place({0.5f, 0.5f}, {-150, 40}, {680, 350});
@@ -515,6 +516,7 @@ void BuildTutorial(engine::SceneObject& canvas, GameController& table, const Tab
   auto& firstTable = canvas.AddComponentWith<FirstTimeRunner>(
       [](FirstTimeRunner& r) { r.flagName = TutorialController::FLAG_NAME; });
   firstTable.onStart.AddListener([&tutorial] { tutorial.Open(); });
+  return panel.object();
 }
 
 void BuildRoundEndDialog(engine::SceneObject& canvas, GameController& table) {
@@ -601,10 +603,11 @@ void BuildGameScene(engine::World&) {
   jokers.onBonusGrantedEvent.AddListener([&table] { table.GiveJokerToPlayer(); });
   jokers.jokerAccepted = [&table] { return table.AcceptsJoker(); };
   table.bonusJokerReturned.AddListener([&jokers] { jokers.BonusPurchased(1); });
-  BuildComfortControls(canvas, table, controls, hand);
-  BuildTutorial(canvas, table, controls);
+  KeyboardPlay& keys = BuildComfortControls(canvas, table, controls, hand);
+  engine::SceneObject& tutorial = BuildTutorial(canvas, table, controls);
   BuildRoundEndDialog(canvas, table);
   BuildLeaveQuestion(canvas, table);
+  keys.blockers = {&tutorial, &table.gameOverDialogController->object(), &table.leaveQuestion->object()};
 }
 
 }  // namespace rummy

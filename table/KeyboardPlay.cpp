@@ -21,10 +21,25 @@ void Press(engine::Button& button) {
   if (button.object().activeInHierarchy() && button.IsInteractable()) button.onClick.Invoke();
 }
 
+// A panel counts as shown while it is active and not shrunk away (dialogs grow in and out).
+bool Shown(const engine::SceneObject* panel) { return panel && panel->activeInHierarchy() && panel->localScale.x > 0.5f; }
+
 }  // namespace
+
+bool KeyboardPlay::TableCovered() const {
+  return std::any_of(blockers.begin(), blockers.end(), Shown) || Shown(keyHelp);
+}
 
 void KeyboardPlay::Update() {
   const engine::Input& input = engine::World::Current().input();
+  if (TableCovered()) {
+    if (Shown(keyHelp) && input.GetKeyDown(Key::Help))
+      for (const auto& [key, button] : shortcuts)
+        if (key == Key::Help) Press(*button);
+    if (targetMark) targetMark->object().SetActive(false);
+    if (cardMark) cardMark->object().SetActive(false);
+    return;
+  }
   for (const auto& [key, button] : shortcuts)
     if (input.GetKeyDown(key)) Press(*button);
   if (input.GetKeyDown(Key::Left)) MoveCardChoice(-1);

@@ -30,6 +30,10 @@ class KeyboardPlay : public engine::Behaviour {
   engine::RectTransform* discardPile = nullptr;
   // Keys that press a control of the table (undo, sort, hint, ...).
   std::vector<std::pair<engine::Key, engine::Button*>> shortcuts;
+  // Panels that lie over the table (dialogs, the tutorial): while one is shown the keys leave
+  // the table alone. `keyHelp` is one too, but its own key still closes it.
+  std::vector<engine::SceneObject*> blockers;
+  engine::SceneObject* keyHelp = nullptr;
 
   // The place marked now: the pile before the draw, an offered button after it; none.
   const engine::SceneObject* MarkedTarget() const;
@@ -45,6 +49,7 @@ class KeyboardPlay : public engine::Behaviour {
   // The buttons that the table offers for the selected card, groups left to right.
   std::vector<TransformScaler*> OfferedPlaces() const;
   bool BeforeDraw() const;
+  bool TableCovered() const;
 
   int _pile = 0;  // 0 stock, 1 discard pile, marked before the draw
   TransformScaler* _place = nullptr;

@@ -1,5 +1,6 @@
 // The tutorial: over the first table of this device, one step at a time with the places it
 // speaks of framed, skippable, and never again by itself once seen; "How to play" brings it back.
+#include "platform/engine/Input.h"
 #include "platform/engine/Preferences.h"
 #include "table/TutorialController.h"
 #include "tests/table/TableFixture.h"
@@ -56,6 +57,18 @@ TEST_F(TutorialTest, SkipClosesItAndTheNextTableDoesNotShowItAgain) {
   EXPECT_TRUE(state().currentPlayerHasCardTaken);
   OpenAsStored();
   EXPECT_FALSE(Find("Tutorial").activeInHierarchy());
+}
+
+TEST_F(TutorialTest, WhileItIsOpenTheKeysLeaveTheTableAlone) {
+  OpenAsStored();
+  ASSERT_TRUE(Find("Tutorial").activeInHierarchy());
+  tw.world.input().KeyDown(engine::Key::Enter);
+  Frames(2);
+  EXPECT_FALSE(state().currentPlayerHasCardTaken);
+  TapElement("Tutorial skip");
+  tw.world.input().KeyDown(engine::Key::Enter);
+  Frames(2);
+  EXPECT_TRUE(state().currentPlayerHasCardTaken);
 }
 
 TEST_F(TutorialTest, AskedForFromTheMenuItOpensOnTheNextTableOnce) {
