@@ -439,12 +439,20 @@ void BuildLeaveQuestion(engine::SceneObject& canvas, GameController& table) {
   engine::SceneObject& panel = BuildDialogPanel(canvas, "Leave dialog", "leave_table");
   auto& detail = KeyText(panel, "leave_table_detail", 24, {0.30f, 0.32f, 0.31f, 1});
   ui::Layout(detail).Place({0.5f, 0.5f}, {0, 20}, {500, 80});
-  auto& leave = KeyButton(panel, "yes", {0.5f, 0}, {-120, 60}, {200, 62});
-  leave.object().name = "Leave yes";
-  leave.onClick.AddListener([&table] { table.ShowMainMenu(); });
-  auto& stay = KeyButton(panel, "cancel", {0.5f, 0}, {120, 60}, {200, 62});
-  stay.object().name = "Leave cancel";
-  stay.onClick.AddListener([&table] { table.CancelLeave(); });
+  // Coloured apart from the light panel, with the dialogs' larger labels.
+  auto dialogButton = [&panel](const std::string& key, const std::string& name, float x, Color color) -> engine::Button& {
+    auto& button = KeyButton(panel, key, {0.5f, 0}, {x, 60}, {200, 62});
+    button.object().name = name;
+    button.object().GetComponent<engine::Image>()->color = color;
+    button.object().GetComponentsInChildren<engine::Text>().front()->fontSize = 24;
+    return button;
+  };
+  dialogButton("yes", "Leave yes", -120, {0.98f, 0.80f, 0.30f, 1}).onClick.AddListener([&table] {
+    table.ShowMainMenu();
+  });
+  dialogButton("cancel", "Leave cancel", 120, {0.80f, 0.82f, 0.80f, 1}).onClick.AddListener([&table] {
+    table.CancelLeave();
+  });
   table.leaveQuestion = panel.GetComponent<DialogController>();
 }
 
