@@ -420,7 +420,11 @@ KeyboardPlay& BuildComfortControls(engine::SceneObject& canvas, GameController& 
   engine::SceneObject& help = BuildKeyHelpPanel(canvas);
   auto& helpButton = ui::CreateButton(canvas, "Key help button", "?", kButton);
   ui::Layout(helpButton).Place({1, 1}, {-245, -400}, {44, 44});
-  helpButton.onClick.AddListener([&help] { help.SetActive(!help.activeInHierarchy()); });
+  helpButton.onClick.AddListener([&help] {
+    // Drawn last, over whatever the table shows at the time (a hint, the points labels).
+    help.SetSiblingIndex(static_cast<int>(help.parent()->children().size()) - 1);
+    help.SetActive(!help.activeInHierarchy());
+  });
 
   return canvas.AddComponentWith<KeyboardPlay>([&](KeyboardPlay& k) {
     k.table = &table;

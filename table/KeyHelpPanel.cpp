@@ -17,7 +17,7 @@ engine::SceneObject& BuildKeyHelpPanel(engine::SceneObject& canvas) {
                                           "sort",  "arrange", "hint", "help",  "menu"};
   constexpr float kRowHeight = 38, kTop = 96, kWidth = 720;
   const float height = kTop + kRowHeight * static_cast<float>(std::size(kRows)) + 30;
-  auto& panel = ui::CreatePanel(canvas, "Key help", {0.97f, 0.96f, 0.92f, 0.97f});
+  auto& panel = ui::CreatePanel(canvas, "Key help", {0.97f, 0.96f, 0.92f, 1});
   ui::Layout(panel).Place({0.5f, 0.5f}, {0, 0}, {kWidth, height});
   auto& title = ui::CreateText(panel.object(), "keys_title", "keys_title", 34, {0.12f, 0.14f, 0.13f, 1});
   title.bold = true;
