@@ -17,10 +17,14 @@
 
 namespace testing_support {
 
+// A path in a fresh folder of this test process. Process ids come round again, so a folder
+// left by an earlier process with the same id is emptied first: a test must never read an old
+// run's store.
 inline std::string TemporaryPath(const std::string& name) {
   static int counter = 0;
   const auto dir = std::filesystem::temp_directory_path() /
                    ("rummy-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }
