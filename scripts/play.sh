@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and what installs with it, and starts the game. Arguments go to the game
-# (for example --headless).
+# Installs what is missing, builds the game and everything `cmake --install` puts in place, and
+# starts the game. Arguments go to the game (for example --headless).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh

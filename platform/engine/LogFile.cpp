@@ -1,6 +1,7 @@
 #include "platform/engine/LogFile.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
