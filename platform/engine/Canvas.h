@@ -87,6 +87,9 @@ class Image : public Graphic {
   bool preserveAspect = false;
 };
 
+// A text drawn in its rectangle at `fontSize`, or smaller where it would not fit there: lines
+// break between words (when it wraps) and at its own line breaks, never inside a word, and
+// the font shrinks until every line fits the width and all of them the height (TextFit.h).
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; color = Color::Black(); }

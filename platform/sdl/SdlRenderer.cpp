@@ -136,7 +136,7 @@ void SdlRenderer::DrawWorld(World& world) {
       DrawSprite(item.sprite->sprite.get(), r, item.sprite->color, o.rotation().ZDegrees());
     } else {
       const int px = static_cast<int>(std::lround(item.text->fontSize * ppu * std::abs(o.lossyScale().y)));
-      DrawText(item.text->text, px, item.text->bold, 0, {centre.x, centre.y, 0, 0}, 1, item.text->color);
+      DrawText(item.text->text, px, item.text->bold, {centre.x, centre.y, 0, 0}, 1, item.text->color);
     }
   }
 }
@@ -172,9 +172,10 @@ void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* cli
     Color c = text->color;
     c.a *= alpha;
     const int px = static_cast<int>(std::lround(text->fontSize * layout.scale.y / scale.y));
-    // The small allowance keeps a rounding error of the division from breaking lines earlier.
-    const int wrapWidth = text->wrap ? static_cast<int>(box.width / scale.x + 0.01f) : 0;
-    DrawText(text->text, px, text->bold, wrapWidth, box, static_cast<int>(text->alignment), c, scale);
+    // Fitted at the unscaled size, so that a scale animation neither refits nor redraws it.
+    const FittedText& fitted =
+        texts_->Fit(text->text, px, text->bold, text->wrap, box.width / scale.x, box.height / scale.y, frame_);
+    DrawText(fitted.Joined(), fitted.pixelSize, text->bold, box, static_cast<int>(text->alignment), c, scale);
   }
   Rect inner;
   if (node.GetComponent<RectMask>()) {
@@ -265,9 +266,9 @@ SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, i
   return texture;
 }
 
-void SdlRenderer::DrawText(const std::string& text, int pixelSize, bool bold, int wrapWidth, Rect box, int align,
+void SdlRenderer::DrawText(const std::string& text, int pixelSize, bool bold, Rect box, int align,
                            Color c, Vector2 scale) {
-  const TextCache::Entry* e = texts_->Get(text, pixelSize, bold, wrapWidth, frame_);
+  const TextCache::Entry* e = texts_->Get(text, pixelSize, bold, align, frame_);
   if (!e) return;
   const float w = e->width * scale.x, h = e->height * scale.y;
   float x = box.x + (box.width - w) / 2;  // centred

@@ -61,8 +61,8 @@ class SdlRenderer {
   void DrawQuad(SDL_Texture* texture, float x, float y, float w, float h, Color color, float angle = 0,
                 const SDL_FRect& uv = {0, 0, 1, 1});
   // A text under a scale animation is rendered at its unscaled size and drawn stretched, so
-  // that the animation renders no text again.
-  void DrawText(const std::string& text, int pixelSize, bool bold, int wrapWidth, Rect box,
+  // that the animation renders no text again. Its lines are broken already.
+  void DrawText(const std::string& text, int pixelSize, bool bold, Rect box,
                 int align, Color color, Vector2 scale = {1, 1});
   void SetClip(const Rect* clip);
   SDL_Renderer* renderer_;

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
-#include "platform/sdl/FontFiles.h"
 #include "platform/sdl/MakeTexture.h"
 
 namespace engine {
@@ -16,51 +14,53 @@ constexpr int64_t kKeepFrames = 120;
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-  if (TTF_Init() != 0) zolb::core::Log::Exception(std::string("SDL_ttf: ") + TTF_GetError());
-  regularPath_ = UiFontFile(false);
-  boldPath_ = UiFontFile(true);
-  if (regularPath_.empty()) zolb::core::Log::Exception("No font found for DejaVu Sans; texts are not drawn");
-}
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextCache::~TextCache() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-  TTF_Quit();
 }
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold) {
-  const auto key = std::make_pair(pixelSize, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const std::string& path = bold && !boldPath_.empty() ? boldPath_ : regularPath_;
-  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
-  if (!path.empty() && !font) zolb::core::Log::Exception(std::string("Font cannot be opened: ") + TTF_GetError());
-  fonts_[key] = font;
-  return font;
-}
-
-const TextCache::Entry* TextCache::Get(const std::string& utf8, int pixelSize, bool bold, int wrapWidth,
-                                       int64_t frame) {
+const TextCache::Entry* TextCache::Get(const std::string& utf8, int pixelSize, bool bold, int align, int64_t frame) {
   if (utf8.empty() || pixelSize <= 0) return nullptr;
-  const auto key = std::make_tuple(utf8, pixelSize, bold, wrapWidth);
+  const auto key = std::make_tuple(utf8, pixelSize, bold, align);
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame;
     return &it->second;
   }
-  TTF_Font* font = Font(pixelSize, bold);
+  TTF_Font* font = fonts_.Font(pixelSize, bold);
   if (!font) return nullptr;
   // Line breaks may come as CR LF; the carriage return has no glyph.
   std::string shown = utf8;
   std::erase(shown, '\r');
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* surface = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), white, static_cast<Uint32>(wrapWidth))
-                                       : TTF_RenderUTF8_Blended(font, shown.c_str(), white);
+  SDL_Surface* surface = nullptr;
+  if (shown.find('\n') != std::string::npos) {
+    TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                               : TTF_WRAPPED_ALIGN_CENTER);
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), white, 0);
+  } else {
+    surface = TTF_RenderUTF8_Blended(font, shown.c_str(), white);
+  }
   if (!surface) return nullptr;
   Entry entry{MakeTexture(renderer_, surface), surface->w, surface->h, frame};
   SDL_FreeSurface(surface);
   if (!entry.texture) return nullptr;
   ++made_;
   return &(entries_[key] = entry);
+}
+
+const FittedText& TextCache::Fit(const std::string& utf8, int pixelSize, bool bold, bool wrap, float width,
+                                  float height, int64_t frame) {
+  // Boxes are keyed by whole pixels: sizes a fraction apart fit alike.
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  const auto key = std::make_tuple(utf8, pixelSize, bold, wrap, w, h);
+  auto it = fitted_.find(key);
+  if (it == fitted_.end())
+    it = fitted_.emplace(key, Fitted{FitText(fonts_, utf8, pixelSize, SmallestFittedSize(pixelSize), bold, wrap, w, h)})
+             .first;
+  it->second.lastUsed = frame;
+  return it->second.text;
 }
 
 void TextCache::Trim(int64_t frame) {
@@ -72,6 +72,7 @@ void TextCache::Trim(int64_t frame) {
       ++it;
     }
   }
+  std::erase_if(fitted_, [frame](const auto& entry) { return frame - entry.second.lastUsed > kKeepFrames; });
 }
 
 }  // namespace engine

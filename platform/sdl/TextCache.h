@@ -1,5 +1,5 @@
-// Text drawing with SDL_ttf: the UI font (DejaVu Sans, see FontFiles.h) at any pixel
-// size, and a cache of rendered texts so that unchanged labels cost one texture copy a frame.
+// Text drawing with SDL_ttf in the interface font, and a cache of rendered texts so that
+// unchanged labels cost one texture copy a frame.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,10 @@
 #include <string>
 #include <tuple>
 
+#include "platform/sdl/FontSet.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -23,20 +24,28 @@ class TextCache {
     int64_t lastUsed = 0;
   };
   // White text (tinted when drawn); none when the text is empty or the font is missing.
-  // `wrapWidth` > 0 breaks lines at that many pixels.
-  const Entry* Get(const std::string& utf8, int pixelSize, bool bold, int wrapWidth, int64_t frame);
+  // Lines break at the text's own line breaks only, and are aligned among themselves by
+  // `align` (0 left, 1 centre, 2 right).
+  const Entry* Get(const std::string& utf8, int pixelSize, bool bold, int align, int64_t frame);
+  // The text fitted into a box of `width` x `height` pixels (FitText), kept while it is drawn.
+  const FittedText& Fit(const std::string& utf8, int pixelSize, bool bold, bool wrap, float width, float height,
+                        int64_t frame);
   // Drops the texts not drawn for a while.
   void Trim(int64_t frame);
   // Textures made so far.
   uint64_t made() const { return made_; }
+  FontSet& fonts() { return fonts_; }
 
  private:
   uint64_t made_ = 0;
-  TTF_Font* Font(int pixelSize, bool bold);
   SDL_Renderer* renderer_;
-  std::string regularPath_, boldPath_;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  FontSet fonts_;
   std::map<std::tuple<std::string, int, bool, int>, Entry> entries_;
+  struct Fitted {
+    FittedText text;
+    int64_t lastUsed = 0;
+  };
+  std::map<std::tuple<std::string, int, bool, bool, int, int>, Fitted> fitted_;
 };
 
 }  // namespace engine
