@@ -17,6 +17,13 @@ std::string StringExtensions::NullToEmpty(const std::optional<std::string>& s) {
   return s.value_or(std::string());
 }
 
+std::string StringExtensions::ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 std::string StringExtensions::RandomString(int32_t length) {
   Random rnd;
   std::string result;

@@ -1,4 +1,4 @@
-// Text helpers: blank tests, random letters and masking of identifiers for the log.
+// Text helpers: blank tests, replacing, random letters and masking of identifiers for the log.
 #pragma once
 
 #include <array>
@@ -13,6 +13,8 @@ class StringExtensions {
   // True when `s` is absent or holds only white space.
   static bool IsNullOrEmpty(const std::optional<std::string>& s);
   static std::string NullToEmpty(const std::optional<std::string>& s);
+  // `text` with every occurrence of `from` (not empty) replaced by `to`, left to right.
+  static std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
   // `length` letters drawn from a freshly seeded generator.
   static std::string RandomString(int32_t length);
   // `s` with every character masked by '*' except the first `plainFirst` and the last

@@ -20,7 +20,7 @@ std::function<LocalDateTime()> FreeJokerDialogController::clock = LocalDateTime:
 
 LocalDateTime FreeJokerDialogController::LastStartTime() {
   const std::string text = engine::PlayerPrefs::GetString(LAST_START_TIME_KEY);
-  return LocalDateTime::Parse(text, LocalDateTime::DeviceCulture()).value_or(LocalDateTime{});
+  return LocalDateTime::ParseInAnyCulture(text, LocalDateTime::DeviceCulture()).value_or(LocalDateTime{});
 }
 
 void FreeJokerDialogController::SetLastStartTime(const LocalDateTime& time) {

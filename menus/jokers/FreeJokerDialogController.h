@@ -32,8 +32,9 @@ class FreeJokerDialogController : public engine::Behaviour {
   // reserve directly.
   BonusManager* bonusManager = nullptr;
 
-  // The local time of the last take, stored as text in the device culture's general format;
-  // 1 January of year 1 while none was stored or the stored text cannot be read.
+  // The local time of the last take, stored as text in the device culture's general format
+  // and read in either culture's (the language may have changed since); 1 January of year 1
+  // while none was stored or the stored text cannot be read.
   static LocalDateTime LastStartTime();
   static void SetLastStartTime(const LocalDateTime& time);
   // True when today's local date is another calendar day than that of the last take.

@@ -75,3 +75,8 @@ std::optional<LocalDateTime> LocalDateTime::Parse(const std::string& text, DateC
   if (!IsValid(t)) return std::nullopt;
   return t;
 }
+
+std::optional<LocalDateTime> LocalDateTime::ParseInAnyCulture(const std::string& text, DateCulture culture) {
+  if (auto time = Parse(text, culture)) return time;
+  return Parse(text, culture == DateCulture::German ? DateCulture::English : DateCulture::German);
+}

@@ -34,6 +34,9 @@ struct LocalDateTime {
   // None when `text` is not a valid date and time in the culture's format (surrounding white
   // space aside): wrong separators, a day the month does not have, an hour past the clock.
   static std::optional<LocalDateTime> Parse(const std::string& text, DateCulture culture);
+  // The same in `culture`'s format or, failing that, in the other culture's: a text written
+  // before the device's language changed still reads. The two formats never share a text.
+  static std::optional<LocalDateTime> ParseInAnyCulture(const std::string& text, DateCulture culture);
   // Whole days from `fromTicks` to `toTicks`, truncated toward zero (negative when the clock
   // went back).
   static int64_t WholeDaysBetween(int64_t fromTicks, int64_t toTicks) {

@@ -12,7 +12,7 @@ void Reminder::Start() {
 bool Reminder::ShouldShow() {
   const std::string stored = engine::PlayerPrefs::GetString(LAST_SHOW_TIME_KEY);
   if (zolb::core::StringExtensions::IsNullOrEmpty(stored)) return true;
-  const auto lastShown = LocalDateTime::Parse(stored, LocalDateTime::DeviceCulture());
+  const auto lastShown = LocalDateTime::ParseInAnyCulture(stored, LocalDateTime::DeviceCulture());
   if (!lastShown) {
     zolb::core::Log::Exception("Reminder: the last show time is no date and time: " + stored);
     return false;

@@ -32,6 +32,13 @@ TEST(StringExtensions, Obfuscate) {
   }
 }
 
+TEST(StringExtensions, ReplaceAllReplacesEveryOccurrenceOnce) {
+  EXPECT_EQ(StringExtensions::ReplaceAll("Get ${0} jokers, ${0}!", "${0}", "3"), "Get 3 jokers, 3!");
+  // A replacement holding the marker is not replaced again.
+  EXPECT_EQ(StringExtensions::ReplaceAll("${0}${0}", "${0}", "<${0}>"), "<${0}><${0}>");
+  EXPECT_EQ(StringExtensions::ReplaceAll("abc", "", "x"), "abc");
+}
+
 TEST(StringExtensions, RandomStringUsesLettersOnly) {
   const std::string text = StringExtensions::RandomString(200);
   ASSERT_EQ(text.size(), 200u);

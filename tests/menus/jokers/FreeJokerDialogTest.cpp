@@ -78,7 +78,7 @@ TEST(FreeJokerOffer, IsMadeOnAnotherCalendarDayThanTheLastTake) {
 
 TEST(FreeJokerOffer, AStoredTimeThatCannotBeReadCountsAsNeverTaken) {
   OfferScene scene("3", LocalDateTime{2024, 1, 1, 12, 0, 0});
-  for (const char* text : {"", "yesterday", "01.01.2024 10:00:00"}) {  // the last: German text, English device
+  for (const char* text : {"", "yesterday", "31.12.2023 25:00:00", "2/30/2024 10:00:00 AM"}) {
     PlayerPrefs::SetString(FreeJokerDialogController::LAST_START_TIME_KEY, text);
     EXPECT_EQ(FreeJokerDialogController::LastStartTime(), LocalDateTime{}) << text;
     EXPECT_TRUE(FreeJokerDialogController::FreeJokersAllowed()) << text;
@@ -172,6 +172,39 @@ TEST(FreeJokerOffer, APressBeforeTheOfferHasBeenReadTakesNothing) {
   EXPECT_FALSE(PlayerPrefs::HasKey(FreeJokerDialogController::LAST_START_TIME_KEY));
   EXPECT_EQ(BonusManager::AvailableBonus(), 0);
   EXPECT_TRUE(IsOpen(scene.t.world, "Free jokers dialog")) << "the day's offer is still made";
+}
+
+// The take is stored in the language's date format; after a switch of the language on the same
+// day the offer is not made again, and the stored text stays as it was written.
+TEST(FreeJokerOffer, IsNotMadeAgainAfterTheLanguageChangedOnTheSameDay) {
+  struct Case {
+    const char* takenIn;
+    const char* reopenedIn;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"de_DE.UTF-8", "en_US.UTF-8", "05.03.2024 10:00:00"},
+      {"en_US.UTF-8", "de_DE.UTF-8", "3/5/2024 10:00:00 AM"},
+  };
+  for (const Case& c : cases) {
+    OfferScene scene("3");
+    setenv("LANG", c.takenIn, 1);
+    scene.Build(false);
+    scene.Open();
+    ASSERT_TRUE(IsOpen(scene.t.world, "Free jokers dialog")) << c.takenIn;
+    scene.Tap("Free jokers take");
+    scene.t.Frames(30);
+    ASSERT_EQ(PlayerPrefs::GetString(FreeJokerDialogController::LAST_START_TIME_KEY), c.stored);
+    // The menu opened again later that day, in the other language.
+    Find(scene.t.world, "Canvas").Destroy();
+    scene.t.Frames(1);
+    setenv("LANG", c.reopenedIn, 1);
+    scene.Build(false);
+    scene.Open();
+    EXPECT_FALSE(IsOpen(scene.t.world, "Free jokers dialog")) << c.takenIn << " then " << c.reopenedIn;
+    EXPECT_EQ(PlayerPrefs::GetString(FreeJokerDialogController::LAST_START_TIME_KEY), c.stored);
+  }
+  setenv("LANG", "en_US.UTF-8", 1);
 }
 
 }  // namespace

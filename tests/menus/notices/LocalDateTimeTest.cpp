@@ -70,6 +70,16 @@ TEST(LocalDateTime, ParseRefusesTextsThatAreNoDateAndTimeOfTheCulture) {
   for (const Case& c : cases) EXPECT_FALSE(DT::Parse(c.text, c.culture).has_value()) << "\"" << c.text << "\"";
 }
 
+TEST(LocalDateTime, EitherCulturesFormatReadsInAnyCulture) {
+  const LocalDateTime afternoon{2025, 1, 5, 15, 4, 5};
+  for (DateCulture written : {DateCulture::German, DateCulture::English})
+    for (DateCulture reading : {DateCulture::German, DateCulture::English})
+      EXPECT_EQ(DT::ParseInAnyCulture(afternoon.Format(written), reading), afternoon)
+          << afternoon.Format(written) << " read as " << (reading == DateCulture::German ? "German" : "English");
+  EXPECT_FALSE(DT::ParseInAnyCulture("yesterday", DateCulture::German).has_value());
+  EXPECT_FALSE(DT::ParseInAnyCulture("31.02.2025 10:00:00", DateCulture::English).has_value());
+}
+
 TEST(LocalDateTime, WholeDaysAreTruncatedTowardZeroAcrossMonthsAndYears) {
   struct Case {
     DT from, to;
