@@ -1,8 +1,18 @@
 #include "menus/I18nText.h"
 
 #include "core/StringExtensions.h"
+#include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+// The simulated ads speak the game's language too.
+void TranslateAdOverlay() { adsdk::AdOverlay::SetTextProvider(&I18nText::GetI18nString); }
+const bool translateAdOverlayAtStart = engine::World::AddStartHook(&TranslateAdOverlay);
+
+}  // namespace
 
 std::string I18nText::GetI18nString(const std::string& key) {
   const auto& table = I18N();

@@ -155,8 +155,11 @@ void BuildGameStatsScene(engine::World&) {
   play.onClick.AddListener([&summary] { summary.LoadGameScene(); });
   menu.onClick.AddListener([&summary] { summary.LoadMainMenu(); });
   scores.onClick.AddListener([&summary] { summary.LoadScoreBoard(); });
-  winner.confirm.onClick.AddListener([&summary] { summary.OnGameWinnerDialogClosed(); });
-  loser.confirm.onClick.AddListener([&summary] { summary.OnGameWinnerDialogClosed(); });
+  // Escape closes the end-of-game dialog as its button does.
+  for (BuiltDialog* end : {&winner, &loser}) {
+    end->confirm.onClick.AddListener([&summary] { summary.OnGameWinnerDialogClosed(); });
+    end->panel.GetComponent<ModalDialog>()->onEscape = [&summary] { summary.OnGameWinnerDialogClosed(); };
+  }
 }
 
 }  // namespace rummy

@@ -9,6 +9,7 @@ constexpr DialogRule kRules[] = {
     {"Consent dialog", "Consent accept"},         // over the menu at the first start
     {"Rating dialog", "Rating later"},            // over the menu after a won game
     {"Exit dialog", "Exit cancel"},               // the menu's leave question: the run goes on
+    {"New game question", "New game yes"},        // a new game over the one in progress
     {"Free jokers dialog", "Free jokers take"},   // the daily free jokers
     {"Get jokers dialog", "Get jokers close"},    // the offer of jokers for a video
     {"Round end dialog", "Round end ok"},         // the round's result

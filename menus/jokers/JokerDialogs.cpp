@@ -64,19 +64,21 @@ BonusManager& BuildJokerControl(engine::SceneObject& canvas) {
     m.rewardedVideoButton = &video;
   });
   close.onClick.AddListener([&manager] { manager.Hide(); });
+  panel.GetComponent<ModalDialog>()->onEscape = [&manager] { manager.Hide(); };
   return manager;
 }
 
 FreeJokerDialogController& BuildFreeJokerDialog(engine::SceneObject& canvas, BonusManager* bonusManager) {
-  auto& panel = BuildDialogPanel(canvas, "Free jokers dialog", "free_daily_jokers");
+  auto& panel = BuildDialogPanel(canvas, "Free jokers dialog", "free_daily_jokers", {560, 230});
   auto& take = ui::CreateButton(panel, "Free jokers take", I18nText::GetI18nString("get_free_jokers"), kOffer);
-  // In the middle of the space under the title.
-  ui::Layout(take).Place({0.5f, 0}, {0, 122}, {300, 72});
+  ui::Layout(take).Place({0.5f, 0}, {0, 66}, {300, 72});
   auto& offer = panel.AddComponentWith<FreeJokerDialogController>([&](FreeJokerDialogController& c) {
     c.getJokersButtonText = &LabelOf(take);
     c.bonusManager = bonusManager;
   });
   take.onClick.AddListener([&offer] { offer.TakeJokers(); });
+  // Escape closes the offer untaken: it is made again at the next start of the day.
+  panel.GetComponent<ModalDialog>()->onEscape = [&panel] { panel.GetComponent<DialogController>()->Hide(); };
   return offer;
 }
 

@@ -1,6 +1,7 @@
 // The main menu's button handlers and what it does when it is made and started.
 #include "menus/mainmenu/MainMenuController.h"
 
+#include "menus/DialogController.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/scenes/SceneLoader.h"
@@ -20,6 +21,13 @@ void MainMenuController::Awake() {
 
 void MainMenuController::Start() {
   if (gameSuggestions) gameSuggestions->SetActive(true);
+}
+
+void MainMenuController::NewGameClicked() {
+  if (_loadedState && newGameQuestion)
+    newGameQuestion->Show();
+  else
+    StartNewGame();
 }
 
 void MainMenuController::StartNewGame() {

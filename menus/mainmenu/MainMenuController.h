@@ -10,6 +10,8 @@
 
 namespace rummy {
 
+class DialogController;
+
 class MainMenuController : public engine::Behaviour {
  public:
   static void SaveState(const core::GameState* gameState) { SavedGame::Save(gameState); }
@@ -18,10 +20,13 @@ class MainMenuController : public engine::Behaviour {
 
   engine::SceneObject* resumeGameButton = nullptr;
   engine::SceneObject* gameSuggestions = nullptr;
+  // Asks before a new game replaces the saved one; none starts at once.
+  DialogController* newGameQuestion = nullptr;
   // The saved game read when the menu was made; the new game once one is started.
   std::optional<core::GameState> _loadedState;
 
-  // Button handlers.
+  // Button handlers. The new game button asks first when a game is in progress.
+  void NewGameClicked();
   void StartNewGame();
   void ResumeSavedGame();
   // The tutorial on the table: over the saved game when there is one (after its summary),

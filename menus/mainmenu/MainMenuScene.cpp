@@ -33,14 +33,18 @@ engine::Button& KeyButton(engine::SceneObject& parent, const std::string& name, 
 }
 
 DialogController& BuildLeaveQuestion(engine::SceneObject& canvas, MainMenuController& menu) {
-  engine::SceneObject& panel = BuildDialogPanel(canvas, "Exit dialog", "exit_game");
-  auto& dialog = *panel.GetComponent<DialogController>();
-  KeyButton(panel, "Exit yes", "yes", {0.5f, 0}, {-120, 60}, {200, 62}, {0.98f, 0.80f, 0.30f, 1})
-      .onClick.AddListener([&menu] { menu.ExitGame(); });
-  KeyButton(panel, "Exit cancel", "cancel", {0.5f, 0}, {120, 60}, {200, 62}).onClick.AddListener([&dialog] {
-    dialog.Hide();
-  });
-  return dialog;
+  BuiltQuestion question =
+      BuildQuestion(canvas, "Exit dialog", "exit_game", {"Exit yes", "yes"}, {"Exit cancel", "cancel"});
+  question.yes.onClick.AddListener([&menu] { menu.ExitGame(); });
+  return question.dialog;
+}
+
+// Asked before a new game replaces the one in progress; Cancel keeps it.
+DialogController& BuildNewGameQuestion(engine::SceneObject& canvas, MainMenuController& menu) {
+  BuiltQuestion question = BuildQuestion(canvas, "New game question", "new_game_question", {"New game yes", "ok"},
+                                         {"New game cancel", "cancel"});
+  question.yes.onClick.AddListener([&menu] { menu.StartNewGame(); });
+  return question.dialog;
 }
 
 }  // namespace
@@ -86,14 +90,11 @@ void BuildMainMenuScene(engine::World&) {
     m.gameSuggestions = gameSuggestions.empty() ? nullptr : &suggestions;
   });
   DialogController& question = BuildLeaveQuestion(canvas, menu);
-  // Escape (the back button) asks whether to leave, and a second Escape takes the question back.
-  cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&question] {
-    if (question.object().localScale.x > 0.5f)
-      question.Hide();
-    else
-      question.Show();
-  });
-  newGame.onClick.AddListener([&menu] { menu.StartNewGame(); });
+  menu.newGameQuestion = &BuildNewGameQuestion(canvas, menu);
+  // Escape (the back button) asks whether to leave; with the question open, Escape is the
+  // question's and takes it back.
+  cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&question] { question.Show(); });
+  newGame.onClick.AddListener([&menu] { menu.NewGameClicked(); });
   resume.onClick.AddListener([&menu] { menu.ResumeSavedGame(); });
   scores.onClick.AddListener([&menu] { menu.ShowScoreBoard(); });
   howToPlay.onClick.AddListener([&menu] { menu.ShowHowToPlay(); });

@@ -1,5 +1,5 @@
 // Raises onEscape in the frame in which the Escape key goes down; on a phone the system back
-// button arrives as Escape.
+// button arrives as Escape. An open dialog takes the Escape instead (ModalDialog).
 #pragma once
 
 #include "platform/engine/Component.h"

@@ -3,6 +3,7 @@
 #include "helpers/view/TransformScaler.h"
 #include "menus/DialogBuilder.h"
 #include "menus/I18nText.h"
+#include "menus/ModalDialog.h"
 #include "menus/notices/ConsentDialogController.h"
 #include "menus/notices/GameSuggestionController.h"
 #include "menus/notices/LinkedAppButton.h"
@@ -67,6 +68,8 @@ SceneObject& BuildConsentDialog(SceneObject& canvas) {
 
   auto& dialog = shade.object();
   dialog.AddComponent<TransformScaler>();
+  // Until it is answered, Escape does nothing: the leave question must not open behind it.
+  dialog.AddComponent<ModalDialog>();
   auto& controller = dialog.AddComponent<ConsentDialogController>();
   auto& details = KeyButton(panel.object(), "Consent details", "consent_details");
   ui::Layout(details).Place({0.5f, 0}, {-215, 60}, {190, 62});
@@ -91,7 +94,10 @@ SceneObject& BuildVersionLabel(SceneObject& canvas) {
 }
 
 SceneObject& BuildNewAppNotice(SceneObject& canvas) {
-  auto& panel = ui::CreatePanel(canvas, "New version notice", kPanel);
+  auto [holder, shade] = rummy::BuildShadedHolder(canvas, "New version notice");
+  auto& panel = ui::CreatePanel(holder, "New version notice", kPanel);
+  // Escape leaves the notice up: it may be the one way on to the new app.
+  panel.object().AddComponent<ModalDialog>().shade = &shade;
   ui::Layout(panel).Place({0.5f, 0.5f}, {0, 0}, {560, 300});
   Title(panel.object(), "new_version", 340);
   auto& text = KeyText(panel.object(), "New version text", "new_version_text", 28);

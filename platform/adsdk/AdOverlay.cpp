@@ -1,9 +1,11 @@
 #include "platform/adsdk/AdOverlay.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 
+#include "core/StringExtensions.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
 #include "platform/engine/World.h"
@@ -17,7 +19,34 @@ constexpr engine::Color kCreative{0.16f, 0.38f, 0.78f, 1};
 constexpr engine::Color kInk{0.12f, 0.12f, 0.14f, 1};
 constexpr engine::Color kMuted{0.42f, 0.42f, 0.46f, 1};
 
+const std::map<std::string, std::string>& EnglishTexts() {
+  static const std::map<std::string, std::string> texts = {
+      {"ad_advertisement", "Advertisement"},
+      {"ad_rewarded_video", "Rewarded video"},
+      {"ad_headline", "Simulated ad"},
+      {"ad_body", "A test ad of the simulated network"},
+      {"ad_served_by", "Served by ${0}"},
+      {"ad_reward_in", "Reward in ${0} s"},
+      {"ad_reward_earned", "Reward earned"},
+      {"ad_close", "Close"},
+  };
+  return texts;
+}
+
 }  // namespace
+
+AdOverlay::TextProvider& AdOverlay::textProvider() {
+  static TextProvider provider;
+  return provider;
+}
+
+void AdOverlay::SetTextProvider(TextProvider provider) { textProvider() = std::move(provider); }
+
+std::string AdOverlay::TextOf(const std::string& key, const std::string& value) {
+  std::string text = textProvider() ? textProvider()(key) : key;
+  if (text == key) text = EnglishTexts().at(key);
+  return zolb::core::StringExtensions::ReplaceAll(std::move(text), "${0}", value);
+}
 
 AdOverlay* AdOverlay::shown_ = nullptr;
 
@@ -48,19 +77,18 @@ void AdOverlay::Build() {
   auto& p = panel.object();
 
   const bool rewarded = options_.kind == Kind::RewardedVideo;
-  auto& label = CreateText(p, "Label", rewarded ? "Rewarded video" : "Advertisement", 24, kMuted);
+  auto& label = CreateText(p, "Label", TextOf(rewarded ? "ad_rewarded_video" : "ad_advertisement"), 24, kMuted);
   Layout(label).Place({0, 1}, {150, -36}, {260, 40});
 
   auto& creative = CreatePanel(p, "Creative", kCreative);
   Layout(creative).Place({0.5f, 0.5f}, {0, 10}, {960, 400});
-  auto& headline = CreateText(creative.object(), "Headline", "Simulated ad", 60, engine::Color::White());
+  auto& headline = CreateText(creative.object(), "Headline", TextOf("ad_headline"), 60, engine::Color::White());
   headline.bold = true;
   Layout(headline).Place({0.5f, 0.5f}, {0, 50}, {700, 90});
-  auto& body = CreateText(creative.object(), "Body", "A test ad of the simulated network", 28,
-                          engine::Color::White());
+  auto& body = CreateText(creative.object(), "Body", TextOf("ad_body"), 28, engine::Color::White());
   Layout(body).Place({0.5f, 0.5f}, {0, -30}, {700, 50});
 
-  auto& adapter = CreateText(p, "Adapter", "Served by " + options_.mediationAdapter, 18, kMuted);
+  auto& adapter = CreateText(p, "Adapter", TextOf("ad_served_by", options_.mediationAdapter), 18, kMuted);
   Layout(adapter).Place({0.5f, 0}, {0, 32}, {760, 30});
 
   if (rewarded) {
@@ -70,14 +98,14 @@ void AdOverlay::Build() {
     ShowCountdown();
   }
 
-  auto& close = CreateButton(p, "Close", "Close");
+  auto& close = CreateButton(p, "Close", TextOf("ad_close"));
   Layout(close).Place({1, 1}, {-90, -36}, {140, 52});
   close.onClick.AddListener([this] { Close(); });
 }
 
 void AdOverlay::ShowCountdown() {
-  countdown_->text = rewardEarned_ ? "Reward earned"
-                                   : "Reward in " + std::to_string(static_cast<int>(std::ceil(remaining_))) + " s";
+  countdown_->text = rewardEarned_ ? TextOf("ad_reward_earned")
+                                   : TextOf("ad_reward_in", std::to_string(static_cast<int>(std::ceil(remaining_))));
 }
 
 void AdOverlay::Update() {

@@ -26,6 +26,13 @@ class AdOverlay : public engine::Behaviour {
     std::function<void()> onClosed;
   };
 
+  // The overlay's texts by key ("ad_advertisement", "ad_rewarded_video", "ad_headline",
+  // "ad_body", "ad_served_by", "ad_reward_in", "ad_reward_earned", "ad_close"; "${0}" stands
+  // for the adapter's name or the seconds). The game gives its own translations; a provider
+  // that answers a key with the key itself, and no provider, leave the English text.
+  using TextProvider = std::function<std::string(const std::string& key)>;
+  static void SetTextProvider(TextProvider provider);
+
   // Main thread. Builds the overlay on a canvas of its own, made last so it is drawn on top
   // and takes the taps; it survives scene changes until it is closed.
   static AdOverlay& Open(Options options);
@@ -51,6 +58,8 @@ class AdOverlay : public engine::Behaviour {
   bool rewardEarned_ = false, closed_ = false;
   engine::Text* countdown_ = nullptr;
   static AdOverlay* shown_;
+  static TextProvider& textProvider();
+  static std::string TextOf(const std::string& key, const std::string& value = "");
 };
 
 }  // namespace adsdk

@@ -1,9 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "menus/I18nText.h"
+#include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
 #include "tests/platform/TestWorld.h"
@@ -93,6 +96,33 @@ TEST(I18Label, ShowsItsVariantForGermanAndRussianAndKeepsTheSceneTextOtherwise) 
       l.textRussian = c.russian;
     });
     EXPECT_EQ(label.text, c.shown) << c.lang;
+  }
+}
+
+// The simulated ad network's overlay shows the game's texts once the start hooks have run,
+// with the adapter's name and the seconds filled in.
+TEST(I18nText, TheAdOverlaySpeaksTheDevicesLanguage) {
+  struct Case {
+    const char* lang;
+    std::string close, countdown, servedBy;
+  };
+  const Case cases[] = {
+      {"de_DE.UTF-8", "Schließen", "Belohnung in 5 s", "Ausgeliefert von Sim"},
+      {"en_US.UTF-8", "Close", "Reward in 5 s", "Served by Sim"},
+  };
+  for (const Case& c : cases) {
+    Locale locale(c.lang);
+    TestWorld t;
+    engine::World::RunStartHooks();
+    adsdk::AdOverlay::Options options;
+    options.kind = adsdk::AdOverlay::Kind::RewardedVideo;
+    options.mediationAdapter = "Sim";
+    options.videoSeconds = 5;
+    adsdk::AdOverlay& overlay = adsdk::AdOverlay::Open(options);
+    std::vector<std::string> texts;
+    for (const engine::Text* text : overlay.object().GetComponentsInChildren<engine::Text>()) texts.push_back(text->text);
+    EXPECT_THAT(texts, testing::IsSupersetOf({c.close, c.countdown, c.servedBy})) << c.lang;
+    overlay.Close();
   }
 }
 

@@ -52,17 +52,49 @@ class MainMenu : public ::testing::Test {
   testing_support::TestWorld t;
 };
 
-TEST_F(MainMenu, ANewGameReplacesTheSavedGameAndIsPlayedOnTheTable) {
-  GameState old = GameState::NewGameState(2);
-  old.players[0].roundPoints = {10, 20};
-  MainMenuController::SaveState(&old);
+bool IsShown(const engine::SceneObject& dialog) { return dialog.localScale.x > 0.99f; }
+
+TEST_F(MainMenu, ANewGameWithoutASavedGameStartsAtOnceAndIsPlayedOnTheTable) {
   PlayerPrefs::SetInt("number_of_players", 3);
   OpenMenu();
-  EXPECT_TRUE(Find("Resume button").activeSelf());
+  EXPECT_FALSE(Find("Resume button").activeSelf());
   engine::PlayerPrefs::SetInt("hints_used", 4);
   t.world.input().Tap(Find("New game button").GetComponent<engine::RectTransform>()->worldRect().center());
   t.Frames(1);
   // Saved at once, before the table has loaded.
+  auto saved = MainMenuController::LoadState();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->players.size(), 3u);
+  EXPECT_EQ(PlayerStatisticsController::GamesStarted(), 1);
+  EXPECT_EQ(rummy::HintController::HintsUsed(), 0);  // the hints of the game before are not this one's
+  t.Frames(20);
+  EXPECT_EQ(t.world.sceneName(), "Game");
+  EXPECT_EQ(rummy::GameController::instance->gameState->players.size(), 3u);
+}
+
+// A game in round 4 with 928 points is not thrown away by one tap: Cancel keeps it, OK
+// replaces it with a new game on the table.
+TEST_F(MainMenu, ANewGameOverASavedGameAsksFirst) {
+  GameState old = GameState::NewGameState(2);
+  old.players[0].roundPoints = {300, 228, 400};
+  MainMenuController::SaveState(&old);
+  const std::string oldText = PlayerPrefs::GetString(rummy::SavedGame::KEY);
+  PlayerPrefs::SetInt("number_of_players", 3);
+  OpenMenu();
+  ASSERT_TRUE(Find("Resume button").activeSelf());
+
+  Tap("New game button");
+  EXPECT_TRUE(IsShown(Find("New game question")));
+  EXPECT_EQ(PlayerPrefs::GetString(rummy::SavedGame::KEY), oldText);
+  Tap("New game cancel");
+  EXPECT_FALSE(IsShown(Find("New game question")));
+  EXPECT_EQ(t.world.sceneName(), "MainMenu");
+  EXPECT_EQ(PlayerPrefs::GetString(rummy::SavedGame::KEY), oldText);
+  EXPECT_EQ(PlayerStatisticsController::GamesStarted(), 0);
+
+  Tap("New game button");
+  t.world.input().Tap(Find("New game yes").GetComponent<engine::RectTransform>()->worldRect().center());
+  t.Frames(1);
   auto saved = MainMenuController::LoadState();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->players.size(), 3u);
@@ -71,7 +103,6 @@ TEST_F(MainMenu, ANewGameReplacesTheSavedGameAndIsPlayedOnTheTable) {
   EXPECT_EQ(rummy::HintController::HintsUsed(), 0);  // the hints of the game before are not this one's
   t.Frames(20);
   EXPECT_EQ(t.world.sceneName(), "Game");
-  EXPECT_EQ(rummy::GameController::instance->gameState->players.size(), 3u);
 }
 
 TEST_F(MainMenu, AResumedGameShowsItsSummaryFirstAndThenGoesOnOnTheTable) {
@@ -106,6 +137,37 @@ TEST_F(MainMenu, LeavingAsksFirstAndCancelKeepsTheMenu) {
   t.Frames(20);
   Tap("Exit yes");
   EXPECT_TRUE(t.world.quitRequested());
+}
+
+// Escape at the first start, while the consent dialog is up and then the day's free jokers
+// come under it: each Escape is the topmost dialog's, and the leave question opens only once
+// no dialog is left.
+TEST_F(MainMenu, AnOpenDialogTakesTheEscapeMeantForIt) {
+  PlayerPrefs::DeleteKey("zolb.user_consent");
+  PlayerPrefs::DeleteKey(rummy::FreeJokerDialogController::LAST_START_TIME_KEY);
+  OpenMenu();
+  auto escape = [this] {
+    t.world.input().KeyDown(engine::Key::Escape);
+    t.Frames(30);
+  };
+  t.Frames(10);
+  ASSERT_TRUE(IsShown(Find("Consent dialog")));
+  escape();
+  EXPECT_TRUE(IsShown(Find("Consent dialog"))) << "the consent dialog waits for its answer";
+  t.Frames(60);
+  ASSERT_TRUE(IsShown(Find("Free jokers dialog")));
+  escape();
+  EXPECT_TRUE(IsShown(Find("Consent dialog")));
+  EXPECT_TRUE(IsShown(Find("Free jokers dialog"))) << "under the consent dialog, out of the Escape's reach";
+  Tap("Consent accept");
+  escape();
+  EXPECT_FALSE(IsShown(Find("Free jokers dialog")));
+  EXPECT_FALSE(IsShown(Find("Exit dialog")));
+  escape();
+  EXPECT_TRUE(IsShown(Find("Exit dialog")));
+  escape();
+  EXPECT_FALSE(IsShown(Find("Exit dialog"))) << "a second Escape takes the question back";
+  EXPECT_FALSE(t.world.quitRequested());
 }
 
 }  // namespace

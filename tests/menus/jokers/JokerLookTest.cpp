@@ -1,11 +1,12 @@
 // The jokers' control and dialogs as drawn headless at 1280x720: the daily offer over the
-// table with its title and take button, then the get-more-jokers dialog with its texts, and
+// dimmed table with its title and take button, then the get-more-jokers dialog with its texts, and
 // the joker control in the bottom-right corner showing the reserve.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
+#include "menus/ModalDialog.h"
 #include "menus/jokers/JokerDialogs.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Preferences.h"
@@ -47,7 +48,8 @@ TEST(JokerLook, TheOfferTheDialogAndTheControlShowTheirTexts) {
   engine::Picture offer;
   app.Frame(&offer);
   auto& world = app.world();
-  EXPECT_TRUE(Near(offer.At(10, 700), kBackground, 0.03f));
+  const float lit = 1 - ModalDialog::SHADE_ALPHA;  // the table is dimmed behind the offer
+  EXPECT_TRUE(Near(offer.At(10, 700), {kBackground.r * lit, kBackground.g * lit, kBackground.b * lit, 1}, 0.02f));
   EXPECT_GT(InkPixels(offer, *world.Find("free_daily_jokers"), kInk), 300);
   EXPECT_GT(InkPixels(offer, testing_support::Find(world, "Free jokers take"), kInk), 150) << "\"Get 3 jokers\"";
 
