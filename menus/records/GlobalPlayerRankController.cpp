@@ -4,8 +4,10 @@
 #include <random>
 
 #include "core/Log.h"
+#include "menus/I18nText.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/Preferences.h"
+#include "platform/engine/SceneObject.h"
 
 namespace v2::scripts {
 
@@ -40,6 +42,7 @@ std::string GlobalPlayerRankController::RequestUrl() const {
 }
 
 void GlobalPlayerRankController::Start() {
+  if (connectionNotice) connectionNotice->object().SetActive(false);
   if (playerPoints) playerPoints->text = std::to_string(PlayerPoints());
   StartCoroutine(RequestRank());
 }
@@ -51,6 +54,7 @@ engine::Routine GlobalPlayerRankController::RequestRank() {
   if (request->isNetworkError() || request->isHttpError()) {
     Log::Warning("World rank request failed: " +
                  (request->isHttpError() ? "HTTP " + std::to_string(request->responseCode()) : request->error()));
+    ShowNoConnection();
     co_return;
   }
   Result_v2 result;
@@ -58,12 +62,19 @@ engine::Routine GlobalPlayerRankController::RequestRank() {
     result = engine::JsonUtility::FromJson<Result_v2>(request->text());
   } catch (const engine::JsonError& e) {
     Log::Warning(std::string("World rank answer unreadable: ") + e.what());
+    ShowNoConnection();
     co_return;
   }
   Log::Info(request->text());
   if (worldRankPlace) worldRankPlace->text = std::to_string(result.place + 1);
   if (pointsUntilLevelUp) pointsUntilLevelUp->text = std::to_string(result.pointsForUpgrade);
   if (overallPlayers) overallPlayers->text = std::to_string(result.overallPlaces);
+}
+
+void GlobalPlayerRankController::ShowNoConnection() {
+  if (!connectionNotice) return;
+  connectionNotice->text = I18nText::GetI18nString(NO_CONNECTION_KEY);
+  connectionNotice->object().SetActive(true);
 }
 
 }  // namespace v2::scripts

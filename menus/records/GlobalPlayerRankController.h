@@ -26,12 +26,16 @@ class GlobalPlayerRankController : public engine::Behaviour {
   static constexpr const char* CLIENT_ID_KEY = "clientId";
   // Where the service is unless the environment names another (RUMMY_RANK_URL).
   static constexpr const char* DEFAULT_SERVLET_URL = "http://localhost:8091/rummy";
+  static constexpr const char* NO_CONNECTION_KEY = "world_rank_offline";
 
   std::string servletUrl = DefaultServletUrl();
   engine::Text* playerPoints = nullptr;
   engine::Text* worldRankPlace = nullptr;
   engine::Text* pointsUntilLevelUp = nullptr;
   engine::Text* overallPlayers = nullptr;
+  // Hidden until the request fails or its answer cannot be read; then it says that there is
+  // no connection to the world rank, so that the panel is not simply left blank.
+  engine::Text* connectionNotice = nullptr;
 
   static int PlayerPoints();
   static void SetPlayerPoints(int points);
@@ -45,6 +49,7 @@ class GlobalPlayerRankController : public engine::Behaviour {
 
  private:
   engine::Routine RequestRank();
+  void ShowNoConnection();
 };
 
 }  // namespace v2::scripts

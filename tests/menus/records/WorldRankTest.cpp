@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -42,14 +44,18 @@ struct RankService : testing_support::LoopbackServer {
 
 struct RankView {
   GlobalPlayerRankController* controller;
-  engine::Text *points, *place, *upgrade, *overall;
+  engine::Text *points, *place, *upgrade, *overall, *notice;
+  bool NoticeShown() const { return notice->object().activeInHierarchy(); }
 };
 
-// The view with labels showing "-" until an answer arrives.
+// The view with labels showing "-" until an answer arrives, its texts in English.
 RankView MakeView(const std::string& url) {
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  setenv("LANG", "en_US.UTF-8", 1);
   auto& canvas = engine::ui::CreateCanvas("Canvas");
   auto label = [&canvas](const char* name) { return &engine::ui::CreateText(canvas, name, "-", 20); };
-  RankView view{nullptr, label("points"), label("place"), label("upgrade"), label("overall")};
+  RankView view{nullptr, label("points"), label("place"), label("upgrade"), label("overall"), label("notice")};
   auto& holder = engine::SceneObject::Create("rank", &canvas);
   holder.SetActive(false);  // starts once everything is wired
   view.controller = &holder.AddComponent<GlobalPlayerRankController>();
@@ -58,6 +64,7 @@ RankView MakeView(const std::string& url) {
   view.controller->worldRankPlace = view.place;
   view.controller->pointsUntilLevelUp = view.upgrade;
   view.controller->overallPlayers = view.overall;
+  view.controller->connectionNotice = view.notice;
   holder.SetActive(true);
   return view;
 }
@@ -88,6 +95,7 @@ TEST(WorldRank, FirstStartCreatesTheClientNumberAndShowsTheAnswer) {
   EXPECT_EQ(view.place->text, "1");
   EXPECT_EQ(view.upgrade->text, "0");
   EXPECT_EQ(view.overall->text, "5300");
+  EXPECT_FALSE(view.NoticeShown());
   EXPECT_EQ(GlobalPlayerRankController::ClientId(), client);
 }
 
@@ -105,7 +113,7 @@ TEST(WorldRank, RequestCarriesTheStoredNumbers) {
   EXPECT_EQ(view.upgrade->text, "12");
 }
 
-TEST(WorldRank, FailedOrUnreadableAnswersLeaveTheLabels) {
+TEST(WorldRank, FailedOrUnreadableAnswersLeaveTheLabelsAndSayThereIsNoConnection) {
   struct Case {
     int status;
     const char* body;
@@ -122,10 +130,12 @@ TEST(WorldRank, FailedOrUnreadableAnswersLeaveTheLabels) {
     EXPECT_EQ(view.upgrade->text, "-");
     EXPECT_EQ(view.overall->text, "-");
     EXPECT_GE(test.log.Count("World rank "), 1) << c.body;
+    EXPECT_TRUE(view.NoticeShown()) << c.status << " " << c.body;
+    EXPECT_EQ(view.notice->text, "No connection to the world rank");
   }
 }
 
-TEST(WorldRank, RefusedConnectionLeavesTheLabels) {
+TEST(WorldRank, RefusedConnectionLeavesTheLabelsAndSaysSo) {
   TestWorld test;
   std::string url;
   {
@@ -136,6 +146,7 @@ TEST(WorldRank, RefusedConnectionLeavesTheLabels) {
   StepUntil(test, [&] { return test.log.Count("World rank ") > 0; });
   EXPECT_EQ(view.place->text, "-");
   EXPECT_EQ(test.log.Count("World rank request failed: "), 1);
+  EXPECT_TRUE(view.NoticeShown());
 }
 
 }  // namespace
