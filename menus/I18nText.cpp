@@ -9,7 +9,9 @@
 namespace {
 
 // The simulated ads speak the game's language too.
-void TranslateAdOverlay() { adsdk::AdOverlay::SetTextProvider(&I18nText::GetI18nString); }
+void TranslateAdOverlay() {
+  adsdk::AdOverlay::SetTextProvider([](const std::string& key) { return I18nText::GetI18nString(key); });
+}
 const bool translateAdOverlayAtStart = engine::World::AddStartHook(&TranslateAdOverlay);
 
 }  // namespace
@@ -23,11 +25,7 @@ std::string I18nText::GetI18nString(const std::string& key) {
 }
 
 std::string I18nText::GetI18nString(const std::string& key, const std::string& value) {
-  static const std::string marker = "${0}";
-  std::string text = GetI18nString(key);
-  for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
-    text.replace(at, marker.size(), value);
-  return text;
+  return zolb::core::StringExtensions::ReplaceAll(GetI18nString(key), "${0}", value);
 }
 
 void I18nText::OnEnable() {

@@ -6,6 +6,7 @@
 
 #include "menus/BackgroundImageController.h"
 #include "menus/BackgroundImages.h"
+#include "menus/ContrastInk.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/GameSettingsController.h"
 #include "menus/I18nText.h"
@@ -296,6 +297,7 @@ void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameCo
   // Small, clear of the buttons beside the pile and of the score counter's caption below.
   auto& dispensedCaption = KeyText(behind, "completed_groups", 15, kCaption);
   ui::Layout(dispensedCaption).Place({1, 1}, {-152, -400 - kPileSize.y / 2 - 12}, {150, 22});
+  ContrastInk::On(dispensedCaption, BackgroundImages().defaultColor);
   table.dispensedCardsController = &dispensed.object().AddComponent<DispensedCardsController>();
 }
 
@@ -350,6 +352,7 @@ TableControls BuildControls(engine::SceneObject& canvas, GameController& table) 
   round.bold = true;
   ui::Layout(round).Place({1, 1}, {-150, -46}, {240, 40});
   round.object().AddComponent<RoundLabel>();
+  ContrastInk::On(round, BackgroundImages().defaultColor);
 
   auto& counter = AnimatedCounterController::Build(canvas, "Score counter", 4, 34, 52, 40, Color::White(),
                                                    {0, 0, 0, 0.35f});
@@ -609,7 +612,9 @@ void BuildGameScene(engine::World&) {
   labels.Stretch();
   table.earned_points_template = &ScoredCardPointsController::BuildTemplate(labels.object());
   // Over the flying points labels, so that it stays readable while they arrive at the counter.
-  ui::Layout(KeyText(canvas, "round_points", 20, kCaption)).Place({1, 0}, {-120, 222}, {200, 28});
+  auto& roundPoints = KeyText(canvas, "round_points", 20, kCaption);
+  ui::Layout(roundPoints).Place({1, 0}, {-120, 222}, {200, 28});
+  ContrastInk::On(roundPoints, BackgroundImages().defaultColor);
   BuildNotices(canvas, table);
   BonusManager& jokers = BuildJokerControl(canvas);
   jokers.onBonusGrantedEvent.AddListener([&table] { table.GiveJokerToPlayer(); });

@@ -4,6 +4,7 @@
 
 #include "menus/BackgroundImageController.h"
 #include "menus/BackgroundImages.h"
+#include "menus/ContrastInk.h"
 #include "menus/I18nText.h"
 #include "menus/records/AvatarImages.h"
 #include "menus/notices/GlobalKeyInputHandler.h"
@@ -23,7 +24,8 @@ namespace {
 namespace ui = engine::ui;
 using engine::Color;
 
-const Color kPanel{0.03f, 0.10f, 0.06f, 0.55f};
+// Dark enough over any background colour that the light texts on it stay legible.
+const Color kPanel{0.03f, 0.10f, 0.06f, 0.80f};
 const Color kCaption{0.86f, 0.94f, 0.88f, 1};
 constexpr float kFirstCell = 190, kCellPitch = 130, kTotalAt = 890;
 // The rows lie this far inside the board, so the header moves by as much to stand over them.
@@ -111,6 +113,7 @@ void BuildGameStatsScene(engine::World&) {
   auto& title = KeyText(canvas, "game_stats", 44, Color::White());
   title.bold = true;
   ui::Layout(title).Place({0.5f, 1}, {0, -50}, {800, 60});
+  ContrastInk::On(title, BackgroundImages().defaultColor);
 
   auto& board = ui::CreatePanel(canvas, "Summary", kPanel);
   board.raycastTarget = false;

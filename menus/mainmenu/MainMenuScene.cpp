@@ -7,6 +7,7 @@
 #include "helpers/view/BackgroundScaler.h"
 #include "menus/BackgroundImageController.h"
 #include "menus/BackgroundImages.h"
+#include "menus/ContrastInk.h"
 #include "menus/I18nText.h"
 #include "menus/SettingsPanels.h"
 #include "menus/jokers/JokerDialogs.h"
@@ -67,6 +68,7 @@ void BuildMainMenuScene(engine::World&) {
   auto& title = ui::CreateText(canvas, "Title", "Rummy", 64, Color::White());
   title.bold = true;
   ui::Layout(title).Place({0.5f, 1}, {0, -62}, {600, 90});
+  ContrastInk::On(title, backgrounds.defaultColor);
   BuildGameConfigPanel(canvas, {-285, -20});
   BuildGameSettingsPanel(canvas, {285, -20}, backgrounds.defaultColor);
 
@@ -80,7 +82,9 @@ void BuildMainMenuScene(engine::World&) {
 
   auto& howToPlay = KeyButton(canvas, "How to play button", "how_to_play", {0, 1}, {150, -40}, {250, 52});
   // The version in the top-right corner, clear of the buttons along the bottom.
-  ui::Layout(*BuildVersionLabel(canvas).GetComponent<engine::Text>()).Place({1, 1}, {-175, -22}, {320, 28});
+  auto& version = *BuildVersionLabel(canvas).GetComponent<engine::Text>();
+  ui::Layout(version).Place({1, 1}, {-175, -22}, {320, 28});
+  ContrastInk::On(version, backgrounds.defaultColor);
   // No other game to point to yet: the panel stays hidden.
   const std::vector<GameSuggestion> gameSuggestions;
   auto& suggestions = BuildGameSuggestionsPanel(canvas, gameSuggestions);

@@ -12,6 +12,13 @@ std::shared_ptr<Sprite> Rounded() {
   return sprite;
 }
 
+// A button's face: rounded, with a thin dark rim that keeps its edge visible on a background
+// of its own colour.
+std::shared_ptr<Sprite> ButtonFace() {
+  static auto sprite = Sprite::RoundedRect(12, 2, {0.25f, 0.27f, 0.26f, 1});
+  return sprite;
+}
+
 }  // namespace
 
 std::shared_ptr<Sprite> Handle() {
@@ -59,7 +66,7 @@ Text& CreateText(SceneObject& parent, const std::string& name, const std::string
 }
 
 Button& CreateButton(SceneObject& parent, const std::string& name, const std::string& label, Color color) {
-  Image& background = CreatePanel(parent, name, color);
+  Image& background = CreateImage(parent, name, color, ButtonFace());
   auto& button = background.object().AddComponent<Button>();
   button.targetGraphic = &background;
   Text& text = CreateText(background.object(), "Label", label, 26);

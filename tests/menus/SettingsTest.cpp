@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "menus/BackgroundImageController.h"
+#include "menus/ContrastInk.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/GameSettingsController.h"
 #include "menus/I18nText.h"
@@ -178,6 +181,35 @@ TEST_F(SettingsTest, TheStoredVolumeIsAppliedAtStart) {
   engine::Audio::SetVolume(1);
   engine::World::RunStartHooks();
   EXPECT_NEAR(engine::Audio::volume(), 0.3f, 1e-6);
+}
+
+// Every colour the picker can give, in steps of a twentieth per channel: the caption's ink
+// reaches 4.5:1 against it.
+TEST(ContrastInkTest, EveryBackgroundColourGetsAnInkOfAtLeastTheLeastContrast) {
+  float worst = 21;
+  for (int r = 0; r <= 20; ++r)
+    for (int g = 0; g <= 20; ++g)
+      for (int b = 0; b <= 20; ++b) {
+        const Color background{r / 20.0f, g / 20.0f, b / 20.0f, 1};
+        worst = std::min(worst, ContrastInk::ContrastRatio(ContrastInk::InkFor(background), background));
+      }
+  EXPECT_GE(worst, ContrastInk::LEAST_CONTRAST);
+  EXPECT_NEAR(ContrastInk::ContrastRatio(Color::White(), Color::Black()), 21, 0.01f);
+  EXPECT_NEAR(ContrastInk::ContrastRatio(Color::White(), Color::White()), 1, 0.001f);
+}
+
+TEST_F(SettingsTest, ACaptionOnTheBackgroundSwitchesItsInkWithTheChosenColour) {
+  auto& canvas = engine::ui::CreateCanvas("Canvas");
+  auto& caption = engine::ui::CreateText(canvas, "Title", "Rummy", 40, Color::White());
+  ContrastInk::On(caption, {0.11f, 0.40f, 0.24f, 1});
+  t.Frames(1);
+  EXPECT_EQ(caption.color, ContrastInk::LIGHT_INK) << "on the scene's dark green";
+  GameSettingsController::SetColor({0.95f, 0.95f, 0.80f, 1});
+  t.Frames(1);
+  EXPECT_EQ(caption.color, ContrastInk::DARK_INK) << "on a chosen cream";
+  GameSettingsController::SetColor({0.10f, 0.10f, 0.45f, 1});
+  t.Frames(1);
+  EXPECT_EQ(caption.color, ContrastInk::LIGHT_INK) << "on a chosen dark blue";
 }
 
 }  // namespace
