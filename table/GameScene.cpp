@@ -460,6 +460,8 @@ void BuildLeaveQuestion(engine::SceneObject& canvas, GameController& table) {
   dialogButton("cancel", "Leave cancel", 120, {0.80f, 0.82f, 0.80f, 1}).onClick.AddListener([&table] {
     table.CancelLeave();
   });
+  // Escape, the phone's back button, is the question's while it is open: it cancels.
+  panel.GetComponent<ModalDialog>()->onEscape = [&table] { table.CancelLeave(); };
   table.leaveQuestion = panel.GetComponent<DialogController>();
 }
 
