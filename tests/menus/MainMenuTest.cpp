@@ -82,6 +82,7 @@ TEST_F(MainMenu, ANewGameOverASavedGameAsksFirst) {
   PlayerPrefs::SetInt("number_of_players", 3);
   OpenMenu();
   ASSERT_TRUE(Find("Resume button").activeSelf());
+  engine::PlayerPrefs::SetInt("hints_used", 4);
 
   Tap("New game button");
   EXPECT_TRUE(IsShown(Find("New game question")));
