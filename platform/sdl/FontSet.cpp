@@ -6,6 +6,7 @@
 #include "platform/sdl/FontFiles.h"
 
 namespace engine {
+
 FontSet::FontSet() {
   if (TTF_Init() != 0) zolb::core::Log::Exception(std::string("SDL_ttf: ") + TTF_GetError());
   regularPath_ = UiFontFile(false);
