@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "helpers/view/RectInWorldCoordinates.h"
+#include "platform/engine/Input.h"
 #include "table/GameSummaryController.h"
+#include "table/KeyboardPlay.h"
 #include "table/PlayerCardsController.h"
 #include "tests/table/TableFixture.h"
 
@@ -106,6 +108,138 @@ TEST_P(FullRound, ARoundPlayedByTapsEndsWithAWinnerAndTheTableAlwaysShowsTheStat
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FullRound, ::testing::Values(3, 11, 20));
+
+// The same kind of round, the local player's turns played without a tap on a card or a
+// button: once with the keyboard alone, once by dragging the cards (the draw is a tap on the
+// stock: a pile is not dragged).
+enum class Way { Keys, Drags };
+
+class FullRoundWithout : public FullRound {
+ protected:
+  Way way() const { return GetParam() % 2 == 0 ? Way::Keys : Way::Drags; }
+  void Press(engine::Key key) {
+    tw.world.input().KeyDown(key);
+    Frames(1);
+  }
+  rummy::KeyboardPlay& keys() { return *Find("Canvas").GetComponent<rummy::KeyboardPlay>(); }
+  int HandIndex(int32_t id) {
+    const auto& hand = state().players[0].cards;
+    for (std::size_t i = 0; i < hand.size(); ++i)
+      if (hand[i].id == id) return static_cast<int>(i);
+    return -1;
+  }
+  // Right presses from the card chosen now (or none) to `card`.
+  void ChooseByKeys(const Card& card) {
+    const int count = static_cast<int>(state().players[0].cards.size());
+    const int target = HandIndex(card.id);
+    const int now = CardController::selectedCard ? HandIndex(CardController::selectedCard->card.id) : -1;
+    const int presses = now < 0 ? target + 1 : (target - now + count) % count;
+    for (int i = 0; i < presses; ++i) Press(engine::Key::Right);
+    Frames(12);
+  }
+  // Marks, with Up, the first place of a group on the table offered for the chosen card and
+  // presses it.
+  bool LayByKeys() {
+    for (int step = 0; step < 3 * rummy::core::GameState::MAX_ALLOWED_GROUPS + 1; ++step) {
+      Press(engine::Key::Up);
+      const engine::SceneObject* marked = keys().MarkedTarget();
+      if (!marked) return false;
+      const auto* view = marked->parent() ? marked->parent()->GetComponent<CardGroupController>() : nullptr;
+      if (view && view->cardGroupId > 0) {
+        Press(engine::Key::Enter);
+        Settle();
+        return true;
+      }
+    }
+    return false;
+  }
+  void Drag(const Card& card, engine::Vector2 to) {
+    DragPointer(ScreenOf(table().GetCardElementByCardId(card.id)), to);
+    Settle();
+  }
+  // Drops the card where the model says it fits: a group's end, its front, a joker's place.
+  bool LayByDrag(const Card& card) {
+    using AddType = rummy::core::CardGroup::AddType;
+    for (const CardGroupController* view : table().cardGroups) {
+      const rummy::core::CardGroup* group = view->Group();
+      if (!group) continue;
+      const engine::Rect area = view->object().GetComponent<engine::RectTransform>()->worldRect();
+      const AddType fit = rummy::core::CardGroup(*group).CanAddCard(card);
+      if (fit == AddType::Append || fit == AddType::Both) {
+        Drag(card, {area.center().x, area.y + 0.2f * area.height});
+        return true;
+      }
+      if (fit == AddType::Prepend) {
+        Drag(card, {area.center().x, area.y + 0.9f * area.height});
+        return true;
+      }
+      const int32_t joker = card.IsJoker() ? -1 : rummy::core::CardGroup(*group).CanReplaceJoker(card);
+      if (joker >= 0) {
+        Drag(card, ScreenOf(*view->cards[static_cast<std::size_t>(joker)]));
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_P(FullRoundWithout, ARoundWithoutTapsOnCardsOrButtonsEndsWithAWinner) {
+  GameState game = [&] {
+    zolb::core::SeedSource::Fix(static_cast<uint64_t>(GetParam()));
+    return GameState::NewGameState(2);
+  }();
+  Open(std::move(game));
+  for (int turn = 0; turn < 150 && !RoundOver(); ++turn) {
+    ASSERT_TRUE(table().LocalPlayerOnTurn());
+    ExpectTableShowsTheState();
+    if (way() == Way::Keys) {
+      Press(engine::Key::Enter);  // the stock is marked before the draw
+    } else {
+      TapElement("Stock");
+    }
+    Settle();
+    ASSERT_TRUE(state().currentPlayerHasCardTaken);
+    for (bool laid = true; laid && !RoundOver() && state().players[0].cards.size() > 1;) {
+      laid = false;
+      const auto hand = state().players[0].cards;
+      for (const Card& card : hand) {
+        if (way() == Way::Keys) {
+          ChooseByKeys(card);
+          laid = LayByKeys();
+        } else {
+          laid = LayByDrag(card);
+        }
+        if (laid) break;
+      }
+    }
+    if (RoundOver()) break;
+    const auto hand = state().players[0].cards;
+    const Card highest = *std::max_element(hand.begin(), hand.end(),
+                                           [](const Card& a, const Card& b) { return a.Points() < b.Points(); });
+    if (way() == Way::Keys) {
+      ChooseByKeys(highest);
+      // Backwards to the last place, the discard.
+      for (int i = 0; i < 3 * rummy::core::GameState::MAX_ALLOWED_GROUPS + 1; ++i) {
+        Press(engine::Key::Down);
+        if (keys().MarkedTarget() && keys().MarkedTarget()->name == "discard") break;
+      }
+      Press(engine::Key::Enter);
+    } else {
+      Drag(highest, ScreenOf(Find("Discard pile")));
+    }
+    ASSERT_NE(state().playerOnTurn, 0) << "turn " << turn << ": the discard did not end the turn";
+    for (int i = 0; i < 20000 && !table().LocalPlayerOnTurn() && !RoundOver(); ++i) Frames(1);
+    if (RoundOver()) break;
+    Settle();
+  }
+  Settle();
+  EXPECT_FALSE(table().gameState);
+  ASSERT_TRUE(rummy::GameSummaryController::stateToShow);
+  for (const auto& line : tw.log.Lines()) EXPECT_NE(line.level, zolb::core::LogLevel::Exception) << line.text;
+}
+
+// Even seeds play by keys, odd ones by drags.
+INSTANTIATE_TEST_SUITE_P(KeysAndDrags, FullRoundWithout, ::testing::Values(4, 3));
 
 }  // namespace
 }  // namespace table_testing

@@ -43,19 +43,7 @@ class PlayWaysTest : public TableTest {
       }
     throw std::runtime_error("no hand card " + notation);
   }
-  // A drag through the input routing: down on the card, a few moves, up at `to`.
-  void Drag(const std::string& notation, engine::Vector2 to) {
-    const engine::Vector2 from = ScreenOf(HandCard(notation));
-    tw.world.input().PointerDown(from);
-    Frames(1);
-    for (int step = 1; step <= 4; ++step) {
-      const float t = static_cast<float>(step) / 4;
-      tw.world.input().PointerMoved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-      Frames(1);
-    }
-    tw.world.input().PointerUp(to);
-    Frames(1);
-  }
+  void Drag(const std::string& notation, engine::Vector2 to) { DragPointer(ScreenOf(HandCard(notation)), to); }
   // A point of a group place: `up` from its bottom (0) to its top (1).
   engine::Vector2 GroupPoint(int view, float up) {
     const engine::Rect area = Find("Card group " + std::to_string(view + 1)).GetComponent<engine::RectTransform>()->worldRect();

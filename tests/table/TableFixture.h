@@ -107,6 +107,18 @@ class TableTest : public ::testing::Test {
     Frames(1);
   }
   void TapElement(const std::string& name) { Tap(ScreenOf(Find(name))); }
+  // A drag through the input routing: down at `from`, four moves, up at `to`.
+  void DragPointer(engine::Vector2 from, engine::Vector2 to) {
+    tw.world.input().PointerDown(from);
+    Frames(1);
+    for (int step = 1; step <= 4; ++step) {
+      const float t = static_cast<float>(step) / 4;
+      tw.world.input().PointerMoved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      Frames(1);
+    }
+    tw.world.input().PointerUp(to);
+    Frames(1);
+  }
 
   // The view of the hand card with this notation ("R5", "J").
   CardController& HandCard(const std::string& notation) {
