@@ -30,7 +30,9 @@ suite() {
   (cd "$dir" && ctest -j "$jobs" --timeout 300 ${label:+-L "$label"})
 }
 
+# The sanitizer builds keep line tables only: their reports still name file and line.
 suite asan memory_sanitized_tests "sanitize:.*memory" \
-  -DCMAKE_BUILD_TYPE=Debug -DRUMMY_RULES_ONLY=ON "-DRUMMY_SANITIZE=address,undefined"
-suite tsan thread_sanitized_tests "sanitize:.*thread" -DCMAKE_BUILD_TYPE=Debug -DRUMMY_SANITIZE=thread
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DRUMMY_RULES_ONLY=ON "-DRUMMY_SANITIZE=address,undefined"
+suite tsan thread_sanitized_tests "sanitize:.*thread" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DRUMMY_SANITIZE=thread
 suite release all "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
