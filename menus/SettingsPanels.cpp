@@ -16,7 +16,7 @@ namespace ui = engine::ui;
 
 constexpr Color kPanel{0.97f, 0.96f, 0.92f, 0.96f};
 constexpr Color kInk{0.12f, 0.14f, 0.13f, 1};
-constexpr Vector2 kPanelSize{520, 520};
+constexpr Vector2 kPanelSize{520, 510};
 
 // Offsets below are from the panel's top-left corner, y downwards, as one reads a layout.
 void PlaceFromTopLeft(engine::RectTransform& rect, Vector2 centre, Vector2 size) {

@@ -69,8 +69,8 @@ void BuildMainMenuScene(engine::World&) {
   title.bold = true;
   ui::Layout(title).Place({0.5f, 1}, {0, -62}, {600, 90});
   ContrastInk::On(title, backgrounds.defaultColor);
-  BuildGameConfigPanel(canvas, {-285, -20});
-  BuildGameSettingsPanel(canvas, {285, -20}, backgrounds.defaultColor);
+  BuildGameConfigPanel(canvas, {-285, -15});
+  BuildGameSettingsPanel(canvas, {285, -15}, backgrounds.defaultColor);
 
   auto& buttons = ui::CreateRect(canvas, "Menu buttons");
   buttons.Place({0.5f, 0}, {0, 48}, {1090, 64});
