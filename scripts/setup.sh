@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs: with no argument what building, installing
 # and playing need (./scripts/play.sh), with --tests also what only the tests, benchmarks and
-# package checks use (./scripts/test.sh). Idempotent: packages already present are left alone.
-# Uses apt only.
+# package checks use (./scripts/test.sh), with --web what the browser build and its tests use
+# (./scripts/web.sh). Idempotent: packages already present are left alone. Uses apt only.
 set -euo pipefail
 
 PACKAGES=(
@@ -26,12 +26,23 @@ TEST_PACKAGES=(
   # checks of the Debian packages
   lintian desktop-file-utils file
 )
+WEB_PACKAGES=(
+  # the browser build: the compiler, Debian's source packages of the C libraries (dpkg-dev
+  # unpacks them, tclsh makes SQLite's single-file source)
+  emscripten dpkg-dev tcl
+  # its tests: the browser (playwright-core comes from npm)
+  chromium
+)
+# npm comes with node where node is not Debian's own.
+command -v npm >/dev/null || WEB_PACKAGES+=(npm)
 
-case "${1:-}" in
-  "") ;;
-  --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
-  *) echo "setup: unknown option $1 (usage: setup.sh [--tests])" >&2; exit 2 ;;
-esac
+for option in "$@"; do
+  case "$option" in
+    --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+    --web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
+    *) echo "setup: unknown option $option (usage: setup.sh [--tests] [--web])" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

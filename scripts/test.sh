@@ -36,3 +36,10 @@ suite asan memory_sanitized_tests "sanitize:.*memory" \
 suite tsan thread_sanitized_tests "sanitize:.*thread" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DRUMMY_SANITIZE=thread
 suite release all "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# The browser build and its page tests (headless chromium; the rank server and the desktop
+# program of the release build above take part).
+echo "=== build/web: the browser build and its tests"
+RUMMY_JOBS=$jobs ./scripts/web.sh
+(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+(cd tests/web && node --test --test-concurrency=1 page.test.mjs)

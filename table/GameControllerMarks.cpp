@@ -59,7 +59,7 @@ void GameController::FadeMoveMarks() {
   if (discardPile && discardPile->changedMark) discardPile->changedMark->FadeOut();
   for (const auto& [groupId, player] : _takenJokers) {
     auto view = std::find_if(cardGroups.begin(), cardGroups.end(),
-                             [groupId](const CardGroupController* v) { return v->cardGroupId == groupId; });
+                             [id = groupId](const CardGroupController* v) { return v->cardGroupId == id; });
     if (view != cardGroups.end())
       (*view)->SayAtGroup(I18nText::GetI18nString("player_took_your_joker", std::to_string(player + 1)));
   }

@@ -28,7 +28,8 @@ EventThread::EventThread() {
   engine::web::AddFrameTask([this] { Run(); });
 }
 
-EventThread::~EventThread() = default;
+// At the program's end nothing more runs.
+EventThread::~EventThread() { stopping_ = true; }
 
 EventThread& EventThread::Shared() {
   static EventThread thread;
@@ -53,7 +54,7 @@ void EventThread::WaitIdle() {
 }
 
 void EventThread::Run() {
-  if (running_) return;
+  if (running_ || stopping_) return;
   running_ = true;
   // Taken out before any runs: what they post waits for a later frame.
   const auto now = Clock::now();

@@ -16,7 +16,8 @@ ThreadPool::ThreadPool(unsigned) {
   web::AddFrameTask([this] { Work(); });
 }
 
-ThreadPool::~ThreadPool() = default;
+// At the program's end nothing more runs.
+ThreadPool::~ThreadPool() { stopping_ = true; }
 
 ThreadPool& ThreadPool::Shared() {
   static ThreadPool pool(0);
@@ -26,6 +27,7 @@ ThreadPool& ThreadPool::Shared() {
 void ThreadPool::Run(std::function<void()> work) { queue_.push_back(std::move(work)); }
 
 void ThreadPool::Work() {
+  if (stopping_) return;
   for (size_t count = queue_.size(); count > 0 && !queue_.empty(); --count) {
     std::function<void()> work = std::move(queue_.front());
     queue_.pop_front();
