@@ -73,7 +73,7 @@ test('autoplay in the page plays a whole game and prints the desktop program\'s 
 
 // Positions in a 1280x720 page, as the menu and the table lay them out.
 const at1280 = {
-  accept: [780, 500], newGame: [220, 672], resume: [500, 672], freeJokers: [640, 398], play: [940, 660], stock: [1070, 200],
+  accept: [855, 500], newGame: [220, 672], resume: [500, 672], freeJokers: [640, 398], play: [940, 660], stock: [1070, 200],
 };
 const handStrip = { x: 20, y: 590, width: 960, height: 100 };
 
