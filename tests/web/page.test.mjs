@@ -73,15 +73,18 @@ test('autoplay in the page plays a whole game and prints the desktop program\'s 
 
 // Positions in a 1280x720 page, as the menu and the table lay them out.
 const at1280 = {
-  accept: [855, 500], newGame: [220, 672], resume: [500, 672], freeJokers: [640, 398], play: [940, 660], stock: [1070, 200],
+  accept: [855, 500], newGame: [220, 672], resume: [500, 672], freeJokers: [640, 405], play: [940, 660], stock: [1070, 200],
 };
 const handStrip = { x: 20, y: 590, width: 960, height: 100 };
 
 test('a saved game survives a reload mid-game and Resume goes on from the saved turn', async () => {
   const { context, page, log } = await open('');
   await settle(page);
+  // The consent, then the daily free jokers (a dialog blocks the menu behind it).
   await page.mouse.click(...at1280.accept);
-  await page.waitForTimeout(500);
+  await settle(page, 800);
+  await page.mouse.click(...at1280.freeJokers);
+  await settle(page, 800);
   const saved = log.waitFor(/^\[info\] Saved game written: ([0-9a-f]{16})$/);
   await page.mouse.click(...at1280.newGame);
   const [, digest] = await saved;
@@ -103,7 +106,7 @@ test('a saved game survives a reload mid-game and Resume goes on from the saved 
     rmSync(dir, { recursive: true, force: true });
   }
 
-  // Resume (past the daily free jokers, which a second start offers) shows the round's summary;
+  // Resume (past the daily free jokers, should the start offer them again) shows the round's summary;
   // its play button opens the table on the saved turn, where the stock gives a card again.
   await page.mouse.click(...at1280.freeJokers);
   await settle(page, 1000);
