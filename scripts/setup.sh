@@ -25,6 +25,8 @@ TEST_PACKAGES=(
   xvfb xauth redis-server wrk
   # checks of the Debian packages
   lintian desktop-file-utils file
+  # a compiler cache: a later test run on this machine compiles only what changed
+  ccache
 )
 WEB_PACKAGES=(
   # the browser build: the compiler, Debian's source packages of the C libraries (dpkg-dev

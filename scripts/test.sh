@@ -8,12 +8,14 @@ cd "$(dirname "$0")/.."
 jobs=${RUMMY_JOBS:-$(nproc)}  # RUMMY_JOBS caps the build and test jobs on a shared machine
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export CTEST_OUTPUT_ON_FAILURE=1
-# ccache, when installed, keeps the objects of earlier runs; the precompiled test header needs
-# its sloppiness settings to be cached at all.
+# ccache keeps the objects of earlier runs; the precompiled test header needs its sloppiness
+# settings to be cached at all. Paths are taken relative to the checkout and the folder is left
+# out of the hash, so that another clone of the same code finds the same objects.
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 fi
 
 # suite DIR TARGET LABEL CMAKE-OPTIONS...: configure, build TARGET, run the tests with LABEL
