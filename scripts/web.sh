@@ -41,6 +41,11 @@ cache=$cache_root/$release-emscripten-$emscripten-$recipe
 scripts/web/libs.sh "$cache"
 
 echo "=== build/web: building the page"
+# ccache, when installed, keeps the game's objects for the next build on this machine, also
+# from another clone of the same code.
+if command -v ccache >/dev/null; then
+  export EM_COMPILER_WRAPPER=ccache CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
 # A tree configured over other libraries would keep their paths: start it anew.
 if [ "$(cat build/web-cmake/libraries 2>/dev/null)" != "$cache/prefix" ]; then rm -rf build/web-cmake; fi
 emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DRUMMY_WEB_PREFIX="$cache/prefix" >/dev/null
