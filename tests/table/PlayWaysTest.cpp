@@ -254,8 +254,11 @@ TEST_F(PlayWaysTest, DuringTheDragTheCardFollowsThePointerAboveAllAndTheAcceptin
   Frames(1);
   EXPECT_NEAR(ScreenOf(card).x, from.x + 30, 1);
   EXPECT_NEAR(ScreenOf(card).y, from.y + 200, 1);
-  for (const auto& [id, other] : table().cardElements())
-    if (other != &card && other->object().activeInHierarchy()) EXPECT_LT(card.object().position().z, other->object().position().z);
+  for (const auto& [id, other] : table().cardElements()) {
+    if (other != &card && other->object().activeInHierarchy()) {
+      EXPECT_LT(card.object().position().z, other->object().position().z);
+    }
+  }
   // The green run, the first free place and the discard pile take G8; the red run does not.
   int lit = 0;
   for (const auto& mark : Find("Marks").children())
@@ -263,8 +266,11 @@ TEST_F(PlayWaysTest, DuringTheDragTheCardFollowsThePointerAboveAllAndTheAcceptin
   EXPECT_EQ(lit, 3);
   tw.world.input().PointerUp({from.x + 30, from.y + 200});
   Frames(1);
-  for (const auto& mark : Find("Marks").children())
-    if (mark->name == "Drop place") EXPECT_FALSE(mark->activeInHierarchy());
+  for (const auto& mark : Find("Marks").children()) {
+    if (mark->name == "Drop place") {
+      EXPECT_FALSE(mark->activeInHierarchy());
+    }
+  }
 }
 
 TEST_F(PlayWaysTest, DraggingWithinTheHandReordersItUntilTheNextSort) {
