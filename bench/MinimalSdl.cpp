@@ -14,7 +14,11 @@ SDL_FPoint CardPosition(int i, double t) {
 }
 
 MinimalSdl::MinimalSdl(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height), texts_(std::make_unique<engine::TextCache>(renderer)) {
+    : renderer_(renderer),
+      width_(width),
+      height_(height),
+      atlas_(std::make_unique<engine::TextureAtlas>(renderer)),
+      texts_(std::make_unique<engine::TextCache>(*atlas_)) {
   // A light card with a dark rim, as the engine's rounded sprite.
   std::vector<uint32_t> pixels(22 * 22, 0xFFFFFFFFu);
   for (int y = 0; y < 22; ++y)
@@ -28,6 +32,7 @@ MinimalSdl::MinimalSdl(SDL_Renderer* renderer, int width, int height)
 
 MinimalSdl::~MinimalSdl() {
   texts_.reset();
+  atlas_.reset();
   if (card_) SDL_DestroyTexture(card_);
 }
 
@@ -47,7 +52,7 @@ void MinimalSdl::Frame(double t) {
     if (!text) continue;
     const SDL_Rect dst{120 + (i % 5) * 250 - text->width / 2, 30 + (i / 5) * 40 - text->height / 2, text->width,
                        text->height};
-    SDL_RenderCopy(renderer_, text->texture, nullptr, &dst);
+    SDL_RenderCopy(renderer_, text->texture.texture, &text->texture.pixels, &dst);
   }
   Uint8 pixel[4];
   const SDL_Rect one{0, 0, 1, 1};

@@ -9,6 +9,7 @@
 
 namespace engine {
 class TextCache;
+class TextureAtlas;
 }
 
 namespace bench {
@@ -26,6 +27,7 @@ class MinimalSdl {
   SDL_Renderer* renderer_;
   int width_, height_;
   SDL_Texture* card_ = nullptr;
+  std::unique_ptr<engine::TextureAtlas> atlas_;  // the labels' textures
   std::unique_ptr<engine::TextCache> texts_;
 };
 

@@ -68,7 +68,8 @@ try {
       const end = marks.slice(i + 1).find((mark) => /All moves completed/.test(mark[1]));
       if (end) spans.push([marks[i][0], end[0]]);
     }
-  const during = (list) => list.filter(([start]) => spans.some(([from, to]) => start >= from && start <= to)).map(([, d]) => d);
+  const inTurns = (list) => list.filter(([start]) => spans.some(([from, to]) => start >= from && start <= to));
+  const during = (list) => inTurns(list).map(([, d]) => d);
   const work = during(frames), intervals = during(gaps);
   console.log(`computer turns: ${spans.length} in ${seconds} s of a paced autoplay game, ${work.length} frames`);
   if (work.length) {
@@ -76,6 +77,15 @@ try {
                 `max ${ms(Math.max(...work))}`);
     console.log(`interval between frames: p50 ${ms(percentile(intervals, 50))}, p99 ${ms(percentile(intervals, 99))}, ` +
                 `max ${ms(Math.max(...intervals))}`);
+    // The frame's parts (the frame loop's record: start, whole, step, record, submit, finish);
+    // what the parts leave over is the work run from the frame loop before the frame.
+    const parts = inTurns(frames);
+    const drawn = parts.filter((frame) => frame[5] > 0).length;
+    const tasks = parts.map(([, whole, ...phases]) => whole - phases.reduce((sum, p) => sum + p, 0));
+    const split = [['step', 2], ['record', 3], ['submit', 4], ['finish', 5]]
+      .map(([name, at]) => [name, parts.map((frame) => frame[at])]).concat([['tasks', tasks]])
+      .map(([name, list]) => `${name} ${ms(percentile(list, 50))}/${ms(percentile(list, 99))}`);
+    console.log(`frame parts, p50/p99 (${drawn} of ${parts.length} frames drawn): ${split.join(', ')}`);
   }
   await context.close();
 } finally {

@@ -313,16 +313,28 @@ void Application::PollEvents() {
 }
 
 void Application::Frame(Picture* capture) {
+  lastPhases_ = {};
+  Uint64 mark = SDL_GetPerformanceCounter();
+  // The milliseconds since the previous call (or the frame's start).
+  auto lap = [&mark] {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double ms = static_cast<double>(now - mark) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    mark = now;
+    return ms;
+  };
   PollEvents();
   world_->Step();
   ++framesStepped_;
+  lastPhases_.step = lap();
   // A frame that would draw what is on the screen already is neither drawn nor presented: a
   // card game waiting for the player then costs next to nothing.
   const bool changed = renderer_->Record(*world_);
+  lastPhases_.record = lap();
   if (!changed && !redraw_ && !capture) return;
   redraw_ = false;
   renderer_->Submit();
   ++framesDrawn_;
+  lastPhases_.submit = lap();
   // Finished before it is shown (see the header); the start-up time logged below thus includes
   // the first frame's drawing.
   if (capture)
@@ -330,6 +342,7 @@ void Application::Frame(Picture* capture) {
   else
     renderer_->Finish();
   SDL_RenderPresent(sdl_->renderer);
+  lastPhases_.finish = lap();
   if (framesDrawn_ == 1)
     Log::Info("First frame shown " + std::to_string(MillisecondsSinceStart()) + " ms after the start");
 }

@@ -39,6 +39,13 @@ struct Picture {
   bool SavePng(const std::string& path) const;
 };
 
+// How long the parts of a frame took, in milliseconds: the world's step (input, behaviours,
+// tweens), recording the draw list (layout, texts, textures made), handing it to the renderer,
+// and waiting for the rasterizer to finish it. Parts a frame left out count 0.
+struct FramePhases {
+  double step = 0, record = 0, submit = 0, finish = 0;
+};
+
 class SdlRenderer;
 class SdlAudio;
 
@@ -66,6 +73,8 @@ class Application {
   void Frame(Picture* capture = nullptr);
   // Frames drawn and presented so far.
   int64_t framesDrawn() const { return framesDrawn_; }
+  // The parts of the last frame.
+  const FramePhases& lastPhases() const { return lastPhases_; }
 
  private:
   void PollEvents();
@@ -81,6 +90,7 @@ class Application {
   std::unique_ptr<SdlAudio> audio_;
   bool ok_ = false;
   bool closed_ = false;
+  FramePhases lastPhases_;
   bool redraw_ = true;  // the screen needs the next frame whether or not it changed
   int64_t framesStepped_ = 0, framesDrawn_ = 0;
 };

@@ -15,7 +15,6 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/Application.h"
-#include "platform/sdl/MakeTexture.h"
 #include "platform/sdl/NineSlice.h"
 #include "platform/sdl/TextCache.h"
 
@@ -29,6 +28,12 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 // Sliced pictures up to this size (cards, buttons) are cut once per size and kept.
 constexpr float kMostPixelsCut = 128 * 128;
 
+// The texture coordinates of the middle of a one-pixel picture.
+SDL_FPoint TexelCentre(const TexturePart& part) {
+  const SDL_FRect uv = part.Map({0.5f, 0.5f, 0, 0});
+  return {uv.x, uv.y};
+}
+
 struct WorldItem {
   float z;
   const SpriteRenderer* sprite;
@@ -38,16 +43,18 @@ struct WorldItem {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(std::make_unique<TextCache>(renderer)) {
+    : renderer_(renderer), atlas_(renderer), texts_(std::make_unique<TextCache>(atlas_)) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (const TexturePart& white = atlas_.White())
+    for (DrawList* list : {&recorded_, &shown_}) list->DrawColoursFrom(white.texture, TexelCentre(white));
 }
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [id, t] : textures_) {
-    SDL_DestroyTexture(t.texture);
+    atlas_.Release(t.texture);
     SDL_FreeSurface(t.pixels);
   }
-  for (auto& [key, s] : sliced_) SDL_DestroyTexture(s.texture);
+  for (auto& [key, s] : sliced_) atlas_.Release(s.texture);
 }
 
 SdlRenderer::Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
@@ -61,7 +68,7 @@ SdlRenderer::Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
     surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(sprite.pixels().data()), sprite.width(),
                                                  sprite.height(), 32, sprite.width() * 4, SDL_PIXELFORMAT_RGBA32);
   }
-  if (t.texture) SDL_DestroyTexture(t.texture);
+  atlas_.Release(t.texture);
   SDL_FreeSurface(t.pixels);
   t = {};
   t.version = sprite.version();
@@ -70,7 +77,7 @@ SdlRenderer::Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
   // pieces replace the pixels they are cut onto instead of blending over them.
   if (sprite.sliceBorder > 0 && (t.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)))
     SDL_SetSurfaceBlendMode(t.pixels, SDL_BLENDMODE_NONE);
-  t.texture = MakeTexture(renderer_, t.pixels ? t.pixels : surface);
+  t.texture = atlas_.Make(t.pixels ? t.pixels : surface);
   ++texturesMade_;
   t.width = surface->w;
   t.height = surface->h;
@@ -83,7 +90,7 @@ bool SdlRenderer::Record(World& world) {
   height_ = world.screenHeight();
   Camera* camera = world.mainCamera();
   const Color bg = camera ? camera->backgroundColor : Color::Black();
-  recorded_.Begin({Byte(bg.r), Byte(bg.g), Byte(bg.b), 255});
+  recorded_.Begin({Byte(bg.r), Byte(bg.g), Byte(bg.b), 255}, world.screenWidth(), height_);
   auto drawCanvases = [&](bool behindWorld) {
     for (const Canvas* canvas : world.canvases())
       if (canvas->isActiveAndEnabled() && canvas->behindWorld == behindWorld) DrawNode(canvas->object(), 1, nullptr);
@@ -107,7 +114,7 @@ void SdlRenderer::TrimSliced() {
   // Sizes not drawn for two seconds (a resized window, a finished animation) are dropped.
   for (auto it = sliced_.begin(); it != sliced_.end();) {
     if (frame_ - it->second.lastUsed > 120) {
-      SDL_DestroyTexture(it->second.texture);
+      atlas_.Release(it->second.texture);
       it = sliced_.erase(it);
     } else {
       ++it;
@@ -197,7 +204,7 @@ void SdlRenderer::SetClip(const Rect* clip) {
   recorded_.Clip(r);
 }
 
-void SdlRenderer::DrawQuad(SDL_Texture* texture, float x, float y, float w, float h, Color c, float angle,
+void SdlRenderer::DrawQuad(const TexturePart& texture, float x, float y, float w, float h, Color c, float angle,
                            const SDL_FRect& uv) {
   SDL_FPoint corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
   if (angle != 0) {
@@ -209,7 +216,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, float x, float y, float w, floa
       p = {cx + dx * cs + dy * sn, cy - dx * sn + dy * cs};
     }
   }
-  recorded_.Add(texture, corners, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, uv);
+  recorded_.Add(texture.texture, corners, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, texture ? texture.Map(uv) : uv);
 }
 
 void SdlRenderer::DrawSprite(const Sprite* sprite, Rect r, Color c, float angle, Vector2 scale) {
@@ -217,7 +224,7 @@ void SdlRenderer::DrawSprite(const Sprite* sprite, Rect r, Color c, float angle,
   SDL_FRect dst{r.x, static_cast<float>(height_) - r.yMax(), r.width, r.height};
   Texture* t = sprite ? TextureOf(*sprite) : nullptr;
   if (!t || sprite->sliceBorder <= 0 || angle != 0) {
-    DrawQuad(t ? t->texture : nullptr, dst.x, dst.y, dst.w, dst.h, c, angle);
+    DrawQuad(t ? t->texture : TexturePart{}, dst.x, dst.y, dst.w, dst.h, c, angle);
     return;
   }
   // At rest on whole pixels, so that its edges and corners come out sharp.
@@ -234,10 +241,10 @@ void SdlRenderer::DrawSprite(const Sprite* sprite, Rect r, Color c, float angle,
     return;
   }
   const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-  if (SDL_Texture* cut = SlicedTexture(*sprite, *t, w, h)) DrawQuad(cut, dst.x, dst.y, dst.w, dst.h, c);
+  if (const TexturePart cut = SlicedTexture(*sprite, *t, w, h)) DrawQuad(cut, dst.x, dst.y, dst.w, dst.h, c);
 }
 
-SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, int width, int height) {
+TexturePart SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, int width, int height) {
   const auto key = std::make_tuple(sprite.id(), width, height);
   if (auto it = sliced_.find(key); it != sliced_.end() && it->second.version == sprite.version()) {
     it->second.lastUsed = frame_;
@@ -246,7 +253,7 @@ SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, i
   // Cut on the processor and made a plain texture: drawing into a texture would cost the
   // rasterizer routines of their own.
   SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!cut) return nullptr;
+  if (!cut) return {};
   auto whole = [](const SDL_FRect& r) {
     return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
   };
@@ -255,13 +262,11 @@ SDL_Texture* SdlRenderer::SlicedTexture(const Sprite& sprite, Texture& source, i
     SDL_Rect from = whole(p.src), to = whole(p.dst);
     SDL_BlitScaled(source.pixels, &from, cut, &to);
   }
-  SDL_Texture* texture = MakeTexture(renderer_, cut);
+  const TexturePart texture = atlas_.Make(cut);
   SDL_FreeSurface(cut);
-  if (!texture) return nullptr;
+  if (!texture) return {};
   ++texturesMade_;
-  // Only ever drawn at its own size on whole pixels: the cheapest sampling is exact.
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  if (auto it = sliced_.find(key); it != sliced_.end()) SDL_DestroyTexture(it->second.texture);
+  if (auto it = sliced_.find(key); it != sliced_.end()) atlas_.Release(it->second.texture);
   sliced_[key] = {texture, sprite.version(), frame_};
   return texture;
 }

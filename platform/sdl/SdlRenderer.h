@@ -13,6 +13,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Math.h"
 #include "platform/sdl/DrawList.h"
+#include "platform/sdl/TextureAtlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -40,7 +41,7 @@ class SdlRenderer {
 
  private:
   struct Texture {
-    SDL_Texture* texture = nullptr;
+    TexturePart texture;
     int version = -1, width = 0, height = 0;
     SDL_Surface* pixels = nullptr;  // kept for a sliced picture
   };
@@ -54,11 +55,11 @@ class SdlRenderer {
   void DrawSprite(const Sprite* sprite, Rect screen, Color color, float angle, Vector2 scale = {1, 1});
   // A small sliced sprite cut once at this pixel size from its kept pixels and kept, so that
   // each use is one copy.
-  SDL_Texture* SlicedTexture(const Sprite& sprite, Texture& source, int width, int height);
+  TexturePart SlicedTexture(const Sprite& sprite, Texture& source, int width, int height);
   void TrimSliced();
-  // A quad showing the part `uv` of `texture` (or the colour alone) at `dst` (SDL
+  // A quad showing the part `uv` of the picture `texture` (or the colour alone) at `dst` (SDL
   // coordinates), turned by `angle` degrees counter-clockwise around its centre.
-  void DrawQuad(SDL_Texture* texture, float x, float y, float w, float h, Color color, float angle = 0,
+  void DrawQuad(const TexturePart& texture, float x, float y, float w, float h, Color color, float angle = 0,
                 const SDL_FRect& uv = {0, 0, 1, 1});
   // A text under a scale animation is rendered at its unscaled size and drawn stretched, so
   // that the animation renders no text again. Its lines are broken already.
@@ -66,12 +67,13 @@ class SdlRenderer {
                 int align, Color color, Vector2 scale = {1, 1});
   void SetClip(const Rect* clip);
   SDL_Renderer* renderer_;
+  TextureAtlas atlas_;  // before the texts, which give their textures back to it
   std::unique_ptr<TextCache> texts_;
   DrawList recorded_, shown_;
   uint64_t texturesMade_ = 0;  // pictures and sliced sizes turned into textures so far
   std::map<uint64_t, Texture> textures_;
   struct Sliced {
-    SDL_Texture* texture;
+    TexturePart texture;
     int version;
     int64_t lastUsed;
   };

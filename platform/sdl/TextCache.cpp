@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/sdl/MakeTexture.h"
 
 namespace engine {
 namespace {
@@ -14,10 +13,10 @@ constexpr int64_t kKeepFrames = 120;
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextCache::TextCache(TextureAtlas& atlas) : atlas_(atlas) {}
 
 TextCache::~TextCache() {
-  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+  for (auto& [key, e] : entries_) atlas_.Release(e.texture);
 }
 
 const TextCache::Entry* TextCache::Get(const std::string& utf8, int pixelSize, bool bold, int align, int64_t frame) {
@@ -43,7 +42,7 @@ const TextCache::Entry* TextCache::Get(const std::string& utf8, int pixelSize, b
     surface = TTF_RenderUTF8_Blended(font, shown.c_str(), white);
   }
   if (!surface) return nullptr;
-  Entry entry{MakeTexture(renderer_, surface), surface->w, surface->h, frame};
+  Entry entry{atlas_.Make(surface), surface->w, surface->h, frame};
   SDL_FreeSurface(surface);
   if (!entry.texture) return nullptr;
   ++made_;
@@ -66,7 +65,7 @@ const FittedText& TextCache::Fit(const std::string& utf8, int pixelSize, bool bo
 void TextCache::Trim(int64_t frame) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.texture);
+      atlas_.Release(it->second.texture);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -8,18 +8,18 @@
 #include <tuple>
 
 #include "platform/sdl/FontSet.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/sdl/TextureAtlas.h"
 
 namespace engine {
 
 class TextCache {
  public:
-  explicit TextCache(SDL_Renderer* renderer);
+  explicit TextCache(TextureAtlas& atlas);
   ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    TexturePart texture;
     int width = 0, height = 0;
     int64_t lastUsed = 0;
   };
@@ -38,7 +38,7 @@ class TextCache {
 
  private:
   uint64_t made_ = 0;
-  SDL_Renderer* renderer_;
+  TextureAtlas& atlas_;
   FontSet fonts_;
   std::map<std::tuple<std::string, int, bool, int>, Entry> entries_;
   struct Fitted {

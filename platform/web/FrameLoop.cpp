@@ -15,9 +15,11 @@
 namespace engine {
 namespace {
 
-// The page's benchmark reads the frame times when it asked for them (Module.rummyFrameLog).
-EM_JS(void, RecordFrame, (double start, double milliseconds), {
-  if (Module['rummyFrameLog']) Module['rummyFrameLog'].push([start, milliseconds]);
+// The page's benchmark reads the frame times when it asked for them (Module.rummyFrameLog):
+// the frame's start and duration, then its parts (FramePhases).
+EM_JS(void, RecordFrame,
+      (double start, double milliseconds, double step, double record, double submit, double finish), {
+  if (Module['rummyFrameLog']) Module['rummyFrameLog'].push([start, milliseconds, step, record, submit, finish]);
 });
 
 EM_JS(void, LoopEnded, (), {
@@ -36,7 +38,8 @@ int Application::RunFrames() {
         const double start = emscripten_get_now();
         web::RunFrameTasks();
         app.Frame();
-        RecordFrame(start, emscripten_get_now() - start);
+        const FramePhases& phases = app.lastPhases();
+        RecordFrame(start, emscripten_get_now() - start, phases.step, phases.record, phases.submit, phases.finish);
         if (app.closed_ || app.world_->quitRequested()) {
           emscripten_cancel_main_loop();
           zolb::core::Log::Info("Frames: " + std::to_string(app.framesStepped_) + " stepped, " +
