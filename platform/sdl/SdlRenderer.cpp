@@ -34,6 +34,20 @@ SDL_FPoint TexelCentre(const TexturePart& part) {
   return {uv.x, uv.y};
 }
 
+// Whether the middle of a sliced picture (ARGB8888), inside its border, is wholly
+// transparent: a frame around nothing, whose stretched middle need not be drawn.
+bool HollowMiddle(SDL_Surface* pixels, int border) {
+  if (pixels->w <= 2 * border || pixels->h <= 2 * border) return false;
+  SDL_LockSurface(pixels);
+  bool hollow = true;
+  for (int y = border; hollow && y < pixels->h - border; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+    for (int x = border; hollow && x < pixels->w - border; ++x) hollow = (row[x] >> 24) == 0;
+  }
+  SDL_UnlockSurface(pixels);
+  return hollow;
+}
+
 struct WorldItem {
   float z;
   const SpriteRenderer* sprite;
@@ -75,8 +89,10 @@ SdlRenderer::Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
   if (!surface) return nullptr;
   // A sliced picture is cut into its sizes from its pixels, kept in the textures' format; its
   // pieces replace the pixels they are cut onto instead of blending over them.
-  if (sprite.sliceBorder > 0 && (t.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)))
+  if (sprite.sliceBorder > 0 && (t.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0))) {
     SDL_SetSurfaceBlendMode(t.pixels, SDL_BLENDMODE_NONE);
+    t.hollow = HollowMiddle(t.pixels, sprite.sliceBorder);
+  }
   t.texture = atlas_.Make(t.pixels ? t.pixels : surface);
   ++texturesMade_;
   t.width = surface->w;
@@ -236,8 +252,14 @@ void SdlRenderer::DrawSprite(const Sprite* sprite, Rect r, Color c, float angle,
   // (and one whose picture was made before it was sliced, whose pixels were not kept).
   if (!atRest || dst.w * dst.h > kMostPixelsCut || !t->pixels) {
     const float corners = std::min(scale.x, scale.y);
-    for (const SlicePiece& p : NineSlice(t->width, t->height, sprite->sliceBorder, dst, corners, atRest))
+    const float border = static_cast<float>(sprite->sliceBorder);
+    for (const SlicePiece& p : NineSlice(t->width, t->height, sprite->sliceBorder, dst, corners, atRest)) {
+      // The middle of a hollow frame would blend nothing over a large area.
+      if (t->hollow && p.src.x == border && p.src.y == border && p.src.x + p.src.w == t->width - border &&
+          p.src.y + p.src.h == t->height - border)
+        continue;
       DrawQuad(t->texture, p.dst.x, p.dst.y, p.dst.w, p.dst.h, c, 0, TextureCoordinates(p, t->width, t->height));
+    }
     return;
   }
   const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);

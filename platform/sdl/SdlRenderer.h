@@ -44,6 +44,7 @@ class SdlRenderer {
     TexturePart texture;
     int version = -1, width = 0, height = 0;
     SDL_Surface* pixels = nullptr;  // kept for a sliced picture
+    bool hollow = false;            // a sliced picture whose middle is wholly transparent
   };
   Texture* TextureOf(const Sprite& sprite);
   void DrawWorld(World& world);

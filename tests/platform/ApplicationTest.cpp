@@ -169,21 +169,26 @@ TEST(Application, DrawsAFrameOnlyWhenWhatItShowsChanged) {
 }
 
 
+// A sliced picture of 8 x 8 pixels: a red rim 2 pixels wide around blue of `middleAlpha`.
+std::shared_ptr<engine::Sprite> RimmedPicture(uint8_t middleAlpha) {
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool rim = x < 2 || y < 2 || x > 5 || y > 5;
+      rgba.insert(rgba.end(), {uint8_t(rim ? 255 : 0), 0, uint8_t(rim ? 0 : 255), rim ? uint8_t(255) : middleAlpha});
+    }
+  auto sprite = std::make_shared<engine::Sprite>(8, 8, rgba);
+  sprite->sliceBorder = 2;
+  return sprite;
+}
+
 // Under a scale animation (a dialog popping up) an element is its picture at rest, shrunk: a
 // sliced panel keeps its rim colour on its edges and its fill inside the scaled rectangle, and
 // a wrapped text keeps its line breaks instead of being laid out again at each size.
 TEST(Application, DrawsAScaledElementAsItsPictureAtRestShrunk) {
   auto app = HeadlessAppWithCamera();
   ASSERT_TRUE(app->ok());
-  // 8 x 8 pixels: a red rim 2 pixels wide around blue.
-  std::vector<uint8_t> rgba;
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      const bool rim = x < 2 || y < 2 || x > 5 || y > 5;
-      rgba.insert(rgba.end(), {uint8_t(rim ? 255 : 0), 0, uint8_t(rim ? 0 : 255), 255});
-    }
-  auto sprite = std::make_shared<engine::Sprite>(8, 8, rgba);
-  sprite->sliceBorder = 2;
+  auto sprite = RimmedPicture(255);
   auto& canvas = engine::ui::CreateCanvas("Canvas");
   auto& dialog = engine::ui::CreateRect(canvas, "dialog");
   dialog.Place({0.5f, 0.5f}, {0, 0}, {600, 400});
@@ -226,6 +231,27 @@ TEST(Application, DrawsAScaledElementAsItsPictureAtRestShrunk) {
   const int restLines = lines(rest, 440, 840);
   EXPECT_GE(restLines, 3);
   EXPECT_EQ(lines(half, 540, 740), restLines);
+}
+
+// A large sliced frame keeps its rim; a wholly transparent middle shows what lies behind, and
+// a middle with any colour at all, however faint, is drawn.
+TEST(Application, DrawsTheMiddleOfASlicedFrameOnlyWhereItShowsSomething) {
+  for (const uint8_t middleAlpha : {0, 40}) {
+    auto app = HeadlessAppWithCamera();
+    ASSERT_TRUE(app->ok());
+    auto sprite = RimmedPicture(middleAlpha);
+    auto& canvas = engine::ui::CreateCanvas("Canvas");
+    auto& frame = engine::ui::CreateImage(canvas, "frame", engine::Color::White(), sprite);
+    engine::ui::Layout(frame).Place({0.5f, 0.5f}, {0, 0}, {600, 400});
+    engine::Picture picture;
+    app->Frame(&picture);
+    EXPECT_EQ(picture.At(341, 360), (engine::Color{1, 0, 0, 1})) << "left rim, middle alpha " << int(middleAlpha);
+    const engine::Color middle = picture.At(640, 360);
+    if (middleAlpha == 0)
+      EXPECT_EQ(middle, engine::Color::Black());
+    else
+      EXPECT_TRUE(testing_support::Near(middle, {0, 0, 40 / 255.0f, 1}, 0.02f)) << middle.b;
+  }
 }
 }  // namespace
 
