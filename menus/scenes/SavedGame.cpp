@@ -20,6 +20,8 @@ std::string SavedGame::Digest(const std::string& storedText) {
   return hex;
 }
 
+void SavedGame::LogFailure(const std::string& why) { Log::Exception("Saving the game failed: " + why); }
+
 void SavedGame::Save(const core::GameState* gameState) {
   if (gameState == nullptr) return;
   Log::Info("Save state ");
@@ -29,11 +31,15 @@ void SavedGame::Save(const core::GameState* gameState) {
     const std::string bytes = buffer.str();
     const std::string text = zolb::core::Base64::Encode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     if (!engine::PlayerPrefs::SetString(KEY, text)) throw std::runtime_error("the preference store did not take it");
-    if (!engine::PlayerPrefs::Save()) throw std::runtime_error("the preference store did not write it to its file");
-    // Names the game now on disk, so that a check after a crash can tell which save survived.
-    Log::Info("Saved game written: " + Digest(text));
+    // The disk's sync can take longer than a frame, so it runs on a worker; the game is
+    // called written once it is on the disk.
+    engine::PlayerPrefs::SaveLater([digest = Digest(text)](bool saved) {
+      // Names the game now on disk, so that a check after a crash can tell which save survived.
+      if (saved) Log::Info("Saved game written: " + digest);
+      else LogFailure("the preference store did not write it to its file");
+    });
   } catch (const std::exception& e) {
-    Log::Exception(std::string("Saving the game failed: ") + e.what());
+    LogFailure(e.what());
   }
 }
 

@@ -17,8 +17,10 @@ class SavedGame {
   // Where a saved game that cannot be read is kept (the last one only).
   static constexpr const char* UNREADABLE_KEY = "state.unreadable";
 
-  // Stores the game and flushes the store; none is ignored. A failure is logged and leaves the
-  // previous saved game as it was.
+  // Stores the game at once and flushes the store in the background; none is ignored. Logs
+  // "Saved game written" once the game is on the disk. A game the store does not take is
+  // logged as failed and leaves the previous saved game as it was; one that cannot be made safe
+  // on the disk is logged as failed too.
   static void Save(const core::GameState* gameState);
   // The saved game, or none. A saved game that cannot be read is moved aside.
   static std::optional<core::GameState> Load();
@@ -27,6 +29,9 @@ class SavedGame {
   // A short fingerprint of the saved game's stored text, logged with every save.
   static std::string Digest(const std::string& storedText);
   static void Delete();
+
+ private:
+  static void LogFailure(const std::string& why);
 };
 
 }  // namespace rummy

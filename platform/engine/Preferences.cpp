@@ -96,7 +96,10 @@ PreferenceStore::PreferenceStore(std::string path, Access access) : path_(std::m
   OpenEmpty();
 }
 
-PreferenceStore::~PreferenceStore() { Close(); }
+PreferenceStore::~PreferenceStore() {
+  flusher_.reset();  // its connection goes first, so that closing the store's own tidies the log
+  Close();
+}
 
 bool PreferenceStore::Exec(const char* sql) {
   char* message = nullptr;
@@ -311,6 +314,19 @@ bool PreferenceStore::Flush() {
   if (!db_ || inMemory_) return false;
   // Copies the log into the main file and syncs it: the writes now survive a power cut too.
   return Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+void PreferenceStore::FlushLater(std::function<void(bool)> done) {
+  if (!db_ || inMemory_) {
+    if (done) done(false);
+    return;
+  }
+  if (!flusher_) flusher_ = std::make_unique<StoreFlusher>(path_);
+  flusher_->FlushLater(std::move(done));
+}
+
+void PreferenceStore::WaitForFlushes() {
+  if (flusher_) flusher_->Wait();
 }
 
 std::optional<PreferenceStore::Trouble> PreferenceStore::TakeTrouble() {

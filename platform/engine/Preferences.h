@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/StoreFlusher.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -53,6 +55,11 @@ class PreferenceStore {
   void DeleteAll();
   // True when every write so far is in the file; false for a store that keeps nothing.
   bool Flush();
+  // Flush without waiting for the disk: `done` gets Flush's answer, from a worker thread, or at
+  // once for a store that keeps nothing.
+  void FlushLater(std::function<void(bool flushed)> done);
+  // Returns once every FlushLater so far has told its `done`.
+  void WaitForFlushes();
   // The trouble not yet told, each kind once; none when there is nothing (more) to tell.
   std::optional<Trouble> TakeTrouble();
   const std::string& path() const { return path_; }
@@ -83,6 +90,7 @@ class PreferenceStore {
   Trouble trouble_;
   bool toldSetAside_ = false;
   bool toldNotKept_ = false;
+  std::unique_ptr<StoreFlusher> flusher_;  // for a store on its file
 };
 
 // The application's store, as scene code uses it, on the main thread. Opens the default file under the user's data
@@ -107,6 +115,7 @@ class PlayerPrefs {
   static bool HasKey(const std::string& key) { return Store().HasKey(key); }
   static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
   static bool Save() { return Store().Flush(); }
+  static void SaveLater(std::function<void(bool saved)> done) { Store().FlushLater(std::move(done)); }
 };
 
 }  // namespace engine

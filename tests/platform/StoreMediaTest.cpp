@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,6 +36,13 @@ void ExpectNotKeptAndNotDamaged(PreferenceStore& store, const zolb::core::LogCap
   EXPECT_TRUE(store.SetInt("games_started", 9));
   EXPECT_EQ(store.GetInt("games_started"), 9);
   EXPECT_FALSE(store.Flush());
+  bool answered = false, flushed = true;
+  store.FlushLater([&](bool ok) {
+    answered = true;
+    flushed = ok;
+  });
+  EXPECT_TRUE(answered);  // at once: there is no file to wait for
+  EXPECT_FALSE(flushed);
   const auto trouble = store.TakeTrouble();
   ASSERT_TRUE(trouble.has_value());
   EXPECT_TRUE(trouble->notKept);
@@ -86,6 +94,27 @@ TEST_F(StoreMedia, AStoreOnADiskThatIsFullAtTheStartIsPlayedFromAndLeftAsItWas) 
   // SQLite may leave an empty index file of its own beside the store; the store is untouched.
   auto after = FolderContents(mount->dir());
   EXPECT_EQ(after.at("prefs.sqlite3"), before.at("prefs.sqlite3"));
+}
+
+// A write that reached the log before the disk filled up cannot be copied into the file: the
+// flush says so, and the write stays readable from the log.
+TEST_F(StoreMedia, AFlushInTheBackgroundThatFindsTheDiskFullFailsAndSaysSo) {
+  PreferenceStore store(path);
+  const std::string game(48 * 1024, 'G');
+  ASSERT_TRUE(store.SetString("state", game));
+  mount->Fill();
+  zolb::core::LogCapture log;
+  std::atomic<int> answers = 0;
+  std::atomic<bool> flushed = true;
+  store.FlushLater([&](bool ok) {
+    flushed = ok;
+    ++answers;
+  });
+  store.WaitForFlushes();
+  EXPECT_EQ(answers, 1);
+  EXPECT_FALSE(flushed);
+  EXPECT_EQ(Mentions(log, "Preference store: flushing " + path + " failed: database or disk is full"), 1);
+  EXPECT_EQ(store.GetString("state"), game);
 }
 
 TEST_F(StoreMedia, AWriteThatFindsTheDiskFullFailsAndSaysSo) {

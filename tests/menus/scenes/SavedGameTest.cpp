@@ -24,8 +24,9 @@ TEST(SavedGame, SaveAndLoadThroughTheStoreGiveAnEqualGame) {
   SavedGame::Save(&state);
   EXPECT_EQ(test.log.Count("Save state "), 1);
 
-  // A fresh connection to the same file, as after a restart.
+  // A fresh connection to the same file, as after a restart; the old one finishes its flush.
   PlayerPrefs::UseFile(test.prefs);
+  EXPECT_EQ(test.log.Count("Saved game written: " + SavedGame::Digest(PlayerPrefs::GetString(SavedGame::KEY))), 1);
   auto loaded = SavedGame::Load();
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(zolb::core::IOUtils::Serialize(*loaded), zolb::core::IOUtils::Serialize(state));
@@ -93,6 +94,7 @@ class SavedGameOnItsDisk : public ::testing::Test {
     if (!mount) GTEST_SKIP() << why;
     PlayerPrefs::UseFile(mount->File("prefs.sqlite3"));
     SavedGame::Save(&first);
+    PlayerPrefs::Store().WaitForFlushes();
     ASSERT_EQ(test.log.Count("Saved game written: "), 1);
   }
   std::string FirstText() const { return zolb::core::Base64::Encode(zolb::core::IOUtils::Serialize(first)); }
@@ -104,8 +106,11 @@ class SavedGameOnItsDisk : public ::testing::Test {
 };
 
 TEST_F(SavedGameOnItsDisk, ASaveOnAFullDiskIsLoggedAsFailedAndThePreviousGameStays) {
+  // With its log emptied, the store has no room of its own left for the next save.
+  ASSERT_TRUE(PlayerPrefs::Save());
   mount->Fill();
   SavedGame::Save(&second);
+  PlayerPrefs::Store().WaitForFlushes();
   EXPECT_EQ(test.log.Count("Save state "), 2);
   EXPECT_EQ(test.log.Count("Saved game written: "), 1);  // the first save's only
   EXPECT_EQ(test.log.Count("Saving the game failed: the preference store did not take it"), 1);
