@@ -59,8 +59,10 @@ bool StoreFlusher::Flush() {
   for (int attempt = 0; attempt <= kPassiveTries; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const int mode = attempt < kPassiveTries ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_FULL;
-    int framesInLog = 0, framesCopied = 0;
+    int framesInLog = -1, framesCopied = -1;
     rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &framesInLog, &framesCopied);
+    // A store without a write-ahead log (the browser's) has every commit in its file already.
+    if (rc == SQLITE_OK && framesInLog < 0) return true;
     if (rc == SQLITE_OK && framesCopied == framesInLog) {
       RestartLog();
       return true;
