@@ -79,13 +79,16 @@ try {
                 `max ${ms(Math.max(...intervals))}`);
     // The frame's parts (the frame loop's record: start, whole, step, record, submit, finish);
     // what the parts leave over is the work run from the frame loop before the frame.
-    const parts = inTurns(frames);
-    const drawn = parts.filter((frame) => frame[5] > 0).length;
-    const tasks = parts.map(([, whole, ...phases]) => whole - phases.reduce((sum, p) => sum + p, 0));
-    const split = [['step', 2], ['record', 3], ['submit', 4], ['finish', 5]]
-      .map(([name, at]) => [name, parts.map((frame) => frame[at])]).concat([['tasks', tasks]])
-      .map(([name, list]) => `${name} ${ms(percentile(list, 50))}/${ms(percentile(list, 99))}`);
-    console.log(`frame parts, p50/p99 (${drawn} of ${parts.length} frames drawn): ${split.join(', ')}`);
+    // A build from before the parts were recorded has the whole frame only.
+    const parts = inTurns(frames).filter((frame) => frame.length >= 6);
+    if (parts.length) {
+      const drawn = parts.filter((frame) => frame[5] > 0).length;
+      const tasks = parts.map(([, whole, ...phases]) => whole - phases.reduce((sum, p) => sum + p, 0));
+      const split = [['step', 2], ['record', 3], ['submit', 4], ['finish', 5]]
+        .map(([name, at]) => [name, parts.map((frame) => frame[at])]).concat([['tasks', tasks]])
+        .map(([name, list]) => `${name} ${ms(percentile(list, 50))}/${ms(percentile(list, 99))}`);
+      console.log(`frame parts, p50/p99 (${drawn} of ${parts.length} frames drawn): ${split.join(', ')}`);
+    }
   }
   await context.close();
 } finally {
