@@ -27,12 +27,14 @@ function findChromium() {
 }
 
 // A headless browser, offline apart from the loopback; playwright gives it a fresh profile.
+// Without a graphics card WebGL runs on Chromium's software rasterizer, which newer versions
+// give a page only when asked for by name.
 export function launchBrowser() {
   return chromium.launch({
     executablePath: findChromium(),
     headless: true,
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+    args: ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
 }
 
