@@ -286,13 +286,19 @@ void GameController::ExecuteDelayed(std::function<void()> action, float delay) {
   ::ExecuteDelayed(*this, std::move(action), delay);
 }
 
-void GameController::ShowMainMenu() {
-  // The turn is lost with the scene; a bonus joker given in it would be lost with it.
+void GameController::ReturnBonusJokersOfTheTurn() {
   if (LocalPlayerOnTurn())
     for (std::size_t i = 0; i < _bonusJokerSteps.size(); ++i) bonusJokerReturned.Invoke();
+  _bonusJokerSteps.clear();
+}
+
+void GameController::ShowMainMenu() {
+  ReturnBonusJokersOfTheTurn();
   DeleteHistory();
   SceneLoader::LoadMainMenuScene();
 }
+
+void GameController::OnApplicationQuit() { ReturnBonusJokersOfTheTurn(); }
 
 void GameController::RequestLeave() {
   if (!LocalPlayerOnTurn() || _gameStatesHistory.empty() || !leaveQuestion) {

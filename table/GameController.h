@@ -141,8 +141,13 @@ class GameController : public engine::Behaviour {
  protected:
   void Start() override;
   void Update() override;
+  // Closing the window mid-turn loses the turn, as leaving does, but not its bonus jokers.
+  void OnApplicationQuit() override;
 
  private:
+  // The turn is lost with the scene or the run: the bonus jokers given in it go back to the
+  // reserve instead of being lost with it.
+  void ReturnBonusJokersOfTheTurn();
   engine::Routine StartUp();
   engine::Routine ComputerTurns();
   void LayoutViews(engine::Sequence& sequence);

@@ -50,6 +50,10 @@ class Behaviour : public Component {
   friend class World;
   virtual void Start() {}
   virtual void Update() {}
+  // The run ends (the window was closed, or the game quit) while this behaviour still lives:
+  // its last chance to keep what would be lost with it. Scene, store and other behaviours
+  // still exist.
+  virtual void OnApplicationQuit() {}
   // Behaviours with a negative order take their every-frame step first in each frame, before
   // the start steps of new behaviours (the dispatcher, so that what its actions make starts in
   // the same frame).

@@ -206,6 +206,12 @@ void World::RunStartSteps() {
   }
 }
 
+void World::EndRun() {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (Behaviour* b = behaviours_[i]; b && b->isActiveAndEnabled()) b->OnApplicationQuit();
+}
+
 void World::RunUpdates(bool early) {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {

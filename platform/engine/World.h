@@ -69,6 +69,9 @@ class World {
   // steps (the dispatcher's), start steps, every-frame steps, timed sequences, animations.
   // Drawing is the front end's, after this.
   void Step();
+  // Tells every live behaviour that the run ends; the front end calls it once, after its last
+  // frame.
+  void EndRun();
   // Code that must run when the application starts (before the first scene): start hooks
   // registered by libraries, run by the front end once.
   static bool AddStartHook(void (*hook)());

@@ -357,7 +357,9 @@ int Application::Run() {
     }
     world_->LoadScene(options_.scene);
   }
-  return RunFrames();
+  const int code = RunFrames();
+  world_->EndRun();
+  return code;
 }
 
 }  // namespace engine

@@ -42,6 +42,7 @@ int Application::RunFrames() {
         RecordFrame(start, emscripten_get_now() - start, phases.step, phases.record, phases.submit, phases.finish);
         if (app.closed_ || app.world_->quitRequested()) {
           emscripten_cancel_main_loop();
+          app.world_->EndRun();
           zolb::core::Log::Info("Frames: " + std::to_string(app.framesStepped_) + " stepped, " +
                                 std::to_string(app.framesDrawn_) + " drawn");
           LoopEnded();

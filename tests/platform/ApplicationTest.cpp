@@ -48,7 +48,7 @@ TEST(Application, ReadsItsCommandLine) {
 }
 
 // The whole front end without a display: window, drawing of sprites and texts with umlauts,
-// sound off or on without failing, and the screenshot of the last frame.
+// sound off or on without failing, the screenshot of the last frame and the end of the run.
 TEST(Application, RunsHeadlessAndWritesTheLastFrameAsPng) {
   engine::PlayerPrefs::UseFile(testing_support::TemporaryPath("p.sqlite3"));
   const std::string shot = testing_support::TemporaryPath("shot.png");
@@ -61,7 +61,7 @@ TEST(Application, RunsHeadlessAndWritesTheLastFrameAsPng) {
   options.scene = "Test";
   engine::Application app(options);
   ASSERT_TRUE(app.ok());
-  int frames = 0;
+  int frames = 0, endsOfRun = 0;
   app.world().RegisterScene("Test", [&](engine::World&) {
     auto& cam = engine::SceneObject::Create("cam");
     cam.localPosition = {0, 0, -10};
@@ -73,12 +73,18 @@ TEST(Application, RunsHeadlessAndWritesTheLastFrameAsPng) {
     engine::ui::CreateText(canvas, "t", "Lautstärke Spielvorschläge", 40);
     struct Counter : engine::Behaviour {
       int* n = nullptr;
+      int* ends = nullptr;
       void Update() override { ++*n; }
+      void OnApplicationQuit() override { ++*ends; }
     };
-    canvas.AddComponentWith<Counter>([&](Counter& c) { c.n = &frames; });
+    canvas.AddComponentWith<Counter>([&](Counter& c) {
+      c.n = &frames;
+      c.ends = &endsOfRun;
+    });
   });
   EXPECT_EQ(app.Run(), 0);
   EXPECT_EQ(frames, 5);
+  EXPECT_EQ(endsOfRun, 1);  // told once, after the last frame
   ASSERT_TRUE(std::filesystem::exists(shot));
   EXPECT_GT(std::filesystem::file_size(shot), 2000u);
   EXPECT_EQ(log.Count("Screenshot"), 0);

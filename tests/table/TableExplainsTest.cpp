@@ -108,6 +108,32 @@ TEST_P(Leaving, ABonusJokerOfTheLeftTurnGoesBackToTheReserve) {
   EXPECT_EQ(BonusManager::AvailableBonus(), 2);
 }
 
+// Closing the window ends the run with the turn unfinished: the turn is lost as when leaving,
+// its bonus joker goes back to the reserve; one played in a finished turn stays spent.
+TEST_F(TableExplains, ClosingTheWindowMidTurnGivesTheTurnsBonusJokerBack) {
+  BonusManager::SetAvailableBonus(2);
+  Open(CraftedGame(2, "R1 R2 R3"));
+  TapElement("Joker button");
+  Settle();
+  ASSERT_EQ(BonusManager::AvailableBonus(), 1);
+  tw.world.EndRun();
+  EXPECT_EQ(BonusManager::AvailableBonus(), 2);
+}
+
+TEST_F(TableExplains, AJokerOfAFinishedTurnStaysSpentWhenTheWindowCloses) {
+  BonusManager::SetAvailableBonus(2);
+  Open(CraftedGame(2, "R1 R2 R3"));
+  TapElement("Joker button");
+  Settle();
+  TakeFromStock();
+  Select("R1");
+  TapElement("discard");
+  Settle();
+  ASSERT_NE(state().playerOnTurn, 0);
+  tw.world.EndRun();
+  EXPECT_EQ(BonusManager::AvailableBonus(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(TableExplains, Leaving, ::testing::Values(LeaveBy::MenuButton, LeaveBy::Escape),
                          [](const auto& info) { return info.param == LeaveBy::MenuButton ? "Menu" : "Escape"; });
 
