@@ -38,6 +38,14 @@ class TableExplains : public TableTest {
     TapElement("Stock");
     Settle();
   }
+  // A fresh turn with one of two bonus jokers in reserve taken into the hand.
+  void OpenWithABonusJokerTaken() {
+    BonusManager::SetAvailableBonus(2);
+    Open(CraftedGame(2, "R1 R2 R3"));
+    TapElement("Joker button");
+    Settle();
+    ASSERT_EQ(BonusManager::AvailableBonus(), 1);
+  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -96,11 +104,7 @@ TEST_P(Leaving, ATurnWithMovesAsksFirstAndCancelKeepsEverything) {
 }
 
 TEST_P(Leaving, ABonusJokerOfTheLeftTurnGoesBackToTheReserve) {
-  BonusManager::SetAvailableBonus(2);
-  Open(CraftedGame(2, "R1 R2 R3"));
-  TapElement("Joker button");
-  Settle();
-  ASSERT_EQ(BonusManager::AvailableBonus(), 1);
+  OpenWithABonusJokerTaken();
   AskToLeave();
   TapElement("Leave yes");
   Frames(2);
@@ -111,20 +115,13 @@ TEST_P(Leaving, ABonusJokerOfTheLeftTurnGoesBackToTheReserve) {
 // Closing the window ends the run with the turn unfinished: the turn is lost as when leaving,
 // its bonus joker goes back to the reserve; one played in a finished turn stays spent.
 TEST_F(TableExplains, ClosingTheWindowMidTurnGivesTheTurnsBonusJokerBack) {
-  BonusManager::SetAvailableBonus(2);
-  Open(CraftedGame(2, "R1 R2 R3"));
-  TapElement("Joker button");
-  Settle();
-  ASSERT_EQ(BonusManager::AvailableBonus(), 1);
+  OpenWithABonusJokerTaken();
   tw.world.EndRun();
   EXPECT_EQ(BonusManager::AvailableBonus(), 2);
 }
 
 TEST_F(TableExplains, AJokerOfAFinishedTurnStaysSpentWhenTheWindowCloses) {
-  BonusManager::SetAvailableBonus(2);
-  Open(CraftedGame(2, "R1 R2 R3"));
-  TapElement("Joker button");
-  Settle();
+  OpenWithABonusJokerTaken();
   TakeFromStock();
   Select("R1");
   TapElement("discard");
