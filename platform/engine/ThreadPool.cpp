@@ -1,10 +1,5 @@
 #include "platform/engine/ThreadPool.h"
 
-#include <exception>
-#include <string>
-
-#include "core/Log.h"
-
 namespace engine {
 
 ThreadPool::ThreadPool(unsigned workers) {
@@ -44,11 +39,7 @@ void ThreadPool::Work() {
       work = std::move(queue_.front());
       queue_.pop_front();
     }
-    try {
-      work();
-    } catch (const std::exception& e) {
-      zolb::core::Log::Exception(std::string("Background work failed: ") + e.what());
-    }
+    RunOne(work);
   }
 }
 

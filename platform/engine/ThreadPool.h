@@ -4,10 +4,14 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "core/Log.h"
 
 namespace engine {
 
@@ -21,6 +25,14 @@ class ThreadPool {
 
  private:
   void Work();
+  // Runs one piece of queued work; a failure is logged and the pool goes on.
+  static void RunOne(const std::function<void()>& work) {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      zolb::core::Log::Exception(std::string("Background work failed: ") + e.what());
+    }
+  }
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;

@@ -4,10 +4,6 @@
 // frame, so a task that queues itself again cannot hold the frame.
 #include "platform/engine/ThreadPool.h"
 
-#include <exception>
-#include <string>
-
-#include "core/Log.h"
 #include "platform/web/FrameTasks.h"
 
 namespace engine {
@@ -31,11 +27,7 @@ void ThreadPool::Work() {
   for (size_t count = queue_.size(); count > 0 && !queue_.empty(); --count) {
     std::function<void()> work = std::move(queue_.front());
     queue_.pop_front();
-    try {
-      work();
-    } catch (const std::exception& e) {
-      zolb::core::Log::Exception(std::string("Background work failed: ") + e.what());
-    }
+    RunOne(work);
   }
 }
 
