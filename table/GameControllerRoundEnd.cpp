@@ -56,6 +56,7 @@ void GameController::CheckGameOver() {
   const auto& results = state.players[0].roundPoints;
   const int32_t result = results.empty() ? 0 : results.back();
   if (scoreCounter) scoreCounter->targetValue = result;
+  for (OtherPlayerController* other : otherPlayers) other->ShowRoundScore(state);
   v2::scripts::GlobalPlayerRankController::SetPlayerPoints(v2::scripts::GlobalPlayerRankController::PlayerPoints() +
                                                            result);
   SavedGame::Save(&state);

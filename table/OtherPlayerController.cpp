@@ -36,6 +36,12 @@ std::shared_ptr<engine::Tween> OtherPlayerController::UpdateState(const core::Ga
   return LayoutCards(GameController::instance->GetCardElements(player.cards));
 }
 
+void OtherPlayerController::ShowRoundScore(const core::GameState& closedState) {
+  if (!scorePoints || playerIndex >= static_cast<int32_t>(closedState.players.size())) return;
+  const auto& results = closedState.players[static_cast<std::size_t>(playerIndex)].roundPoints;
+  if (!results.empty()) scorePoints->targetValue = results.back();
+}
+
 std::shared_ptr<engine::Tween> OtherPlayerController::LayoutCards(const std::vector<CardController*>& cards) {
   const engine::Vector3 screen = object().GetComponent<engine::RectTransform>()->position();
   const engine::Vector3 panel = engine::Camera::main()->ScreenToWorldPoint(screen);

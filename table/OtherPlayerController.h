@@ -31,6 +31,9 @@ class OtherPlayerController : public engine::Behaviour, public ICardLayout {
   // At the round's end: the cards left in the player's hand fly out face up into a row under
   // the panel, where they stay, since their values are what the player who went out gains.
   std::shared_ptr<engine::Tween> RevealCards(const std::vector<CardController*>& cards);
+  // After the round is closed: the counter runs to the player's recorded round score, which for
+  // the player who went out holds the cards left in the other hands as well.
+  void ShowRoundScore(const core::GameState& closedState);
 
  protected:
   void OnEnable() override;

@@ -16,6 +16,7 @@
 #include "platform/adsdk/SimulatedNetwork.h"
 #include "table/AnimatedCounterController.h"
 #include "table/GameOverDialogController.h"
+#include "table/OtherPlayerController.h"
 #include "table/PlayerPointSummaryController.h"
 #include "tests/ads/AdsTestWorld.h"
 #include "tests/table/TableFixture.h"
@@ -155,6 +156,14 @@ TEST_F(RoundEnd, AComputerWinNamesItsWinnerAndNeverShowsTheLocalResultInTheWinCo
   const auto& winnerPoints = *Find("Result 2").FindChild("Points")->GetComponent<engine::Text>();
   EXPECT_EQ(winnerPoints.color, dialog.goodColor);
   EXPECT_GT(std::stoi(winnerPoints.text), 50);  // the round's award and the hands left over
+  // The panels agree with the dialog: the winner's counter holds the hands left over too.
+  const auto& closed = *GameSummaryController::stateToShow;
+  for (const auto* other : table().otherPlayers) {
+    if (other->playerIndex >= static_cast<int32_t>(closed.players.size())) continue;
+    EXPECT_EQ(other->scorePoints->targetValue, closed.players[static_cast<std::size_t>(other->playerIndex)].roundPoints.at(0))
+        << "panel of player " << other->playerIndex;
+  }
+  EXPECT_EQ(table().otherPlayers[0]->scorePoints->targetValue, std::stoi(winnerPoints.text));
   EXPECT_FALSE(table().aiRoundRunning());
   // No interstitial can be shown: the summary follows at once.
   TapElement("Round end ok");
