@@ -2,6 +2,7 @@
 // kept only when its score is strictly lower, so on a tie the node already held stays.
 #include "ai/AIPlayer.h"
 
+#include <chrono>
 #include <string>
 
 #include "ai/ResultNode.h"
@@ -22,48 +23,47 @@ bool CanBeginMoreGroups(const core::GameState& state) {
 
 }  // namespace
 
-std::vector<core::GameState> AIPlayer::ComputeMoves(GameState& gameState,
-                                                    const TimeBudget::Clock& clock) {
-  return PlayTurn(gameState, clock, &ComputeMovesImpl);
+std::vector<core::GameState> AIPlayer::ComputeMoves(GameState& gameState, const SearchLimits& limits,
+                                                    SearchWork* work) {
+  return PlayTurn(gameState, limits, work, &ComputeMovesImpl);
 }
 
-std::vector<core::GameState> AIPlayer::ComputeStockLineMoves(GameState& gameState,
-                                                             const TimeBudget::Clock& clock) {
-  return PlayTurn(gameState, clock, &ComputeStockLineImpl);
+std::vector<core::GameState> AIPlayer::ComputeStockLineMoves(GameState& gameState, const SearchLimits& limits,
+                                                             SearchWork* work) {
+  return PlayTurn(gameState, limits, work, &ComputeStockLineImpl);
 }
 
-std::vector<core::GameState> AIPlayer::PlayTurn(
-    GameState& gameState, const TimeBudget::Clock& clock,
-    Node (*impl)(const Node&, const TimeBudget::Clock&)) {
-  const auto begin = clock();
-  const Node root = ResultNode::CreateRoot(gameState);
-  std::vector<GameState> states = CollectStates(impl(root, clock));
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(clock() - begin);
+std::vector<core::GameState> AIPlayer::PlayTurn(GameState& gameState, const SearchLimits& limits,
+                                                SearchWork* work, Node (*impl)(const Node&, SearchBudget&)) {
+  const auto begin = limits.clock();
+  SearchBudget budget(limits);
+  const Node root = ResultNode::CreateRoot(gameState, budget);
+  std::vector<GameState> states = CollectStates(impl(root, budget));
+  if (work) *work = budget.Work();
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(limits.clock() - begin);
   Log::Info("Solution found in " + std::to_string(elapsed.count()) + " with " +
             std::to_string(states.size()) + " moves");
   return states;
 }
 
-AIPlayer::Node AIPlayer::ComputeMovesImpl(const Node& start, const TimeBudget::Clock& clock) {
-  TimeBudget budget(clock, MAX_AI_ROUND_TIME);
+AIPlayer::Node AIPlayer::ComputeMovesImpl(const Node& start, SearchBudget& budget) {
   const Node discardPileLine = DiscardPileLine(start, budget);
   if (discardPileLine->Score() == 0) return discardPileLine;
   const Node stockLine = StockLine(start, budget);
   return FinishTurn(stockLine->WithBestScore(discardPileLine));
 }
 
-AIPlayer::Node AIPlayer::ComputeStockLineImpl(const Node& start, const TimeBudget::Clock& clock) {
-  TimeBudget budget(clock, MAX_AI_ROUND_TIME);
+AIPlayer::Node AIPlayer::ComputeStockLineImpl(const Node& start, SearchBudget& budget) {
   return FinishTurn(StockLine(start, budget));
 }
 
-AIPlayer::Node AIPlayer::DiscardPileLine(const Node& start, TimeBudget& budget) {
+AIPlayer::Node AIPlayer::DiscardPileLine(const Node& start, SearchBudget& budget) {
   const Node drawn = start->CreateChild();
   drawn->state.TakeFromDiscardStock();
   return PermutateGroups(drawn, budget);
 }
 
-AIPlayer::Node AIPlayer::StockLine(const Node& start, TimeBudget& budget) {
+AIPlayer::Node AIPlayer::StockLine(const Node& start, SearchBudget& budget) {
   const Node drawn = start->CreateChild();
   drawn->state.TakeCardFromStock(0);  // the computer is never helped
   return PermutateGroups(drawn, budget);
@@ -79,7 +79,7 @@ AIPlayer::Node AIPlayer::FinishTurn(Node kept) {
   return last;
 }
 
-AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, TimeBudget& budget) {
+AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, SearchBudget& budget) {
   Node current = start;
 
   // Joker swaps are taken whenever possible; their points stay, their events are dropped.
@@ -103,9 +103,8 @@ AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, TimeBudget& budget) 
   while (improving) {
     Node best = current;
     for (const Card& card : current->state.CurrentPlayer().cards) {
-      if (budget.IsExceeded()) {
+      if (budget.IsExhausted()) {
         // The candidates of the unfinished pass are dropped.
-        if (budget.MarkAborted()) Log::Info(ABORT_LOG_LINE);
         best = current;
         break;
       }

@@ -6,12 +6,11 @@
 // one by one. Legality is decided by the rules alone (CardGroup and GameState).
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include "ai/TimeBudget.h"
+#include "ai/SearchBudget.h"
 #include "rules/GameState.h"
 
 namespace rummy {
@@ -22,10 +21,6 @@ class AIPlayer {
   using Node = std::shared_ptr<ResultNode>;
   using GameState = core::GameState;
 
-  // Time budget of one computer turn, measured from the start of the search.
-  static constexpr std::chrono::seconds MAX_AI_ROUND_TIME{2};
-  // Logged once by a turn that ran out of time.
-  static constexpr std::string_view ABORT_LOG_LINE = "Aborting AI round because of too long time";
 
   // Plays the turn of the player on turn in `gameState`, which must have no round winner.
   // The chain is never empty: element 0 equals `gameState` (a copy taken after the search, so
@@ -33,21 +28,22 @@ class AIPlayer {
   // (the draw, a joker swap, a new group, a card added to a group, the discard), and the last
   // one is the state after the turn: the player has gone out, or has discarded, the turn has
   // passed and the full groups are cleared. `gameState` itself changes only in its generator,
-  // which seeds every copy. Blocks for up to about MAX_AI_ROUND_TIME.
-  static std::vector<GameState> ComputeMoves(GameState& gameState,
-                                             const TimeBudget::Clock& clock = TimeBudget::SteadyNow);
+  // which seeds every copy. The search stops at `limits` (its work, and the clock guard
+  // behind it); `work`, when given, receives what it did.
+  static std::vector<GameState> ComputeMoves(GameState& gameState, const SearchLimits& limits = {},
+                                             SearchWork* work = nullptr);
   // The same turn restricted to the stock draw: what a person does to break a circle of
   // computer players who only ever take the discard pile.
-  static std::vector<GameState> ComputeStockLineMoves(
-      GameState& gameState, const TimeBudget::Clock& clock = TimeBudget::SteadyNow);
+  static std::vector<GameState> ComputeStockLineMoves(GameState& gameState, const SearchLimits& limits = {},
+                                                      SearchWork* work = nullptr);
 
   // ---- the steps of the search ----
 
   // Both lines of play (discard pile, stock) under one budget; returns the last node.
-  static Node ComputeMovesImpl(const Node& start, const TimeBudget::Clock& clock);
+  static Node ComputeMovesImpl(const Node& start, SearchBudget& budget);
   // Joker swaps, then passes of new groups while they improve, then the plain extension of
   // the existing groups from the node before the swaps if that is better.
-  static Node PermutateGroups(const Node& start, TimeBudget& budget);
+  static Node PermutateGroups(const Node& start, SearchBudget& budget);
   // Extends one group at a time, for as long as that lowers the score.
   static Node LayCardsToAvailableGroups(const Node& start);
   // Lays every card of the hand that fits onto the group, each looked at once.
@@ -58,12 +54,12 @@ class AIPlayer {
   static std::vector<GameState> CollectStates(const Node& lastResult);
 
  private:
-  static Node DiscardPileLine(const Node& start, TimeBudget& budget);
-  static Node StockLine(const Node& start, TimeBudget& budget);
+  static Node DiscardPileLine(const Node& start, SearchBudget& budget);
+  static Node StockLine(const Node& start, SearchBudget& budget);
   static Node FinishTurn(Node kept);
-  static std::vector<GameState> PlayTurn(GameState& gameState, const TimeBudget::Clock& clock,
-                                         Node (*impl)(const Node&, const TimeBudget::Clock&));
-  static Node ComputeStockLineImpl(const Node& start, const TimeBudget::Clock& clock);
+  static std::vector<GameState> PlayTurn(GameState& gameState, const SearchLimits& limits, SearchWork* work,
+                                         Node (*impl)(const Node&, SearchBudget&));
+  static Node ComputeStockLineImpl(const Node& start, SearchBudget& budget);
 };
 
 }  // namespace rummy

@@ -2,17 +2,19 @@
 
 namespace rummy {
 
-AIPlayer::ResultNode::ResultNode(Key, Node parentNode, GameState* callerState)
-    : _ownState(callerState ? std::nullopt : std::optional<GameState>(parentNode->state.Clone())),
+AIPlayer::ResultNode::ResultNode(Key, Node parentNode, GameState* callerState, SearchBudget& budget)
+    : _budget(budget),
+      _ownState(callerState ? std::nullopt : std::optional<GameState>(parentNode->state.Clone())),
       parent(std::move(parentNode)),
       state(callerState ? *callerState : *_ownState) {}
 
-AIPlayer::Node AIPlayer::ResultNode::CreateRoot(GameState& state) {
-  return std::make_shared<ResultNode>(Key{}, nullptr, &state);
+AIPlayer::Node AIPlayer::ResultNode::CreateRoot(GameState& state, SearchBudget& budget) {
+  return std::make_shared<ResultNode>(Key{}, nullptr, &state, budget);
 }
 
 AIPlayer::Node AIPlayer::ResultNode::CreateChild() {
-  return std::make_shared<ResultNode>(Key{}, shared_from_this(), nullptr);
+  _budget.CountCopy();
+  return std::make_shared<ResultNode>(Key{}, shared_from_this(), nullptr, _budget);
 }
 
 AIPlayer::Node AIPlayer::ResultNode::WithBestScore(const Node& node) {

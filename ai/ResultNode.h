@@ -1,6 +1,7 @@
 // One candidate state of the computer's search. The root holds the caller's state itself;
 // every other node owns a light copy. Parents are shared by their children, so the chain from
-// any node back to the root is the sequence of moves that leads to it.
+// any node back to the root is the sequence of moves that leads to it. Every copy is counted
+// in the search's budget, which outlives the nodes of its search.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace rummy {
 
 class AIPlayer::ResultNode : public std::enable_shared_from_this<ResultNode> {
  public:
-  static Node CreateRoot(GameState& state);
+  static Node CreateRoot(GameState& state, SearchBudget& budget);
 
   // A new node whose state is a light copy of this one's (which advances this state's
   // generator: every copy draws its own seed).
@@ -30,9 +31,10 @@ class AIPlayer::ResultNode : public std::enable_shared_from_this<ResultNode> {
     friend class ResultNode;
     Key() = default;
   };
-  ResultNode(Key, Node parent, GameState* callerState);
+  ResultNode(Key, Node parent, GameState* callerState, SearchBudget& budget);
 
  private:
+  SearchBudget& _budget;
   std::optional<GameState> _ownState;  // every node but the root
 
  public:

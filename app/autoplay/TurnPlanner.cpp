@@ -22,8 +22,8 @@ std::vector<Move> PlanAfterDraw(const GameState& shown) {
   // The search's own steps after its draw: the group moves, then the discard unless the
   // player has gone out (score 0).
   GameState copy = shown;
-  const AIPlayer::Node root = AIPlayer::ResultNode::CreateRoot(copy);
-  TimeBudget budget(TimeBudget::SteadyNow, AIPlayer::MAX_AI_ROUND_TIME);
+  SearchBudget budget{SearchLimits{}};
+  const AIPlayer::Node root = AIPlayer::ResultNode::CreateRoot(copy, budget);
   AIPlayer::Node last = AIPlayer::PermutateGroups(root, budget);
   if (last->Score() != 0) last = AIPlayer::CompleteCurrentPlayersRound(last);
   return MovesOfChain(AIPlayer::CollectStates(last));

@@ -18,21 +18,18 @@ using zolb::core::Log;
 
 namespace {
 
-// Counts the search's aborts while it lives. The search logs a line for every turn, which a
-// run of many games does not want to see; warnings and errors still go to the previous sink.
+// Quiets the search while it lives: it logs a line for every turn, which a run of many games
+// does not want to see; warnings and errors still go to the previous sink.
 class SearchLog {
  public:
   SearchLog() {
     _previous = Log::SetSink([this](zolb::core::LogLevel level, std::string_view line) {
-      if (line == AIPlayer::ABORT_LOG_LINE) ++aborts;
       if (level >= zolb::core::LogLevel::Warning) Forward(level, line);
     });
   }
   ~SearchLog() { Log::SetSink(_previous); }
   SearchLog(const SearchLog&) = delete;
   SearchLog& operator=(const SearchLog&) = delete;
-
-  int32_t aborts = 0;
 
  private:
   void Forward(zolb::core::LogLevel level, std::string_view line) {
@@ -100,17 +97,19 @@ class GameRun {
     _place.breaksStall = _turnsWithoutStockDraw >= 2 * _options.players;
     _place.step = 0;
     const GameState before = _state;
-    const int32_t abortsBefore = _searchLog.aborts;
     const bool strong = IsStrongSeat(_state.playerOnTurn);
     const double cpuStart = ThreadCpuMs();
     const auto start = std::chrono::steady_clock::now();
-    std::vector<GameState> chain = strong ? StrongTurn() : ClassicTurn();
+    SearchWork work;
+    std::vector<GameState> chain = strong ? StrongTurn() : ClassicTurn(work);
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     _report.turnCpuMs.push_back(ThreadCpuMs() - cpuStart);
     _report.turnMs.push_back(elapsed.count());
     _report.strongTurns.push_back(strong);
     _report.statesPerTurn.push_back(static_cast<int32_t>(chain.size()));
-    if (_searchLog.aborts != abortsBefore) ++_report.abortedTurns;
+    if (!strong) _report.classicTurnCopies.push_back(work.copies);
+    if (work.workBoundReached || work.clockGuardFired) ++_report.abortedTurns;
+    if (work.clockGuardFired) ++_report.clockGuardTurns;
 
     for (const GameState& element : chain) {
       if (_hooks.onState) _hooks.onState(_place, element);
@@ -131,9 +130,10 @@ class GameRun {
     return std::find(seats.begin(), seats.end(), seat) != seats.end();
   }
 
-  std::vector<GameState> ClassicTurn() {
-    return _place.breaksStall ? AIPlayer::ComputeStockLineMoves(_state, _hooks.searchClock)
-                              : AIPlayer::ComputeMoves(_state, _hooks.searchClock);
+  std::vector<GameState> ClassicTurn(SearchWork& work) {
+    const SearchLimits limits{.clock = _hooks.searchClock};
+    return _place.breaksStall ? AIPlayer::ComputeStockLineMoves(_state, limits, &work)
+                              : AIPlayer::ComputeMoves(_state, limits, &work);
   }
 
   std::vector<GameState> StrongTurn() {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/TimeBudget.h"
+#include "ai/SearchBudget.h"
 #include "app/sim/SimOptions.h"
 #include "rules/GameState.h"
 
@@ -41,7 +41,10 @@ struct GameReport {
   std::vector<bool> strongTurns;  // by turn: played by the strong opponent
   std::vector<int32_t> statesPerTurn;
   std::vector<int32_t> strongSeats;
-  int32_t abortedTurns = 0;
+  // The states each classic turn's search copied, its measure of work.
+  std::vector<int64_t> classicTurnCopies;
+  int32_t abortedTurns = 0;  // by either bound of the search
+  int32_t clockGuardTurns = 0;  // of those, by the clock guard
   int32_t invariantFailures = 0;
 };
 
@@ -50,8 +53,8 @@ struct GameHooks {
   std::function<void(const TurnPlace&, const core::GameState&)> onState;
   // Every broken invariant.
   std::function<void(const TurnPlace&, const std::string&)> onFailure;
-  // The clock of the search's time budget.
-  TimeBudget::Clock searchClock = TimeBudget::SteadyNow;
+  // The clock of the search's clock guard.
+  SearchLimits::Clock searchClock = SearchLimits::SteadyNow;
 };
 
 // Plays game `game` of a run with the random numbers fixed by `seed`.

@@ -39,7 +39,9 @@ struct Summary {
   int32_t gamesWithStrongSeats = 0;
   int32_t strongWins = 0;
   std::vector<int32_t> statesPerTurn;
+  std::vector<int64_t> classicTurnCopies;
   int32_t abortedTurns = 0;
+  int32_t clockGuardTurns = 0;
   int32_t stalledGames = 0;
   int32_t deadRounds = 0;
   int32_t invariantFailures = 0;
@@ -60,7 +62,9 @@ struct Summary {
       if (game.winner && std::find(seats.begin(), seats.end(), *game.winner) != seats.end()) ++strongWins;
     }
     statesPerTurn.insert(statesPerTurn.end(), game.statesPerTurn.begin(), game.statesPerTurn.end());
+    classicTurnCopies.insert(classicTurnCopies.end(), game.classicTurnCopies.begin(), game.classicTurnCopies.end());
     abortedTurns += game.abortedTurns;
+    clockGuardTurns += game.clockGuardTurns;
     stalledGames += game.stalled ? 1 : 0;
     deadRounds += game.deadRounds;
     invariantFailures += game.invariantFailures;
@@ -121,6 +125,12 @@ ordered_json SummaryJson(Summary summary) {
   }
   line["seat_wins"] = seats;
   line["strong_wins"] = ShareJson(WinShareOf(summary.strongWins, summary.gamesWithStrongSeats));
+  std::sort(summary.classicTurnCopies.begin(), summary.classicTurnCopies.end());
+  const auto& copies = summary.classicTurnCopies;
+  line["copies_per_classic_turn"] = {{"median", copies.empty() ? 0 : Percentile(copies, 50)},
+                                     {"p99", copies.empty() ? 0 : Percentile(copies, 99)},
+                                     {"max", copies.empty() ? 0 : copies.back()}};
+  line["clock_guard_turns"] = summary.clockGuardTurns;
   return line;
 }
 
@@ -146,6 +156,8 @@ void WriteTableSummary(std::ostream& out, const ordered_json& s) {
       << "\n"
       << "aborted turns " << s["aborted_turns"] << ", stalled games " << s["stalled_games"]
       << ", invariant failures " << s["invariant_failures"] << "\n"
+      << "turns stopped by the clock guard " << s["clock_guard_turns"] << "; states copied per classic turn: median " << s["copies_per_classic_turn"]["median"] << ", p99 "
+      << s["copies_per_classic_turn"]["p99"] << ", max " << s["copies_per_classic_turn"]["max"] << "\n"
       << "rounds ended at the dead end (an empty table and one-card hands): " << s["dead_rounds"] << "\n";
   for (const char* strategy : {"classic", "strong"}) {
     const auto& times = s[std::string("turn_ms_") + strategy];

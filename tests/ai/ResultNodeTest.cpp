@@ -25,7 +25,8 @@ TEST_P(NodeScore, CountsHandCardsValuesAndAnOpenTable) {
   TestTable table;
   table.Hand(c.hand);
   if (*c.group) table.Group(c.group);
-  EXPECT_EQ(AIPlayer::ResultNode::CreateRoot(table.state)->Score(), c.score);
+  SearchBudget budget{SearchLimits{}};
+  EXPECT_EQ(AIPlayer::ResultNode::CreateRoot(table.state, budget)->Score(), c.score);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ResultNode, RootHoldsTheCallersStateAndChildrenOwnCopies) {
   TestTable table;
   table.Hand("R5 R6 R7");
-  const auto root = AIPlayer::ResultNode::CreateRoot(table.state);
+  SearchBudget budget{SearchLimits{}};
+  const auto root = AIPlayer::ResultNode::CreateRoot(table.state, budget);
   const auto before = table.state.rnd;
   const auto child = root->CreateChild();
   EXPECT_EQ(&root->state, &table.state);
@@ -53,7 +55,8 @@ TEST(ResultNode, RootHoldsTheCallersStateAndChildrenOwnCopies) {
 TEST(ResultNode, WithBestScoreTakesTheOtherOnlyWhenStrictlyLower) {
   TestTable table;
   table.Hand("R5 R6 R7");
-  const auto root = AIPlayer::ResultNode::CreateRoot(table.state);
+  SearchBudget budget{SearchLimits{}};
+  const auto root = AIPlayer::ResultNode::CreateRoot(table.state, budget);
   const auto same = root->CreateChild();
   const auto better = root->CreateChild();
   better->state.CurrentPlayer().cards.pop_back();

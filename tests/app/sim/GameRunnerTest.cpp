@@ -12,7 +12,7 @@ namespace {
 // counted as aborted and still legal. Nobody can begin a group, so the round stalls.
 TEST(GameRunner, CountsTurnsThatRunOutOfTimeAndPlaysThemLegally) {
   GameHooks hooks;
-  auto now = std::make_shared<TimeBudget::TimePoint>();
+  auto now = std::make_shared<SearchLimits::TimePoint>();
   hooks.searchClock = [now] { return *now += std::chrono::seconds(3); };
   std::string failures;
   hooks.onFailure = [&](const TurnPlace&, const std::string& problem) { failures += problem + "\n"; };
@@ -23,6 +23,7 @@ TEST(GameRunner, CountsTurnsThatRunOutOfTimeAndPlaysThemLegally) {
   EXPECT_EQ(failures, "");
   EXPECT_EQ(report.turns, 60);
   EXPECT_EQ(report.abortedTurns, 60);
+  EXPECT_EQ(report.clockGuardTurns, 60);
   EXPECT_TRUE(report.stalled);
   EXPECT_FALSE(report.winner);
 }
