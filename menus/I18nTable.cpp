@@ -129,6 +129,16 @@ const I18nText::Table& I18nText::I18N() {
             "Ein Joker ist 20 Punkte wert. Nach 5 Spielrunden gewinnt der Spieler mit den meisten Punkten."},
            {"tut_step6_1", "Zug rückgängig machen"},
            {"tut_step6_2", "Karten sortieren"},
+           {"tut_undo_after_draw", "Rückgängig erscheint, sobald du deine Karte genommen hast."},
+           {"tut_marks",
+            "Mit einer gewählten Karte beginnt der blaue Knopf über einem freien Platz eine neue Gruppe, ein "
+            "grünes + legt die Karte an ein Ende einer Gruppe. Nach den Zügen der Computerspieler zeigen "
+            "hellblaue Rahmen, was sie verändert haben."},
+           {"tut_scoring",
+            "Punkte im Spiel: eine neue Gruppe 20, jede abgelegte Karte ihren Wert (ein Joker 20), eine volle "
+            "Gruppe (ein Set aus vier, eine Reihe aller zwölf) 50 dazu, ein getauschter Joker 20, Ausgehen 50. "
+            "Eine einzelne 8 als neue Gruppe bringt 28, die vierte Karte eines Sets ihren Wert und 50."},
+           {"tut_done", "Los geht's"},
            {"tut_step3.1-1", "Joker können statt beliebiger Karte verwendet werden."},
            {"tut_step3.1-2",
             "Wenn du eine passende Karte hast, kannst du sie gegen einen ausgespielten Joker tauschen."},
@@ -280,6 +290,16 @@ const I18nText::Table& I18nText::I18N() {
             "game."},
            {"tut_step6_1", "Undo move"},
            {"tut_step6_2", "Sort cards"},
+           {"tut_undo_after_draw", "Undo appears once you have taken your card."},
+           {"tut_marks",
+            "With a card selected, the blue button above a free place starts a new group and a green + lays "
+            "the card at an end of a group. After the computer players' turns, light-blue frames show what "
+            "they changed."},
+           {"tut_scoring",
+            "Points while you play: a new group 20, every card laid its value (a joker 20), a full group (a set "
+            "of four, a run of all twelve) 50 more, a swapped joker 20, going out 50. A single 8 laid as a new "
+            "group earns 28, the fourth card of a set its value and 50."},
+           {"tut_done", "Let's play"},
            {"tut_step3.1-1", "Jokers can be used instead of any card."},
            {"tut_step3.1-2", "If you have a matching card, you can trade it for a played out wild card."},
            {"free_daily_jokers", "Daily free jokers"},

@@ -10,11 +10,13 @@
 #include "menus/GameConfigDialogController.h"
 #include "menus/GameSettingsController.h"
 #include "menus/I18nText.h"
+#include "menus/ModalDialog.h"
 #include "menus/records/AvatarImages.h"
 #include "menus/jokers/BonusManager.h"
 #include "menus/jokers/JokerDialogs.h"
 #include "menus/notices/FirstTimeRunner.h"
 #include "menus/notices/GlobalKeyInputHandler.h"
+#include "menus/scenes/SceneLoader.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TweenAnimation.h"
@@ -488,10 +490,14 @@ GameOverDialogController::PlayerRow RoundEndRow(engine::SceneObject& panel, int 
   return {&row.object(), &avatar, &name, &points};
 }
 
-// The tutorial's panel over the groups' places, its frames, and the run-once event that opens
-// it on the first table.
+// The tutorial's panel over the groups' places (moved aside where it would cover what it frames),
+// its frames, and the run-once event that opens it on the first table. When the menu showed it
+// without a game, a cover keeps the table's dealt cards out of reach and closing it leads back.
 engine::SceneObject& BuildTutorial(engine::SceneObject& canvas, GameController& table, const TableControls& controls) {
   const auto rectOf = [](const engine::Component& c) { return c.object().GetComponent<engine::RectTransform>(); };
+  auto& cover = ui::CreateImage(canvas, "Tutorial cover", {0, 0, 0, 0});
+  ui::Layout(cover).Stretch();
+  cover.object().SetActive(false);
   auto& panel = ui::CreatePanel(canvas, "Tutorial", {0.97f, 0.96f, 0.92f, 0.97f});
   ui::Layout(panel).Place({0.5f, 0.5f}, {-150, 40}, {680, 350});
   auto& text = ui::CreateText(panel.object(), "Tutorial text", "", 22, kInk);
@@ -510,26 +516,38 @@ engine::SceneObject& BuildTutorial(engine::SceneObject& canvas, GameController& 
 
   auto& tutorial = canvas.AddComponentWith<TutorialController>([&](TutorialController& t) {
     t.panel = &panel.object();
+    // Over the groups' places; right of the first three where it would cover framed places.
+    t.panelPositions = {{-150, 40}, {75, 40}, {75, -20}};
     t.text = &text;
     t.progress = &progress;
+    t.nextLabel = next.object().GetComponentsInChildren<engine::Text>().front();
     std::vector<engine::RectTransform*> groups;
     for (std::size_t i = 0; i < 3 && i < table.cardGroups.size(); ++i) groups.push_back(rectOf(*table.cardGroups[i]));
     engine::RectTransform* hand = rectOf(*table.playerController);
     engine::RectTransform* stock = rectOf(*table.cardStockPile);
     engine::RectTransform* discard = rectOf(*table.discardPile);
+    engine::RectTransform* points = rectOf(*table.scoreCounter);
     t.steps = {
         {{"tut_step1"}, {hand}},
         {{"tut_step2"}, {stock, discard}},
         {{"tut_step3-1", "tut_step3-2"}, groups},
         {{"tut_step3.1-1", "tut_step3.1-2"}, {groups.front(), hand}},
+        {{"tut_marks"}, {}},
         {{"tut_step4"}, {discard}},
-        {{"tut_step5"}, {rectOf(*table.scoreCounter)}},
-        {{"tut_step6_1", "tut_step6_2"}, {rectOf(*controls.undo), rectOf(*controls.sort)}},
+        {{"tut_step5"}, {points}},
+        {{"tut_scoring"}, {points}},
+        {{"tut_step6_1", "tut_step6_2", "tut_undo_after_draw"}, {rectOf(*controls.undo), rectOf(*controls.sort)}},
     };
     for (int i = 0; i < 3; ++i) t.marks.push_back(&Mark(canvas, "Tutorial place", kGlow, 5));
   });
+  // Escape, the phone's back button, closes the tutorial instead of leaving the table.
+  panel.object().AddComponent<ModalDialog>().onEscape = [&tutorial] { tutorial.Skip(); };
   skip.onClick.AddListener([&tutorial] { tutorial.Skip(); });
   next.onClick.AddListener([&tutorial] { tutorial.Next(); });
+  if (TutorialController::RequestedWithoutGame()) {
+    cover.object().SetActive(true);
+    tutorial.onClosed.AddListener([] { SceneLoader::LoadMainMenuScene(); });
+  }
   auto& firstTable = canvas.AddComponentWith<FirstTimeRunner>(
       [](FirstTimeRunner& r) { r.flagName = TutorialController::FLAG_NAME; });
   firstTable.onStart.AddListener([&tutorial] { tutorial.Open(); });

@@ -1,7 +1,9 @@
 // The tutorial over the table: one step at a time, each a short text with frames around the
-// places it speaks of (the piles, the groups, a joker and its swap, the discard, the points,
-// undo and sort), with "Next" and "Skip". It opens by itself on the first table of this device
-// (a run-once flag), and again when the main menu's "How to play" asks for it.
+// places it speaks of (the piles, the groups, a joker and its swap, the discard, the points and
+// how they are earned, the table's marks, undo and sort), with "Next" and "Skip", Enter or Space
+// for the next step and Escape to close it. It opens by itself on the first table of this device
+// (a run-once flag), and again when the main menu's "How to play" asks for it. The panel moves
+// to the first of its places that covers none of the framed places.
 #pragma once
 
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 
 namespace rummy {
 
@@ -16,18 +19,29 @@ class TutorialController : public engine::Behaviour {
  public:
   struct Step {
     std::vector<std::string> textKeys;  // shown one below the other
+    // Framed while shown on the screen; a hidden control (Undo before the draw) is not framed.
     std::vector<engine::RectTransform*> places;
   };
   std::vector<Step> steps;
   engine::SceneObject* panel = nullptr;
+  // The panel's anchored positions, in the order they are tried.
+  std::vector<engine::Vector2> panelPositions;
   engine::Text* text = nullptr;
   engine::Text* progress = nullptr;  // "2/7"
+  engine::Text* nextLabel = nullptr;  // "Next", on the last step "Let's play"
   std::vector<engine::RectTransform*> marks;
+  // Raised when the tutorial closes, by its last step or by Skip.
+  engine::Event<> onClosed;
 
   // The flag of the run-once event that opens the tutorial on the first table.
   static constexpr const char* FLAG_NAME = "tutorial_seen";
-  // Asks the next table to open the tutorial, whatever the flag says.
-  static void Request() { _requested = true; }
+  // Asks the next table to open the tutorial, whatever the flag says; `withoutGame`: the table
+  // only shows it, over cards dealt for the purpose, and closing it leaves the table.
+  static void Request(bool withoutGame = false) {
+    _requested = true;
+    _withoutGame = withoutGame;
+  }
+  static bool RequestedWithoutGame() { return _requested && _withoutGame; }
 
   // Opens the tutorial at its first step; the request is used up.
   void Open();
@@ -43,9 +57,16 @@ class TutorialController : public engine::Behaviour {
  private:
   void Show();
   void Close();
+  // The places of the current step that are on the screen.
+  std::vector<engine::RectTransform*> ShownPlaces() const;
+  void PlacePanelClearOf(const std::vector<engine::RectTransform*>& places);
 
   static bool _requested;
+  static bool _withoutGame;
   int _step = -1;
+  // A key turns the page at the next frame, so that the key that closes the tutorial is not
+  // also taken by the table in the same frame.
+  bool _keyTurnsPage = false;
 };
 
 }  // namespace rummy

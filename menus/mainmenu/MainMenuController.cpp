@@ -45,11 +45,15 @@ void MainMenuController::ResumeSavedGame() {
 }
 
 void MainMenuController::ShowHowToPlay() {
-  TutorialController::Request();
-  if (_loadedState)
+  if (_loadedState) {
+    TutorialController::Request();
     ResumeSavedGame();
-  else
-    StartNewGame();
+    return;
+  }
+  // The rules are shown over a dealt table that is neither saved nor counted as a game.
+  TutorialController::Request(true);
+  GameController::stateToPlay = core::GameState::NewGameState(GameConfigDialogController::NumberOfPlayers());
+  SceneLoader::LoadGameScene();
 }
 
 void MainMenuController::ShowScoreBoard() { SceneLoader::LoadScoreBoardScene(); }

@@ -72,6 +72,25 @@ TEST_F(MainMenu, ANewGameWithoutASavedGameStartsAtOnceAndIsPlayedOnTheTable) {
   EXPECT_EQ(rummy::GameController::instance->gameState->players.size(), 3u);
 }
 
+// Showing the rules starts no game: the tutorial runs over cards dealt for it, which the
+// player cannot play, nothing is saved or counted, and closing it leads back to the menu.
+TEST_F(MainMenu, HowToPlayWithoutAGameShowsTheRulesWithoutStartingOne) {
+  OpenMenu();
+  Tap("How to play button");
+  t.Frames(80);
+  ASSERT_EQ(t.world.sceneName(), "Game");
+  ASSERT_TRUE(Find("Tutorial").activeInHierarchy());
+  t.world.input().Tap(Find("Stock").GetComponent<engine::RectTransform>()->worldRect().center());
+  t.Frames(20);
+  EXPECT_FALSE(rummy::GameController::instance->gameState->currentPlayerHasCardTaken);
+  Tap("Tutorial skip");
+  t.Frames(5);
+  EXPECT_EQ(t.world.sceneName(), "MainMenu");
+  EXPECT_FALSE(MainMenuController::LoadState());
+  EXPECT_EQ(PlayerStatisticsController::GamesStarted(), 0);
+  EXPECT_FALSE(Find("Resume button").activeSelf());
+}
+
 // A game in round 4 with 928 points is not thrown away by one tap: Cancel keeps it, OK
 // replaces it with a new game on the table.
 TEST_F(MainMenu, ANewGameOverASavedGameAsksFirst) {

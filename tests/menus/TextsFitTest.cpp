@@ -23,6 +23,7 @@
 #include "table/GameScene.h"
 #include "table/GameStatsScene.h"
 #include "table/GameSummaryController.h"
+#include "table/TutorialController.h"
 #include "menus/scenes/SavedGame.h"
 #include "tests/platform/TestWorld.h"
 
@@ -121,41 +122,74 @@ std::vector<std::string> TextsThatDoNotFit(engine::World& world, engine::FontSet
   return faults;
 }
 
-class TextsFit : public ::testing::TestWithParam<SceneCase> {};
+struct Size {
+  int width, height;
+};
 
-TEST_P(TextsFit, EveryTextFitsItsBoxInBothLanguagesAtEveryWindowSize) {
-  struct Size {
-    int width, height;
-  };
+// Runs `check` in German and English at each window size the game is played at.
+void InBothLanguagesAtEveryWindowSize(const std::function<void(const char* lang, Size size)>& check) {
   const Size sizes[] = {{900, 700}, {1280, 720}, {1920, 1080}};
-  engine::FontSet fonts;
   unsetenv("LC_ALL");
   unsetenv("LC_MESSAGES");
   for (const char* lang : {"de_DE.UTF-8", "en_US.UTF-8"}) {
     setenv("LANG", lang, 1);
-    for (const Size& size : sizes) {
-      testing_support::TestWorld t;
-      engine::World::RunStartHooks();
-      t.world.SetScreenSize(size.width, size.height);
-      // A game in progress, so that the menu offers to resume it and the summary shows rounds.
-      rummy::core::GameState game = rummy::core::GameState::NewGameState(4);
-      for (auto& player : game.players) player.roundPoints = {123, 45};
-      rummy::SavedGame::Save(&game);
-      rummy::GameSummaryController::stateToShow = game;
-      t.world.RegisterScene(GetParam().name, GetParam().build);
-      t.world.LoadScene(GetParam().name);
-      t.Frames(90);  // the day's free jokers are offered after a second
-      for (const auto& root : t.world.roots()) OpenEverything(*root);
-      const std::vector<std::string> faults = TextsThatDoNotFit(t.world, fonts);
-      std::string listed;
-      for (const std::string& fault : faults) listed += "\n  " + fault;
-      EXPECT_TRUE(faults.empty()) << lang << " " << size.width << "x" << size.height << ":" << listed;
-      if (auto* overlay = adsdk::AdOverlay::Shown()) overlay->Close();
-      if (auto* overlay = adsdk::AdOverlay::Shown()) overlay->Close();
-      rummy::GameSummaryController::stateToShow.reset();
-    }
+    for (const Size& size : sizes) check(lang, size);
   }
   setenv("LANG", "en_US.UTF-8", 1);
+}
+
+std::string Listed(const std::vector<std::string>& faults) {
+  std::string listed;
+  for (const std::string& fault : faults) listed += "\n  " + fault;
+  return listed;
+}
+
+class TextsFit : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(TextsFit, EveryTextFitsItsBoxInBothLanguagesAtEveryWindowSize) {
+  engine::FontSet fonts;
+  InBothLanguagesAtEveryWindowSize([&](const char* lang, Size size) {
+    testing_support::TestWorld t;
+    engine::World::RunStartHooks();
+    t.world.SetScreenSize(size.width, size.height);
+    // A game in progress, so that the menu offers to resume it and the summary shows rounds.
+    rummy::core::GameState game = rummy::core::GameState::NewGameState(4);
+    for (auto& player : game.players) player.roundPoints = {123, 45};
+    rummy::SavedGame::Save(&game);
+    rummy::GameSummaryController::stateToShow = game;
+    t.world.RegisterScene(GetParam().name, GetParam().build);
+    t.world.LoadScene(GetParam().name);
+    t.Frames(90);  // the day's free jokers are offered after a second
+    for (const auto& root : t.world.roots()) OpenEverything(*root);
+    const std::vector<std::string> faults = TextsThatDoNotFit(t.world, fonts);
+    EXPECT_TRUE(faults.empty()) << lang << " " << size.width << "x" << size.height << ":" << Listed(faults);
+    if (auto* overlay = adsdk::AdOverlay::Shown()) overlay->Close();
+    if (auto* overlay = adsdk::AdOverlay::Shown()) overlay->Close();
+    rummy::GameSummaryController::stateToShow.reset();
+  });
+}
+
+// The tutorial's pages are one text box filled anew at each step.
+TEST(TutorialTexts, EveryPageFitsItsPanelInBothLanguagesAtEveryWindowSize) {
+  engine::FontSet fonts;
+  InBothLanguagesAtEveryWindowSize([&](const char* lang, Size size) {
+    testing_support::TestWorld t;
+    t.world.SetScreenSize(size.width, size.height);
+    rummy::TutorialController::Request();
+    t.world.RegisterScene("Game", rummy::BuildGameScene);
+    t.world.LoadScene("Game");
+    t.Frames(5);
+    auto* tutorial = t.world.Find("Canvas")->GetComponent<rummy::TutorialController>();
+    ASSERT_TRUE(tutorial->IsOpen());
+    for (int step = 1; tutorial->IsOpen(); ++step) {
+      t.Frames(1);
+      std::vector<std::string> faults = TextsThatDoNotFit(t.world, fonts);
+      std::erase_if(faults, [](const std::string& fault) { return !fault.starts_with("Canvas/Tutorial/"); });
+      EXPECT_TRUE(faults.empty()) << lang << " " << size.width << "x" << size.height << " page " << step << ":"
+                                  << Listed(faults);
+      tutorial->Next();
+    }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, TextsFit, ::testing::ValuesIn(Scenes()),

@@ -28,21 +28,47 @@ class TutorialTest : public TableTest {
   }
 };
 
-TEST_F(TutorialTest, TheFirstTableShowsItStepByStepWithItsPlacesFramed) {
+TEST_F(TutorialTest, TheFirstTableShowsItStepByStepWithItsPlacesFramedAndTheTextClearOfThem) {
   OpenAsStored();
   ASSERT_TRUE(Find("Tutorial").activeInHierarchy());
-  EXPECT_EQ(Find("Tutorial step").GetComponent<engine::Text>()->text, "1/7");
-  const std::vector<int> framedPerStep = {1, 2, 3, 2, 1, 1, 2};
+  EXPECT_EQ(Find("Tutorial step").GetComponent<engine::Text>()->text, "1/9");
+  // Undo, on the last step, is not framed before the draw, when it is not shown.
+  const std::vector<int> framedPerStep = {1, 2, 3, 2, 0, 1, 1, 1, 1};
   for (std::size_t step = 0; step < framedPerStep.size(); ++step) {
     Frames(1);
     EXPECT_EQ(tutorial().step(), static_cast<int>(step));
     EXPECT_EQ(FramedPlaces(), framedPerStep[step]) << "step " << step + 1;
     EXPECT_FALSE(Find("Tutorial text").GetComponent<engine::Text>()->text.empty());
+    const engine::Rect panel = Find("Tutorial").GetComponent<engine::RectTransform>()->worldRect();
+    for (const auto& child : Find("Canvas").children()) {
+      if (child->name != "Tutorial place" || !child->activeInHierarchy()) continue;
+      const engine::Rect framed = child->GetComponent<engine::RectTransform>()->worldRect();
+      EXPECT_EQ(panel.Intersect(framed).width * panel.Intersect(framed).height, 0) << "step " << step + 1;
+    }
+    const bool last = step + 1 == framedPerStep.size();
+    EXPECT_EQ(Find("Tutorial next").GetComponentsInChildren<engine::Text>().front()->text, last ? "Let's play" : "Next");
     TapElement("Tutorial next");
   }
   Frames(1);
   EXPECT_FALSE(Find("Tutorial").activeInHierarchy());
   EXPECT_EQ(FramedPlaces(), 0);
+}
+
+TEST_F(TutorialTest, EnterTurnsThePagesAndEscapeClosesItWithoutLeavingTheTable) {
+  OpenAsStored();
+  tw.world.input().KeyDown(engine::Key::Enter);
+  Frames(2);
+  EXPECT_EQ(tutorial().step(), 1);
+  tw.world.input().KeyDown(engine::Key::Space);
+  Frames(2);
+  EXPECT_EQ(tutorial().step(), 2);
+  tw.world.input().KeyDown(engine::Key::Escape);
+  Frames(2);
+  EXPECT_FALSE(tutorial().IsOpen());
+  EXPECT_FALSE(Find("Tutorial").activeInHierarchy());
+  EXPECT_EQ(tw.world.sceneName(), "Game");
+  EXPECT_FALSE(table().leaveQuestionOpen());
+  EXPECT_FALSE(state().currentPlayerHasCardTaken);  // the keys never reached the table
 }
 
 TEST_F(TutorialTest, SkipClosesItAndTheNextTableDoesNotShowItAgain) {
