@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/sim/ChainCheck.h"
 #include "core/LogCapture.h"
 #include "menus/scenes/SavedGame.h"
 #include "platform/engine/Preferences.h"
@@ -12,7 +11,10 @@ namespace rummy {
 
 int CheckSavedGame(std::ostream& out, const std::optional<std::string>& storeFile) {
   const std::string path = storeFile ? *storeFile : engine::PlayerPrefs::DefaultPath();
-  if (!std::filesystem::is_regular_file(path)) {
+  // Whatever stands at the store's place (a folder, a FIFO, a link to a device or to nothing)
+  // is the store the game would find, and the store itself tells what it makes of it.
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
     if (!storeFile) {
       out << "saved game: none\n";  // the game has not kept anything yet
       return 0;
@@ -40,10 +42,7 @@ int CheckSavedGame(std::ostream& out, const std::optional<std::string>& storeFil
     out << "saved game: unreadable: " << e.what() << "\n";
     return 1;
   }
-  // Jokers given to the player come on top of the deck's 200 cards.
-  const std::size_t cards = sim::CountCards(*state);
-  auto problems = sim::CheckState(*state, cards);
-  if (cards < sim::kCardsInGame) problems.push_back(std::to_string(cards) + " cards in the game");
+  const auto problems = SavedGame::Problems(*state);
   if (!problems.empty()) {
     out << "saved game: broken: " << problems.front() << "\n";
     return 1;

@@ -1,5 +1,6 @@
 // `rummy --check-saved-game [STORE]`: reads the preference store (the player's, or the file
-// STORE, which must exist) without changing it, reads the saved game, checks the game's cards,
+// STORE, which must exist) without changing it, as the game would find it (a folder or another
+// thing than a file at its place is a damaged store), reads the saved game, checks the game's cards,
 // and prints one line: "saved game: none", or its fingerprint (the one logged by the save that
 // wrote it), round and player on turn. Exit code 0 when the store reads cleanly and the saved
 // game, if any, is readable and whole; 1 otherwise, with the reason. The crash test of the

@@ -6,18 +6,15 @@
 #include <vector>
 
 #include "rules/GameState.h"
+#include "rules/StateCheck.h"
 
 namespace rummy::sim {
 
 // Rummy-sim grants no bonus jokers, so a game holds exactly the cards of the new stock.
-inline constexpr std::size_t kCardsInGame = 200;
+inline constexpr std::size_t kCardsInGame = core::kCardsInNewGame;
 
-// The cards of the game in all their places: hands, groups, stock, discard and dispensed piles.
-std::size_t CountCards(const core::GameState& state);
-
-// The rules' own consistency check, every card in exactly one place (groups included) and the
-// number of cards.
-std::vector<std::string> CheckState(const core::GameState& state, std::size_t cardsInGame = kCardsInGame);
+using core::CheckState;
+using core::CountCards;
 
 // The contract of a computer turn: `before` is the state handed to the search, `given` the
 // same object afterwards. The given state changed only in its generator and is the chain's

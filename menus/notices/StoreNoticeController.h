@@ -1,7 +1,9 @@
-// The notice about the preference store's file on the main menu: once the store has set aside
-// a damaged file, or cannot keep what this run changes, the next menu says so and where, once.
+// The notice about kept data on the main menu: once the store has set aside a damaged file or
+// one of another program, cannot keep what this run changes, or a saved game could not be
+// played and was kept aside, the next menu says so and where, once.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/engine/Canvas.h"
@@ -17,8 +19,10 @@ class StoreNoticeController : public engine::Behaviour {
   rummy::DialogController* dialog = nullptr;
   engine::Text* message = nullptr;
 
-  // The notice's text in the current language for the trouble of the store at `storePath`.
-  static std::string Message(const engine::PreferenceStore::Trouble& trouble, const std::string& storePath);
+  // The notice's text in the current language for the trouble of the store at `storePath` and
+  // a saved game kept aside; empty when there is nothing to tell.
+  static std::string Message(const std::optional<engine::PreferenceStore::Trouble>& trouble,
+                             bool savedGameSetAside, const std::string& storePath);
 
  protected:
   void Start() override;

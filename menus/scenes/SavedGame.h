@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rules/GameState.h"
 
@@ -19,19 +20,26 @@ class SavedGame {
 
   // Stores the game at once and flushes the store in the background; none is ignored. Logs
   // "Saved game written" once the game is on the disk. A game the store does not take is
-  // logged as failed and leaves the previous saved game as it was; one that cannot be made safe
-  // on the disk is logged as failed too.
+  // logged as failed and leaves the previous saved game in the store as it was; until a later
+  // save or delete gets through, this run resumes the game it was given, not the stale one.
   static void Save(const core::GameState* gameState);
-  // The saved game, or none. A saved game that cannot be read is moved aside.
+  // The saved game, or none. A saved game that cannot be read, or that breaks the rules, is
+  // moved aside and never offered; TakeSetAside then tells it once.
   static std::optional<core::GameState> Load();
   // The game in a stored text, changing nothing; throws when the text holds none.
   static core::GameState Read(const std::string& storedText);
+  // Why a game read from the store cannot be played (a card twice, cards lost); none when it
+  // is whole. Jokers given to the player come on top of a new game's cards.
+  static std::vector<std::string> Problems(const core::GameState& state);
   // A short fingerprint of the saved game's stored text, logged with every save.
   static std::string Digest(const std::string& storedText);
   static void Delete();
+  // Whether a saved game was found unplayable and kept aside since the last call.
+  static bool TakeSetAside();
 
  private:
   static void LogFailure(const std::string& why);
+  static void SetAside(const std::string& text, const std::string& why);
 };
 
 }  // namespace rummy

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "core/Log.h"
@@ -60,13 +61,58 @@ int QuickCheck(sqlite3* db, std::string& problem) {
   return rc;
 }
 
+// What stands at the store's place when it is no file SQLite may open: a folder, a FIFO (which
+// would block the open), a device, a link to nothing (through which SQLite would create a file
+// somewhere else). None while nothing is there, or a file or a link to one.
+std::optional<std::string> NotAFile(const std::string& path) {
+  std::error_code ec;
+  const auto link = std::filesystem::symlink_status(path, ec);
+  if (!std::filesystem::exists(link)) return std::nullopt;
+  const auto target = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(target)) return "a link to nothing";
+  if (!std::filesystem::is_regular_file(target)) return "not a file";
+  return std::nullopt;
+}
+
+// Whether the sound database holds the tables of another program (or of a store of another
+// layout): anything but an empty file or one whose "prefs" is a table of exactly our columns.
+// Writing into it would change data that is not ours, and every read would fail.
+bool OfAnotherProgram(sqlite3* db, std::string& problem) {
+  sqlite3_stmt* query = nullptr;
+  std::string prefsType, columns;
+  bool anything = false;
+  if (sqlite3_prepare_v2(db, "SELECT name, type FROM sqlite_master", -1, &query, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(query) == SQLITE_ROW) {
+      anything = true;
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+      if (name && std::string(name) == "prefs") prefsType = reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
+    }
+  }
+  sqlite3_finalize(query);
+  if (!anything) return false;
+  if (prefsType != "table") {
+    problem = prefsType.empty() ? "it holds no preferences" : "its preferences are a " + prefsType;
+    return true;
+  }
+  if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &query, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(query) == SQLITE_ROW) {
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+      columns += std::string(columns.empty() ? "" : ",") + (name ? name : "");
+    }
+  }
+  sqlite3_finalize(query);
+  if (columns == "key,type,value") return false;
+  problem = "its preferences have the columns " + columns;
+  return true;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string path, Access access) : path_(std::move(path)) {
   if (access == Access::ReadOnly) {
     const Outcome outcome = OpenCopy();
     if (outcome == Outcome::Ready) return;
-    Log::Warning("Preference store " + path_ + (outcome == Outcome::Damaged ? " is damaged: " : " cannot be read: ") +
+    Log::Warning("Preference store " + path_ + (outcome == Outcome::Unwritable ? " cannot be read: " : Verdict(outcome)) +
                  problem_);
     OpenEmpty();
     return;
@@ -75,11 +121,15 @@ PreferenceStore::PreferenceStore(std::string path, Access access) : path_(std::m
   const auto dir = std::filesystem::path(path_).parent_path();
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
   Outcome outcome = OpenFile();
-  if (outcome == Outcome::Damaged) {
-    // A file that holds no sound store is kept for inspection under another name, and the
-    // game goes on with a fresh store rather than with none.
-    Log::Warning("Preference store " + path_ + " is damaged: " + problem_);
-    if (SetAside()) outcome = OpenFile();
+  if (outcome == Outcome::Damaged || outcome == Outcome::OtherProgram) {
+    // A file that holds no sound store of ours is kept for inspection under another name, and
+    // the game goes on with a fresh store rather than with none.
+    Log::Warning("Preference store " + path_ + Verdict(outcome) + problem_);
+    const bool otherProgram = outcome == Outcome::OtherProgram;
+    if (SetAside()) {
+      trouble_.otherProgram = otherProgram;
+      outcome = OpenFile();
+    }
   }
   if (outcome == Outcome::Ready) return;
   trouble_.notKept = true;
@@ -117,11 +167,14 @@ PreferenceStore::Outcome PreferenceStore::Fail(int code) {
   return IsDamage(code) ? Outcome::Damaged : Outcome::Unwritable;
 }
 
+const char* PreferenceStore::Verdict(Outcome outcome) {
+  return outcome == Outcome::OtherProgram ? " belongs to another program: " : " is damaged: ";
+}
+
 PreferenceStore::Outcome PreferenceStore::OpenFile() {
   problem_.clear();
-  std::error_code ec;
-  if (std::filesystem::exists(path_, ec) && !std::filesystem::is_regular_file(path_, ec)) {
-    problem_ = "not a file";
+  if (const auto what = NotAFile(path_)) {
+    problem_ = *what;
     return Outcome::Damaged;
   }
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
@@ -129,6 +182,10 @@ PreferenceStore::Outcome PreferenceStore::OpenFile() {
   sqlite3_busy_timeout(db_, 2000);
   WatchCommits(db_);
   if (const int rc = QuickCheck(db_, problem_); rc != SQLITE_OK) return Fail(rc);
+  if (OfAnotherProgram(db_, problem_)) {
+    Close();
+    return Outcome::OtherProgram;
+  }
   // SQLite opens a file without write rights for reading only, without a word.
   if (sqlite3_db_readonly(db_, "main") == 1) {
     problem_ = "the file is read-only";
@@ -145,6 +202,10 @@ PreferenceStore::Outcome PreferenceStore::OpenFile() {
 PreferenceStore::Outcome PreferenceStore::OpenCopy() {
   problem_.clear();
   inMemory_ = true;
+  if (const auto what = NotAFile(path_)) {
+    problem_ = *what;
+    return Outcome::Damaged;
+  }
   sqlite3* file = nullptr;
   int rc = SQLITE_CANTOPEN;
   std::error_code ec;
@@ -161,6 +222,10 @@ PreferenceStore::Outcome PreferenceStore::OpenCopy() {
   }
   if (!file) return Outcome::Unwritable;
   problem_.clear();
+  if (OfAnotherProgram(file, problem_)) {
+    sqlite3_close(file);
+    return Outcome::OtherProgram;
+  }
   rc = sqlite3_open(":memory:", &db_);
   if (rc == SQLITE_OK) {
     if (sqlite3_backup* copy = sqlite3_backup_init(db_, "main", file, "main")) {
@@ -208,7 +273,10 @@ bool PreferenceStore::SetAside() {
     Log::Warning("Preference store " + path_ + " cannot be set aside: " + ec.message());
     return false;
   }
-  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path_ + suffix, ec);
+  // The write-ahead log goes along, as it may hold the file's last writes; its index is
+  // made anew from it.
+  std::filesystem::rename(path_ + "-wal", aside + "-wal", ec);
+  std::filesystem::remove(path_ + "-shm", ec);
   trouble_.setAsideAs = aside;
   Log::Warning("Preference store " + path_ + " was set aside as " + aside + "; using a fresh store");
   return true;
@@ -333,6 +401,7 @@ std::optional<PreferenceStore::Trouble> PreferenceStore::TakeTrouble() {
   Trouble news;
   if (!toldSetAside_ && !trouble_.setAsideAs.empty()) {
     news.setAsideAs = trouble_.setAsideAs;
+    news.otherProgram = trouble_.otherProgram;
     toldSetAside_ = true;
   }
   if (!toldNotKept_ && trouble_.notKept) {

@@ -4,7 +4,8 @@
 // power cut.
 //
 // Two kinds of trouble with the file are told apart. A damaged file (SQLite finds no sound
-// database in it, or a folder stands in its place) is set aside under another name and a fresh
+// database in it, or a folder, a FIFO or a link to nothing stands in its place) or one of another
+// program (a sound database without our table) is set aside under another name and a fresh
 // store is used. A file that cannot be written (a read-only file or folder, a full disk, a
 // store that cannot be created) is left exactly as it is: the run plays from a copy of it in
 // memory, and nothing of the run is kept.
@@ -32,6 +33,7 @@ class PreferenceStore {
   // What the player should be told about the store's file.
   struct Trouble {
     std::string setAsideAs;  // where a damaged file was moved; empty when none was
+    bool otherProgram = false;  // the file set aside was a sound database of another program
     bool notKept = false;    // settings and saves of this run do not reach the file
   };
 
@@ -66,7 +68,8 @@ class PreferenceStore {
 
  private:
   enum class Type { Int = 1, Float = 2, String = 3 };
-  enum class Outcome { Ready, Damaged, Unwritable };
+  enum class Outcome { Ready, Damaged, OtherProgram, Unwritable };
+  static const char* Verdict(Outcome outcome);
   Outcome OpenFile();
   Outcome OpenCopy();
   void OpenEmpty();
