@@ -6,12 +6,16 @@
 #include <fstream>
 #include <string>
 
+#include "core/Base64.h"
+#include "core/IOUtils.h"
 #include "menus/I18nText.h"
 #include "menus/jokers/FreeJokerDialogController.h"
 #include "menus/mainmenu/MainMenuScene.h"
+#include "menus/scenes/SavedGame.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
+#include "rules/SavedForm.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {
@@ -70,6 +74,21 @@ TEST_F(StoreNotice, AStoreThatCannotKeepTheRunIsTold) {
   ASSERT_TRUE(NoticeShown());
   EXPECT_EQ(NoticeText(), I18nText::GetI18nString("store_not_kept", path));
   EXPECT_NE(NoticeText().find(path), std::string::npos);
+}
+
+TEST_F(StoreNotice, ASavedGameThatCannotBePlayedIsToldAndNotOffered) {
+  rummy::core::GameState broken = rummy::core::GameState::NewGameState(2);
+  broken.players[0].cards.push_back(broken.players[1].cards.front());
+  const std::string text = zolb::core::Base64::Encode(zolb::core::IOUtils::Serialize(broken));
+  PlayerPrefs::UseFile(t.prefs);
+  PlayerPrefs::SetString(rummy::SavedGame::KEY, text);
+  OpenMenuOn(t.prefs);
+  ASSERT_TRUE(NoticeShown());
+  EXPECT_EQ(NoticeText(), I18nText::GetI18nString("saved_game_set_aside"));
+  EXPECT_FALSE(Find("Resume button").activeSelf());
+  EXPECT_EQ(PlayerPrefs::GetString(rummy::SavedGame::UNREADABLE_KEY), text);
+  OpenMenu();
+  EXPECT_FALSE(NoticeShown());
 }
 
 TEST_F(StoreNotice, ASoundStoreTellsNothing) {

@@ -115,6 +115,14 @@ TEST_F(SavedGameOnItsDisk, ASaveOnAFullDiskIsLoggedAsFailedAndThePreviousGameSta
   EXPECT_EQ(test.log.Count("Saved game written: "), 1);  // the first save's only
   EXPECT_EQ(test.log.Count("Saving the game failed: the preference store did not take it"), 1);
   EXPECT_EQ(PlayerPrefs::GetString(SavedGame::KEY), FirstText());
+  // This run resumes the game it was playing, not the older one the store still holds.
+  const auto resumed = SavedGame::Load();
+  ASSERT_TRUE(resumed.has_value());
+  EXPECT_EQ(zolb::core::IOUtils::Serialize(*resumed), zolb::core::IOUtils::Serialize(second));
+  // A game over that the store cannot delete is not offered either.
+  SavedGame::Delete();
+  ASSERT_TRUE(PlayerPrefs::HasKey(SavedGame::KEY));
+  EXPECT_EQ(SavedGame::Load(), std::nullopt);
   PlayerPrefs::UseFile(mount->File("prefs.sqlite3"), engine::PreferenceStore::Access::ReadOnly);
   EXPECT_EQ(PlayerPrefs::GetString(SavedGame::KEY), FirstText());
 }
