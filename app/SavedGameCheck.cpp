@@ -6,6 +6,7 @@
 #include "core/LogCapture.h"
 #include "menus/scenes/SavedGame.h"
 #include "platform/engine/Preferences.h"
+#include "rules/StateCheck.h"
 
 namespace rummy {
 
@@ -42,7 +43,11 @@ int CheckSavedGame(std::ostream& out, const std::optional<std::string>& storeFil
     out << "saved game: unreadable: " << e.what() << "\n";
     return 1;
   }
-  const auto problems = SavedGame::Problems(*state);
+  auto problems = SavedGame::Problems(*state);
+  // A game can be played on with cards lost, but a save never loses any: jokers given to the
+  // player come on top of a new game's cards.
+  if (const std::size_t cards = core::CountCards(*state); cards < core::kCardsInNewGame)
+    problems.push_back(std::to_string(cards) + " cards in the game");
   if (!problems.empty()) {
     out << "saved game: broken: " << problems.front() << "\n";
     return 1;

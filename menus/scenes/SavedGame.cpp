@@ -78,10 +78,7 @@ core::GameState SavedGame::Read(const std::string& storedText) {
 }
 
 std::vector<std::string> SavedGame::Problems(const core::GameState& state) {
-  const std::size_t cards = core::CountCards(state);
-  auto problems = core::CheckState(state, cards);
-  if (cards < core::kCardsInNewGame) problems.push_back(std::to_string(cards) + " cards in the game");
-  return problems;
+  return core::CheckState(state, core::CountCards(state));
 }
 
 std::optional<core::GameState> SavedGame::Load() {

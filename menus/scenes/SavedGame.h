@@ -28,8 +28,7 @@ class SavedGame {
   static std::optional<core::GameState> Load();
   // The game in a stored text, changing nothing; throws when the text holds none.
   static core::GameState Read(const std::string& storedText);
-  // Why a game read from the store cannot be played (a card twice, cards lost); none when it
-  // is whole. Jokers given to the player come on top of a new game's cards.
+  // Why a game read from the store cannot be played (a card in two places); none when it can.
   static std::vector<std::string> Problems(const core::GameState& state);
   // A short fingerprint of the saved game's stored text, logged with every save.
   static std::string Digest(const std::string& storedText);
