@@ -26,6 +26,7 @@
 #include "table/CardGroupController.h"
 #include "table/CardStapleLayout.h"
 #include "table/CardStockpileController.h"
+#include "table/CompletedGroupsDialog.h"
 #include "table/DiscardStapleController.h"
 #include "menus/DialogBuilder.h"
 #include "table/DispensedCardsController.h"
@@ -644,7 +645,13 @@ void BuildGameScene(engine::World&) {
   engine::SceneObject& tutorial = BuildTutorial(canvas, table, controls);
   BuildRoundEndDialog(canvas, table);
   BuildLeaveQuestion(canvas, table);
-  keys.blockers = {&tutorial, &table.gameOverDialogController->object(), &table.leaveQuestion->object()};
+  CompletedGroupsDialog& completed = CompletedGroupsDialog::Build(canvas);
+  table.dispensedCardsController->object().AddComponent<engine::TapArea>().onTap.AddListener(
+      [&table, &completed](engine::Vector2) {
+        if (table.gameState) completed.Show(table.gameState->dispensedCards);
+      });
+  keys.blockers = {&tutorial, &table.gameOverDialogController->object(), &table.leaveQuestion->object(),
+                   &completed.object()};
 }
 
 }  // namespace rummy

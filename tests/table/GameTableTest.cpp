@@ -2,6 +2,8 @@
 // discard with undo and sorting, then the computer players' turns, and the ways a round ends.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Base64.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/scenes/SavedGame.h"
@@ -250,6 +252,41 @@ TEST_F(TableTest, TheDemonstrationGamePlaysWhenNothingIsHandedOver) {
   ASSERT_TRUE(table().gameState);
   EXPECT_EQ(state().groups.size(), 9u);
   for (const CardGroupController* view : table().cardGroups) EXPECT_GT(view->cardGroupId, 0);
+}
+
+// The dispensed pile shows its top card only; a tap opens every card it holds, most recent
+// first, and OK, Escape or a tap beside the dialog close it. An empty pile opens nothing.
+TEST_F(TableTest, ATapOnTheCompletedGroupsShowsEveryCardTheyHold) {
+  GameState game = CraftedGame(2, "R1 B2 Y9");
+  Open(game);
+  TapElement("Dispensed cards");
+  Frames(20);
+  EXPECT_FALSE(Find("Completed groups dialog").localScale.x > 0.5f) << "nothing to show";
+
+  game.dispensedCards = Cards("G7 R7 B7 Y7 J R3 R4 R5 R6 R7 R8 R9 R10 R11 R12 J");
+  Open(game);
+  const auto closeBy = std::vector<std::function<void()>>{
+      [&] { TapElement("Completed groups ok"); },
+      [&] { tw.world.input().KeyDown(engine::Key::Escape); },
+      [&] { Tap({2, 2}); },
+  };
+  for (const auto& close : closeBy) {
+    TapElement("Dispensed cards");
+    Frames(20);
+    engine::SceneObject& dialog = Find("Completed groups dialog");
+    ASSERT_GT(dialog.localScale.x, 0.5f);
+    std::vector<std::string> shown;
+    for (const auto& card : dialog.FindChild("Completed cards")->children())
+      if (!card->destroyed()) shown.push_back(card->name);
+    std::vector<std::string> held;
+    for (const Card& card : game.dispensedCards) held.push_back(card.ToString());
+    EXPECT_EQ(shown, held);
+    close();
+    Frames(20);
+    EXPECT_LT(dialog.localScale.x, 0.5f);
+    EXPECT_FALSE(table().leaveQuestionOpen());
+  }
+  EXPECT_FALSE(state().currentPlayerHasCardTaken);  // the table underneath was not touched
 }
 
 }  // namespace
