@@ -23,7 +23,7 @@ fi
 suite() {
   local dir=build/$1 target=$2 label=$3; shift 3
   echo "=== $dir: building $target"
-  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" -DRUMMY_BUILD_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs" --target "$target"
   if [ -n "$label" ] && ! (cd "$dir" && ctest -N -L "$label" | grep -q 'Total Tests: [1-9]'); then
     echo "=== $dir: no tests labelled $label"
