@@ -19,14 +19,28 @@ const char* const SERVER_USAGE =
     "  --redis-key KEY       the sorted set's key (default rummy:rank)\n"
     "  --redis-connections N connections to Redis (default 4)\n"
     "  --threads N           event-loop threads (default: up to 4)\n"
-    "  --max-connections N   open connections at most (default 1024)\n"
+    "  --max-connections N   open connections at most (default 1024); from 7/8 of them on,\n"
+    "                        idle connections are closed after 1 second\n"
+    "  --max-connections-per-address N\n"
+    "                        open connections of one client address at most (default 64;\n"
+    "                        an IPv6 address counts by its /64 prefix; 0: no bound)\n"
+    "  --requests-per-second N\n"
+    "                        requests of one client address per second at most, as many at\n"
+    "                        once (default 100; 0: no bound)\n"
+    "  --reports-per-minute N\n"
+    "                        reports of one installation per minute at most, as many at once\n"
+    "                        (default 60; 0: no bound); beyond a bound the answer is 429 with\n"
+    "                        Retry-After. Behind a proxy every client has its address: limit there\n"
     "  --max-head-bytes N    request line and headers at most (default 8192)\n"
     "  --idle-timeout S      seconds a connection may stay idle (default 10)\n"
     "  --request-timeout S   seconds to send a complete request head (default 5)\n"
     "  --write-timeout S     seconds a client may stall reading an answer (default 5)\n"
     "  --log-requests        one log line per request (off by default)\n"
     "  --web DIR             also serve the files of the game's web page from DIR (read-only),\n"
-    "                        so that the page and the world rank share one address\n"
+    "                        so that the page and the world rank share one address; X.br or\n"
+    "                        X.gz beside X is sent to clients that take it, names with a\n"
+    "                        content hash (name.1a2b3c4d.js) are cached for good, others are\n"
+    "                        revalidated; dotfiles and hidden folders are not served\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "A value follows its option after \"=\" or as the next argument: --port=8091 or --port 8091.\n"
@@ -132,6 +146,12 @@ ServerCommand ParseServerCommand(const std::vector<std::string>& arguments) {
       o.threads = static_cast<int>(read.Number(1, 64));
     } else if (name == "--max-connections") {
       o.maxConnections = static_cast<int>(read.Number(1, 1000000));
+    } else if (name == "--max-connections-per-address") {
+      o.limits.connectionsPerAddress = static_cast<int>(read.Number(0, 1000000));
+    } else if (name == "--requests-per-second") {
+      o.limits.requestsPerSecond = static_cast<double>(read.Number(0, 100000000));
+    } else if (name == "--reports-per-minute") {
+      o.limits.reportsPerMinute = static_cast<double>(read.Number(0, 100000000));
     } else if (name == "--max-head-bytes") {
       o.maxHeadBytes = static_cast<size_t>(read.Number(256, 1 << 20));
     } else if (name == "--idle-timeout") {

@@ -21,6 +21,9 @@
 #include <thread>
 #include <unordered_map>
 
+#include "server/ClientLimits.h"
+#include "server/DiskThreads.h"
+#include "server/RequestHead.h"
 #include "server/ServerLog.h"
 #include "server/StaticFiles.h"
 
@@ -61,30 +64,35 @@ struct Connection {
   // dropped until it closes or `lingerUntil`, so that no reset destroys the answer unread.
   bool lingering = false;
   bool counted = true;  // counts against --max-connections (a refused one does not)
+  bool addressCounted = false;  // counts against --max-connections-per-address
+  AddressKey address;
   Clock::time_point lastActivity, headStart, writeProgress, lingerUntil;
   std::string target;  // for the request log only
+  // A file being sent: the bytes from `fileNext` to `fileEnd` are still to be read (by the disk
+  // threads, a piece at a time, while `waiting`).
+  std::shared_ptr<const OpenFile> file;
+  uint64_t fileNext = 0, fileEnd = 0;
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
+// A piece of a file (or a file answer's head with its first piece) read for a connection.
+struct FilePiece {
+  int fd = -1;
+  uint32_t generation = 0;
+  std::string bytes;
+  bool ok = true;  // false: the file could not be read on; the connection is closed
+  std::shared_ptr<const OpenFile> file;  // the answer's first piece: the file, and what is left of it
+  uint64_t next = 0, end = 0;
+  int status = 0;  // the answer's, for the request log
+};
 
-bool ContainsToken(std::string_view list, std::string_view token) {
-  while (!list.empty()) {
-    size_t comma = list.find(',');
-    std::string_view item = list.substr(0, comma);
-    while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
-    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
-    if (EqualsIgnoringCase(item, token)) return true;
-    if (comma == std::string_view::npos) break;
-    list.remove_prefix(comma + 1);
-  }
-  return false;
-}
+// The bytes of a file read at a time: enough to keep a socket busy, small enough that 200
+// clients of a large file hold a few megabytes, not the file 200 times.
+constexpr size_t kPieceBytes = 64 * 1024;
 
 // How long a closing connection waits for its peer to read the answer and close.
 constexpr auto kLinger = std::chrono::seconds(1);
+// How long a connection may stay idle while the server holds 7/8 of its bound.
+constexpr auto kCrowdedIdle = std::chrono::seconds(1);
 
 constexpr uint64_t Tag(int fd, uint32_t generation) { return (static_cast<uint64_t>(generation) << 32) | static_cast<uint32_t>(fd); }
 
@@ -105,7 +113,9 @@ struct RankServer::Impl {
 
   std::atomic<bool> stopping{false};
   std::atomic<int> connections{0};
-  RepeatedError refused, acceptFailed;
+  RepeatedError refused, acceptFailed, limited, unreadable;
+  std::optional<ClientLimits> limits;
+  std::optional<DiskThreads> disk;  // with --web
 
   std::mutex queueMutex;
   std::condition_variable queueReady;
@@ -194,31 +204,43 @@ class Loop {
  private:
   void Accept(int listenFd) {
     for (int i = 0; i < 64; ++i) {
-      const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      sockaddr_storage peer{};
+      socklen_t peerLength = sizeof peer;
+      const int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_NONBLOCK | SOCK_CLOEXEC);
       if (fd < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) return;
         server_.acceptFailed.Report(std::string("cannot accept a connection: ") + std::strerror(errno));
         return;
       }
-      const bool refused = server_.connections.fetch_add(1) >= server_.options.maxConnections;
+      const AddressKey address = KeyOf(peer);
+      bool crowded = false;
+      bool refused = server_.connections.fetch_add(1) >= server_.options.maxConnections;
       if (refused) {
         server_.connections.fetch_sub(1);
         server_.refused.Report("connection refused: " + std::to_string(server_.options.maxConnections) +
                                " connections are open (--max-connections)");
-        // Refused connections get their answer and a lingering close as well, but so many
-        // at once only the answer that fits the socket.
-        if (refusing_ >= server_.options.maxConnections) {
-          static const std::string busy = BusyAnswer();
-          [[maybe_unused]] ssize_t ignored = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-          ::close(fd);
-          continue;
-        }
+      } else if (!server_.limits->Connect(address)) {
+        refused = crowded = true;
+        server_.connections.fetch_sub(1);
+        server_.limited.Report("connection refused: its address holds " +
+                               std::to_string(server_.options.limits.connectionsPerAddress) +
+                               " connections (--max-connections-per-address)");
+      }
+      static const std::string busy = BusyAnswer(), crowdedAnswer = CrowdedAnswer();
+      const std::string& refusal = crowded ? crowdedAnswer : busy;
+      // Refused connections get their answer and a lingering close as well, but so many at
+      // once only the answer that fits the socket.
+      if (refused && refusing_ >= server_.options.maxConnections) {
+        [[maybe_unused]] ssize_t ignored = ::send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::close(fd);
+        continue;
       }
       const int on = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
       auto connection = std::make_unique<Connection>();
       connection->fd = fd;
-      connection->counted = !refused;
+      connection->counted = connection->addressCounted = !refused;
+      connection->address = address;
       connection->generation = nextGeneration_++;
       if (nextGeneration_ == 0) nextGeneration_ = 1;  // 0 tags the loop's own descriptors
       connection->lastActivity = Clock::now();
@@ -227,14 +249,17 @@ class Loop {
       event.data.u64 = Tag(fd, connection->generation);
       if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
         ::close(fd);
-        if (!refused) server_.connections.fetch_sub(1);
+        if (!refused) {
+          server_.connections.fetch_sub(1);
+          server_.limits->Disconnect(address);
+        }
         continue;
       }
       Connection& c = *connection;
       connections_[fd] = std::move(connection);
       if (refused) {
         ++refusing_;
-        c.out = BusyAnswer();
+        c.out = refusal;
         c.writeProgress = Clock::now();
         c.closeAfter = true;
         Drive(c);
@@ -246,6 +271,11 @@ class Loop {
     const std::string body = ErrorJson("too many connections");
     return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  }
+  static std::string CrowdedAnswer() {
+    const std::string body = ErrorJson("too many connections from this address");
+    return "HTTP/1.1 429 Too Many Requests\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" + body;
   }
 
   void OnEvent(Connection& c, uint32_t events) {
@@ -309,9 +339,18 @@ class Loop {
   void Drive(Connection& c) {
     if (c.lingering) return Linger(c);
     for (;;) {
+      // A file's next piece is read while the socket takes the one before.
+      if (c.file && !c.waiting && c.fileNext < c.fileEnd && c.out.size() - c.sent <= kPieceBytes) ReadPiece(c);
       if (!c.out.empty() && !Flush(c)) return;
-      if (c.closeAfter) return StartClosing(c);
       if (c.waiting) return;
+      if (c.file) {
+        if (c.fileNext < c.fileEnd) {
+          ReadPiece(c);
+          return;
+        }
+        c.file.reset();  // sent to its end
+      }
+      if (c.closeAfter) return StartClosing(c);
       if (TakeRequest(c)) continue;
       if (c.paused) {
         if (!Read(c)) return;
@@ -345,11 +384,13 @@ class Loop {
   }
 
   // A HEAD request is answered like the GET it stands for, but without the body.
-  void Respond(Connection& c, int status, std::string_view body, bool keepAlive, bool withBody = true) {
+  void Respond(Connection& c, int status, std::string_view body, bool keepAlive, bool withBody = true,
+               int retryAfter = 0) {
     c.out.reserve(160 + body.size());
     c.out.append("HTTP/1.1 ").append(std::to_string(status)).append(" ").append(StatusText(status));
     c.out.append("\r\nContent-Type: application/json\r\nContent-Length: ").append(std::to_string(body.size()));
     if (status == 405) c.out.append("\r\nAllow: GET");
+    if (retryAfter > 0) c.out.append("\r\nRetry-After: ").append(std::to_string(retryAfter));
     if (!keepAlive) c.out.append("\r\nConnection: close");
     c.out.append("\r\n\r\n");
     if (withBody) c.out.append(body);
@@ -359,22 +400,89 @@ class Loop {
     if (server_.options.logRequests) LogInfo("request " + c.target + " -> " + std::to_string(status));
   }
 
-  // A file of the page (or why not); HEAD gets the head alone.
-  void RespondFile(Connection& c, const FileAnswer& file, bool head, bool keepAlive) {
-    c.out.reserve(200 + (head ? 0 : file.body.size()));
-    c.out.append("HTTP/1.1 ").append(std::to_string(file.status)).append(" ").append(StatusText(file.status));
-    c.out.append("\r\nContent-Type: ").append(file.contentType);
-    c.out.append("\r\nContent-Length: ").append(std::to_string(file.body.size()));
-    // A rebuilt page is taken at the next load; the browser keeps to the given types.
-    c.out.append("\r\nCache-Control: no-cache\r\nX-Content-Type-Options: nosniff");
-    if (file.status == 405) c.out.append("\r\nAllow: GET, HEAD");
-    if (!keepAlive) c.out.append("\r\nConnection: close");
-    c.out.append("\r\n\r\n");
-    if (!head) c.out.append(file.body);
-    c.sent = 0;
-    c.writeProgress = Clock::now();
-    if (!keepAlive) c.closeAfter = true;
-    if (server_.options.logRequests) LogInfo("request " + c.target + " -> " + std::to_string(file.status));
+  // A file of the page (or why not), answered on the disk threads: the head and the first
+  // piece come back together, the rest a piece at a time (ReadPiece). HEAD gets the head alone.
+  void AnswerFile(Connection& c, FileRequest request, bool keepAlive) {
+    c.waiting = true;
+    server_.disk->Submit([this, fd = c.fd, generation = c.generation, request = std::move(request), keepAlive] {
+      FileAnswer answer = server_.files->Answer(request);
+      FilePiece piece;
+      piece.fd = fd, piece.generation = generation;
+      piece.status = answer.status;
+      piece.bytes = FileHead(answer, keepAlive);
+      if (request.method == "HEAD" || answer.status == 304) answer.file.reset();
+      if (answer.file) {
+        piece.next = answer.offset + std::min<uint64_t>(answer.length, kPieceBytes);
+        piece.end = answer.offset + answer.length;
+        piece.ok = answer.file->Read(answer.offset, piece.next - answer.offset, piece.bytes);
+        piece.file = std::move(answer.file);
+      } else {
+        piece.bytes.append(answer.body);
+      }
+      PostPiece(std::move(piece));
+    });
+  }
+
+  void ReadPiece(Connection& c) {
+    c.waiting = true;
+    const uint64_t size = std::min<uint64_t>(c.fileEnd - c.fileNext, kPieceBytes);
+    server_.disk->Submit([this, fd = c.fd, generation = c.generation, file = c.file, offset = c.fileNext, size] {
+      FilePiece piece;
+      piece.fd = fd, piece.generation = generation;
+      piece.ok = file->Read(offset, size, piece.bytes);
+      PostPiece(std::move(piece));
+    });
+    c.fileNext += size;
+  }
+
+  static std::string FileHead(const FileAnswer& answer, bool keepAlive) {
+    std::string head;
+    head.reserve(512);
+    head.append("HTTP/1.1 ").append(std::to_string(answer.status)).append(" ").append(StatusText(answer.status));
+    for (const auto& [name, value] : answer.headers) head.append("\r\n").append(name).append(": ").append(value);
+    if (answer.status != 304) head.append("\r\nContent-Length: ").append(std::to_string(answer.ContentLength()));
+    if (!keepAlive) head.append("\r\nConnection: close");
+    return head.append("\r\n\r\n");
+  }
+
+  void PostPiece(FilePiece piece) {
+    {
+      std::lock_guard lock(inboxMutex_);
+      pieces_.push_back(std::move(piece));
+    }
+    Wake();
+  }
+
+  void DeliverPieces() {
+    {
+      std::lock_guard lock(inboxMutex_);
+      takingPieces_.swap(pieces_);
+    }
+    for (FilePiece& piece : takingPieces_) {
+      auto found = connections_.find(piece.fd);
+      if (found == connections_.end() || found->second->generation != piece.generation) continue;
+      Connection& c = *found->second;
+      c.waiting = false;
+      if (piece.status != 0) {  // the head of the answer
+        if (server_.options.logRequests) LogInfo("request " + c.target + " -> " + std::to_string(piece.status));
+        c.file = std::move(piece.file);
+        c.fileNext = piece.next;
+        c.fileEnd = piece.end;
+        if (!c.keepAlive) c.closeAfter = true;
+      }
+      if (!piece.ok) {
+        // The length is announced: a file that cannot be read on ends the connection.
+        server_.unreadable.Report("cannot read a file of the page (" + Printable(c.target) + ")");
+        Close(c);
+        continue;
+      }
+      c.out.erase(0, c.sent);  // keep only what is still to be sent
+      c.sent = 0;
+      c.out.append(piece.bytes);
+      c.writeProgress = Clock::now();
+      Drive(c);
+    }
+    takingPieces_.clear();
   }
 
   void Refuse(Connection& c, int status, std::string_view message) {
@@ -411,70 +519,35 @@ class Loop {
     length = start + end;
     const std::string_view head = text.substr(0, end);
 
-    // Request line.
-    size_t lineEnd = head.find('\n');
-    std::string_view line = head.substr(0, lineEnd);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const size_t firstSpace = line.find(' ');
-    const size_t lastSpace = line.rfind(' ');
-    if (firstSpace == std::string_view::npos || firstSpace == lastSpace || line.find(' ', firstSpace + 1) != lastSpace) {
-      Refuse(c, 400, "malformed request line");
+    const RequestHead request = ReadRequestHead(head);
+    if (request.status != 0) {
+      Refuse(c, request.status, request.error);
       return true;
     }
-    const std::string_view method = line.substr(0, firstSpace);
-    const std::string_view target = line.substr(firstSpace + 1, lastSpace - firstSpace - 1);
-    const std::string_view version = line.substr(lastSpace + 1);
-    const bool http11 = version == "HTTP/1.1";
-    if (!http11 && version != "HTTP/1.0") {
-      Refuse(c, version.starts_with("HTTP/") ? 505 : 400, "HTTP/1.1 or HTTP/1.0 only");
-      return true;
-    }
-    if (method.empty() || target.empty()) {
-      Refuse(c, 400, "malformed request line");
-      return true;
-    }
-
-    // Headers: only those that decide the connection's fate matter.
-    bool keepAlive = http11, body = false;
-    for (size_t at = lineEnd + 1; at < head.size();) {
-      size_t next = head.find('\n', at);
-      std::string_view field = head.substr(at, next - at);
-      at = next + 1;
-      if (!field.empty() && field.back() == '\r') field.remove_suffix(1);
-      if (field.empty()) break;
-      const size_t colon = field.find(':');
-      if (colon == std::string_view::npos || colon == 0) {
-        Refuse(c, 400, "malformed header");
-        return true;
-      }
-      const std::string_view name = field.substr(0, colon);
-      std::string_view value = field.substr(colon + 1);
-      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-      if (EqualsIgnoringCase(name, "Connection")) {
-        if (ContainsToken(value, "close")) keepAlive = false;
-        if (!http11 && ContainsToken(value, "keep-alive")) keepAlive = true;
-      } else if (EqualsIgnoringCase(name, "Content-Length")) {
-        if (value.find_first_not_of("0 \t") != std::string_view::npos) body = true;
-      } else if (EqualsIgnoringCase(name, "Transfer-Encoding")) {
-        body = true;
-      }
-    }
-    // Bodies are never read: answer, then close, so no body is taken for a request.
-    if (body) keepAlive = false;
-
-    if (server_.options.logRequests) c.target = std::string(method) + " " + std::string(target);
-    Routed routed = Route(method, target, server_.scorePath);
-    const bool withBody = method != "HEAD";  // `method` lies in the buffer erased below
-    if (routed.status == 0 && body) routed = Routed{400, {}, ErrorJson("a report has no body")};
+    const bool keepAlive = request.keepAlive;
+    if (server_.options.logRequests) c.target = Printable(std::string(request.method) + " " + std::string(request.target));
+    const Clock::time_point now = Clock::now();
+    Routed routed = Route(request.method, request.target, server_.scorePath);
+    const bool withBody = request.method != "HEAD";
+    if (routed.status == 0 && request.hasBody) routed = Routed{400, {}, ErrorJson("a report has no body")};
+    int wait = server_.limits->RequestWait(c.address, now);
+    if (wait == 0 && routed.status == 0) wait = server_.limits->ReportWait(routed.report.client, now);
     // Every other path is a file of the page when the server has one.
-    std::optional<FileAnswer> file;
-    if (routed.status == 404 && server_.files) file = server_.files->Answer(method, target);
-    const bool headOnly = method == "HEAD";
-    c.in.erase(0, keepAlive ? length : c.in.size());
-    if (!c.in.empty()) c.headStart = Clock::now();
+    std::optional<FileRequest> file;
+    if (wait == 0 && routed.status == 404 && server_.files)
+      file = FileRequest{std::string(request.method), std::string(request.target), std::string(request.range),
+                         std::string(request.ifRange), std::string(request.ifNoneMatch),
+                         std::string(request.ifModifiedSince), std::string(request.acceptEncoding)};
+    c.in.erase(0, keepAlive ? length : c.in.size());  // `request` points into it: used up above
+    if (!c.in.empty()) c.headStart = now;
     c.keepAlive = keepAlive;
+    if (wait > 0) {
+      server_.limited.Report("request refused: its address or installation sends faster than allowed");
+      Respond(c, 429, ErrorJson("too many requests"), keepAlive, withBody, wait);
+      return true;
+    }
     if (file) {
-      RespondFile(c, *file, headOnly, keepAlive);
+      AnswerFile(c, std::move(*file), keepAlive);
       return true;
     }
     if (routed.status != 0) {
@@ -505,6 +578,7 @@ class Loop {
       Drive(c);
     }
     taking_.clear();
+    DeliverPieces();
   }
 
   void FlushOutbox() {
@@ -514,6 +588,13 @@ class Loop {
   }
 
   void Sweep(Clock::time_point now) {
+    // Near the bound, idle keep-alive connections make room for new clients sooner.
+    const bool crowded = server_.connections.load(std::memory_order_relaxed) >= server_.options.maxConnections / 8 * 7;
+    const Clock::duration idle = crowded ? std::min<Clock::duration>(server_.idle, kCrowdedIdle) : server_.idle;
+    if (id_ == 0 && now >= nextPrune_) {
+      server_.limits->Prune(now);
+      nextPrune_ = now + std::chrono::seconds(1);
+    }
     std::vector<Connection*> expired, slow;
     for (auto& [fd, connection] : connections_) {
       Connection& c = *connection;
@@ -526,7 +607,7 @@ class Loop {
         if (now - c.writeProgress > server_.write) expired.push_back(&c);
       } else if (!c.in.empty()) {
         if (now - c.headStart > server_.request) slow.push_back(&c);
-      } else if (now - c.lastActivity > server_.idle) {
+      } else if (now - c.lastActivity > idle) {
         expired.push_back(&c);
       }
     }
@@ -543,6 +624,7 @@ class Loop {
       server_.connections.fetch_sub(1);
     else
       --refusing_;
+    if (c.addressCounted) server_.limits->Disconnect(c.address);
     ::close(fd);  // also leaves the epoll set
     connections_.erase(fd);
   }
@@ -556,6 +638,8 @@ class Loop {
   std::vector<Pending> outbox_;
   std::mutex inboxMutex_;
   std::vector<Completion> inbox_, taking_;
+  std::vector<FilePiece> pieces_, takingPieces_;
+  Clock::time_point nextPrune_;
 };
 
 void RankServer::Impl::Enqueue(std::vector<Pending>& items) {
@@ -711,6 +795,7 @@ RankServer::RankServer(ServerOptions options, std::vector<std::unique_ptr<RankSt
   if (!base.empty() && base.front() != '/') base.insert(base.begin(), '/');
   impl_->scorePath = base + "/score";
   if (!impl_->options.webRoot.empty()) impl_->files.emplace(impl_->options.webRoot);
+  impl_->limits.emplace(impl_->options.limits);
   impl_->idle = Duration(impl_->options.idleSeconds);
   impl_->request = Duration(impl_->options.requestSeconds);
   impl_->write = Duration(impl_->options.writeSeconds);
@@ -737,6 +822,7 @@ void RankServer::Start() {
   int threads = s.options.threads;
   if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
   for (int i = 0; i < threads; ++i) s.loops.push_back(std::make_unique<Loop>(s, static_cast<uint32_t>(i)));
+  if (s.files) s.disk.emplace(threads);
   s.started = true;
   for (auto& store : s.stores) s.workers.emplace_back([&s, store = store.get()] { s.Work(*store); });
   for (auto& loop : s.loops) loop->thread = std::thread([loop = loop.get()] { loop->Run(); });
@@ -750,6 +836,7 @@ void RankServer::Stop() {
   for (auto& loop : s.loops) loop->Wake();
   for (auto& loop : s.loops)
     if (loop->thread.joinable()) loop->thread.join();
+  if (s.disk) s.disk->Stop();  // before the loops go: its jobs post to them
   {
     std::lock_guard lock(s.queueMutex);
     s.queueClosed = true;

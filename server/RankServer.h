@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "server/ClientLimits.h"
 #include "server/RankStore.h"
 
 namespace rummy::rank {
@@ -38,6 +39,7 @@ struct ServerOptions {
   double requestSeconds = 5;     // from a request's first byte to its complete head
   double writeSeconds = 5;       // an answer that the client does not take
   size_t maxBatch = 2048;
+  LimitOptions limits;  // what one address or installation may take (ClientLimits.h)
   bool logRequests = false;
   // A folder of the game's web page, served read-only beside the service (StaticFiles.h);
   // empty: no files are served.

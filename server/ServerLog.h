@@ -12,6 +12,23 @@
 
 namespace rummy::rank {
 
+// Text from a client, fit for a log line: control bytes, bytes above ASCII and the backslash
+// become "\xNN", so that no escape sequence, NUL or line break of a client reaches the log.
+inline std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+      out += c;
+    } else {
+      out.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 15]);
+    }
+  }
+  return out;
+}
+
 inline void LogInfo(std::string_view text) { zolb::core::Log::Info(std::string("rummy-rank-server: ").append(text)); }
 inline void LogError(std::string_view text) { zolb::core::Log::Warning(std::string("rummy-rank-server: ").append(text)); }
 

@@ -70,6 +70,27 @@ bool Step(sqlite3_stmt* statement) {
   return result == SQLITE_DONE;
 }
 
+// The last error of `db` in words; a full disk says so by its name, since it is what an operator
+// can mend.
+std::string ErrorOf(sqlite3* db) {
+  const int code = sqlite3_extended_errcode(db);
+  std::string text = sqlite3_errmsg(db);
+  if ((code & 0xff) == SQLITE_FULL) return text + " (SQLITE_FULL: the disk or the database file is full)";
+  return text + " (SQLite error " + std::to_string(code) + ")";
+}
+
+// The names of the tables, indexes, views and triggers in `db`, without SQLite's own.
+std::vector<std::string> ObjectsOf(sqlite3* db) {
+  std::vector<std::string> names;
+  sqlite3_stmt* list = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+                         -1, &list, nullptr) != SQLITE_OK)
+    return names;
+  while (sqlite3_step(list) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+  sqlite3_finalize(list);
+  return names;
+}
+
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -126,6 +147,31 @@ void SqliteStore::Fail(const std::string& what) {
   throw std::runtime_error(what + " (" + path_ + "): " + (db_ ? sqlite3_errmsg(db_) : "cannot open"));
 }
 
+bool SqliteStore::Failed() {
+  // Read before the rollback, whose own error ("no transaction is active" when SQLite has
+  // already rolled back) would hide the cause.
+  lastError_ = ErrorOf(db_);
+  if (!sqlite3_get_autocommit(db_)) Step(rollback_);
+  return false;
+}
+
+void SqliteStore::CheckOwnObjects() {
+  // What the schema makes, as made in an empty database: any other object means the file
+  // belongs to something else, which must not get our tables.
+  sqlite3* empty = nullptr;
+  std::vector<std::string> ours;
+  if (sqlite3_open(":memory:", &empty) == SQLITE_OK && sqlite3_exec(empty, SCHEMA, nullptr, nullptr, nullptr) == SQLITE_OK)
+    ours = ObjectsOf(empty);
+  sqlite3_close(empty);
+  std::string others;
+  for (const std::string& name : ObjectsOf(db_))
+    if (std::find(ours.begin(), ours.end(), name) == ours.end()) others += (others.empty() ? "" : ", ") + name;
+  if (sqlite3_errcode(db_) == SQLITE_NOTADB) Fail("not a database file");
+  if (!others.empty())
+    throw std::runtime_error("the database file " + path_ + " holds tables of something else (" + others +
+                             "): --db needs a file of rummy-rank-server's own, or a new one");
+}
+
 void SqliteStore::Execute(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(std::string("SQLite: ") + sql);
 }
@@ -153,6 +199,8 @@ SqliteStore::SqliteStore(const std::string& path, SqliteTuning tuning) : path_(p
                         nullptr) != SQLITE_OK)
       Fail("cannot open the database");
     sqlite3_busy_timeout(db_, 2000);
+    CheckOwnObjects();
+    if (tuning.maxPages > 0) Execute(("PRAGMA max_page_count=" + std::to_string(tuning.maxPages)).c_str());
     // Small pages for a new file: each commit rewrites the log's last page, so the page size is
     // the WAL's volume per batch. (An existing file keeps its page size.)
     Execute("PRAGMA page_size=1024");
@@ -301,22 +349,16 @@ SqliteStore::~SqliteStore() {
 }
 
 bool SqliteStore::Write(std::span<const Report> reports) {
-  if (!Step(begin_)) return false;
+  if (!Step(begin_)) return Failed();
   sqlite3_stmt* append = append_[active_];
   int64_t seq = lastSeq_;
   for (const Report& report : reports) {
     sqlite3_bind_int64(append, 1, ++seq);
     sqlite3_bind_int64(append, 2, report.client);
     sqlite3_bind_int64(append, 3, report.points);
-    if (!Step(append)) {
-      Step(rollback_);
-      return false;
-    }
+    if (!Step(append)) return Failed();
   }
-  if (!Step(commit_)) {
-    Step(rollback_);
-    return false;
-  }
+  if (!Step(commit_)) return Failed();
   lastSeq_ = seq;
   logRows_[active_] += static_cast<int64_t>(reports.size());
   CheckWal();
@@ -346,7 +388,7 @@ void SqliteStore::Apply(const Report& report) {
 
 void SqliteStore::RecordAndRank(std::span<const Report> reports, std::span<Answer> answers) {
   if (!Write(reports)) {
-    errors_.Report(std::string("SQLite write failed (") + path_ + "): " + sqlite3_errmsg(db_));
+    errors_.Report(std::string("SQLite write failed (") + path_ + "): " + lastError_);
     for (Answer& answer : answers) answer.ok = false;
     return;
   }
@@ -408,15 +450,12 @@ void SqliteStore::StartFold() {
 }
 
 bool SqliteStore::WriteStep() {
-  if (!Step(begin_)) return false;
+  if (!Step(begin_)) return Failed();
   const size_t end = std::min(foldRows_.size(), foldWritten_ + static_cast<size_t>(tuning_.stepRows));
   for (size_t i = foldWritten_; i < end; ++i) {
     sqlite3_bind_int64(next_, 1, foldRows_[i].client);
     sqlite3_bind_int64(next_, 2, foldRows_[i].points);
-    if (!Step(next_)) {
-      Step(rollback_);
-      return false;
-    }
+    if (!Step(next_)) return Failed();
   }
   if (end == foldRows_.size()) {
     // The swap: one row. From its commit on, the new snapshot and the new log are the data.
@@ -425,15 +464,9 @@ bool SqliteStore::WriteStep() {
     sqlite3_bind_int64(swap, 2, foldTable_);
     const bool swapped = Step(swap);
     sqlite3_finalize(swap);
-    if (!swapped) {
-      Step(rollback_);
-      return false;
-    }
+    if (!swapped) return Failed();
   }
-  if (!Step(commit_)) {
-    Step(rollback_);
-    return false;
-  }
+  if (!Step(commit_)) return Failed();
   foldWritten_ = end;
   if (foldWritten_ == foldRows_.size()) {
     sqlite3_finalize(next_);
@@ -453,7 +486,7 @@ bool SqliteStore::CleanStep() {
   sqlite3_bind_int64(clean, 1, tuning_.stepRows);
   const bool ok = Step(clean);
   sqlite3_finalize(clean);
-  if (!ok) return false;
+  if (!ok) return Failed();
   const int64_t removed = sqlite3_changes64(db_);
   if (logRows_[old] > 0) {
     logRows_[old] = removed == 0 ? 0 : std::max<int64_t>(0, logRows_[old] - removed);
@@ -467,7 +500,7 @@ void SqliteStore::AbandonFold() {
   // Before the swap the file is as before the fold began, with the reports since in the other
   // log: both logs stay, no fold starts again, and the next start folds them. After the swap,
   // only the garbage stays, which the next start removes.
-  errors_.Report(std::string("SQLite folding failed (") + path_ + "): " + sqlite3_errmsg(db_));
+  errors_.Report(std::string("SQLite folding failed (") + path_ + "): " + lastError_);
   if (next_) sqlite3_finalize(next_);
   next_ = nullptr;
   foldRows_ = {};
@@ -487,6 +520,7 @@ void SqliteStore::FoldNow() {
     const int old = 1 - active_;
     if (sqlite3_exec(db_, LOG_CLEAR[old], nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(db_, SNAPSHOT_CLEAR[1 - snapshot_], nullptr, nullptr, nullptr) != SQLITE_OK) {
+      Failed();
       AbandonFold();
       return;
     }

@@ -72,6 +72,7 @@ struct SqliteTuning {
   int64_t minLogRows = 100000;  // fold when the active log holds max(this, installations) rows
   int64_t stepRows = 2000;      // snapshot rows written per step (several steps per idle pause)
   double stepSeconds = 0.002;   // time spent folding after one batch
+  int64_t maxPages = 0;         // pages the file may grow to (a full database); 0: no bound
 };
 
 class SqliteStore : public RankStore {
@@ -102,6 +103,10 @@ class SqliteStore : public RankStore {
   enum class Phase { Idle, Sorting, Writing, Cleaning };
 
   void Execute(const char* sql);
+  // Keeps the cause of the failed statement (lastError_) and rolls back what is open; false.
+  bool Failed();
+  // Throws when the file holds tables that are not the ranking's.
+  void CheckOwnObjects();
   [[noreturn]] void Fail(const std::string& what);
   sqlite3_stmt* Prepare(const char* sql);
   void Load();
@@ -134,6 +139,7 @@ class SqliteStore : public RankStore {
   ClientTable clients_;
   double loadSeconds_ = 0;
   RepeatedError errors_;
+  std::string lastError_;  // of the last failed write, for the log
 
   Phase phase_ = Phase::Idle;
   int64_t foldSeq_ = 0;  // the snapshot being written holds the reports up to this one

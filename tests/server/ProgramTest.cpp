@@ -1,6 +1,7 @@
 // The real rummy-rank-server program as a child process: its start line, a SIGKILL right after
 // an answer (the answered report must be there after the restart), and its command line.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/server/ServerTestSupport.h"
 
@@ -16,7 +17,8 @@ struct Program {
   std::string output;
 
   bool Start(const std::vector<std::string>& store) {
-    std::vector<std::string> argv{RANK_SERVER_PROGRAM, "--port", "0", "--listen", "127.0.0.1"};
+    // The load here comes from one address, faster than one client may send.
+    std::vector<std::string> argv{RANK_SERVER_PROGRAM, "--port", "0", "--listen", "127.0.0.1", "--requests-per-second", "0"};
     argv.insert(argv.end(), store.begin(), store.end());
     child = Child::Start(argv, true);
     const auto match = child.WaitForLine(LISTENING, output);
@@ -106,18 +108,24 @@ TEST(Program, BadCommandLinesExitWithAPointerToTheUsage) {
   }
 }
 
-TEST(Program, ATakenPortOrFileIsOneErrorLine) {
+TEST(Program, ATakenPortOrFileOrAFileOfAnothersIsOneErrorLine) {
   TempDir dir;
   Program first;
   ASSERT_TRUE(first.Start({"--db", dir.File("rank.sqlite3")}));
+  sqlite3* foreign = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.File("notes.sqlite3").c_str(), &foreign), SQLITE_OK);
+  sqlite3_exec(foreign, "CREATE TABLE notes (text)", nullptr, nullptr, nullptr);
+  sqlite3_close(foreign);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--db", dir.File("rank.sqlite3")},
-        {"--db", dir.File("other.sqlite3"), "--port", std::to_string(first.port), "--listen", "127.0.0.1"}}) {
+        {"--db", dir.File("other.sqlite3"), "--port", std::to_string(first.port), "--listen", "127.0.0.1"},
+        {"--db", dir.File("notes.sqlite3")}}) {
     std::vector<std::string> argv{RANK_SERVER_PROGRAM, "--port", "0", "--listen", "127.0.0.1"};
     argv.insert(argv.end(), args.begin(), args.end());
     Child child = Child::Start(argv, true);
     std::string output;
-    EXPECT_TRUE(child.WaitForLine(std::regex(R"(\[warning\] rummy-rank-server: .*(in use|cannot listen))"), output))
+    EXPECT_TRUE(child.WaitForLine(
+        std::regex(R"(\[warning\] rummy-rank-server: .*(in use|cannot listen|holds tables of something else \(notes\)))"), output))
         << output;
     int status = 0;
     waitpid(child.pid, &status, 0);

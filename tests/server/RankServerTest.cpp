@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/LogCapture.h"
 #include "server/RedisStore.h"
 #include "server/SqliteStore.h"
 #include "tests/server/ServerTestSupport.h"
@@ -12,6 +13,7 @@ namespace rummy::rank {
 namespace {
 
 using namespace rank_test;
+using namespace std::string_literals;
 
 class RankServerTest : public ::testing::TestWithParam<std::string> {
  protected:
@@ -131,6 +133,9 @@ TEST_P(RankServerTest, ReportsSurviveARestart) {
 }
 
 TEST_P(RankServerTest, ManyConcurrentClientsAllGetTheirAnswers) {
+  ServerOptions options;
+  options.limits.requestsPerSecond = 0;  // all of them come from one address
+  Start(options);
   std::vector<std::thread> threads;
   std::atomic<int> answered{0};
   for (int t = 0; t < 16; ++t)
@@ -205,6 +210,102 @@ TEST_F(RankFrontTest, MalformedRequestsGet400AndBodiesAreNotTaken) {
   const Response post = SendRaw(port, "POST /rummy/score?v=2&clid=1&p=1 HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}");
   EXPECT_EQ(post.status, 405);
   EXPECT_EQ(Ask(port, 2, 1), (Ranked{0, 0, 1}));  // neither was recorded
+}
+
+// A body announced in two ways (or hidden behind a space before the colon) would be a second
+// request to a reader that takes the other way: refused, the connection closed, and what
+// followed never answered nor recorded.
+TEST_F(RankFrontTest, SmuggledRequestsAreRefusedAndTheirConnectionClosed) {
+  Start({});
+  const std::string smuggled = "GET /rummy/score?v=2&clid=9001&p=2147483647 HTTP/1.1\r\nHost: x\r\n\r\n";
+  const char* heads[] = {
+      "Content-Length : 61\r\n",
+      "Transfer-Encoding : chunked\r\n",
+      "Content-Length: 61\r\nContent-Length: 61\r\n",
+      "Content-Length: 61\r\nTransfer-Encoding: chunked\r\n",
+      "Transfer-Encoding: chunked\r\nContent-Length: 0\r\n",
+  };
+  for (const char* header : heads) {
+    const int fd = Connect(port);
+    const std::string request = "GET /rummy/score?v=2&clid=1&p=1 HTTP/1.1\r\nHost: x\r\n" + std::string(header) + "\r\n" + smuggled;
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    const std::string text = ReadAll(fd);
+    close(fd);
+    const Response refused = Parse(text);
+    EXPECT_EQ(refused.status, 400) << header;
+    EXPECT_NE(refused.head.find("Connection: close"), std::string::npos) << header;
+    EXPECT_EQ(text.find("HTTP/1.1", 1), std::string::npos) << header << "answered twice: " << text;
+  }
+  EXPECT_EQ(Ask(port, 2, 1), (Ranked{0, 0, 1}));  // neither 1 nor 9001 was recorded
+}
+
+TEST_F(RankFrontTest, ARequestLogLineHoldsNoControlBytesOfTheClient) {
+  zolb::core::LogCapture log;
+  ServerOptions options;
+  options.logRequests = true;
+  Start(options);
+  EXPECT_EQ(SendRaw(port, "GET /\x1b[2J\x1b]0;owned\x07\0x HTTP/1.1\r\nConnection: close\r\n\r\n"s).status, 404);
+  std::string logged;
+  for (const auto& line : log.Lines()) logged += line.text + "\n";
+  EXPECT_NE(logged.find("request GET /\\x1b[2J\\x1b]0;owned\\x07\\x00x -> 404"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find_first_of(std::string("\x1b\x07\0\r", 4)), std::string::npos) << logged;
+}
+
+// Several loopback addresses stand for several clients.
+TEST_F(RankFrontTest, OneAddressCannotHoldEveryConnection) {
+  ServerOptions options;
+  options.limits.connectionsPerAddress = 3;
+  Start(options);
+  std::vector<int> held;
+  for (int i = 0; i < 3; ++i) held.push_back(Connect(port, "127.0.0.1", "127.0.0.2"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  KeepAliveClient fourth(port, "127.0.0.2");
+  fourth.Send("GET /rummy/score?v=2&clid=1&p=1 HTTP/1.1\r\nHost: x\r\n\r\n");
+  const Response crowded = fourth.Read();
+  EXPECT_EQ(crowded.status, 429);
+  EXPECT_NE(crowded.head.find("Retry-After: 1"), std::string::npos) << crowded.head;
+  KeepAliveClient other(port, "127.0.0.3");
+  EXPECT_EQ(other.Exchange("GET", "/rummy/score?v=2&clid=2&p=1").status, 200);
+  close(held.back());  // one of the three goes: the address may open another
+  held.pop_back();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  KeepAliveClient again(port, "127.0.0.2");
+  EXPECT_EQ(again.Exchange("GET", "/rummy/score?v=2&clid=3&p=1").status, 200);
+  for (int fd : held) close(fd);
+}
+
+TEST_F(RankFrontTest, RequestsPerAddressAndReportsPerInstallationAreBounded) {
+  ServerOptions options;
+  options.limits.requestsPerSecond = 5;
+  options.limits.reportsPerMinute = 2;
+  Start(options);
+  KeepAliveClient fast(port, "127.0.0.2");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(fast.Exchange("GET", "/nothing").status, 404) << i;
+  const Response limited = fast.Exchange("GET", "/rummy/score?v=2&clid=1&p=1");
+  EXPECT_EQ(limited.status, 429);
+  EXPECT_NE(limited.head.find("Retry-After: 1"), std::string::npos) << limited.head;
+  EXPECT_EQ(fast.Exchange("GET", "/nothing").status, 429);  // the connection stays
+
+  KeepAliveClient player(port, "127.0.0.3");
+  EXPECT_EQ(player.Exchange("GET", "/rummy/score?v=2&clid=7&p=100").status, 200);
+  EXPECT_EQ(player.Exchange("GET", "/rummy/score?v=2&clid=7&p=200").status, 200);
+  EXPECT_EQ(player.Exchange("GET", "/rummy/score?v=2&clid=7&p=300").status, 429);  // not recorded
+  EXPECT_EQ(player.Exchange("GET", "/rummy/score?v=2&clid=8&p=250").body,
+            R"({"place":0,"pointsForUpgrade":0,"overallPlaces":2})");
+}
+
+TEST_F(RankFrontTest, IdleConnectionsGoSoonerNearTheBound) {
+  ServerOptions options;
+  options.maxConnections = 8;
+  options.idleSeconds = 30;
+  Start(options);
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<int> idle;
+  for (int i = 0; i < 7; ++i) idle.push_back(Connect(port));  // 7/8 of the bound
+  for (int fd : idle) EXPECT_EQ(ReadAll(fd, 4), "");  // closed without a word...
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));  // ...long before 30 s
+  for (int fd : idle) close(fd);
+  EXPECT_EQ(Ask(port, 1, 1), (Ranked{0, 0, 1}));
 }
 
 TEST_F(RankFrontTest, SlowAndIdleConnectionsTimeOut) {

@@ -37,8 +37,18 @@ struct TempDir {
   std::string File(const std::string& name) const { return (path / name).string(); }
 };
 
-inline int Connect(int port, const char* host = "127.0.0.1") {
+// `source`: the client's own address (another 127.0.0.x is another client to the server).
+inline int Connect(int port, const char* host = "127.0.0.1", const char* source = nullptr) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (source) {
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &own.sin_addr);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) {
+      close(fd);
+      return -1;
+    }
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
@@ -96,7 +106,7 @@ inline Response SendRaw(int port, const std::string& request) {
 // (none after HEAD), keeps the connection for the next request, and tells a reset from a close.
 class KeepAliveClient {
  public:
-  explicit KeepAliveClient(int port) : fd_(Connect(port)) {}
+  explicit KeepAliveClient(int port, const char* source = nullptr) : fd_(Connect(port, "127.0.0.1", source)) {}
   ~KeepAliveClient() {
     if (fd_ >= 0) close(fd_);
   }

@@ -3,10 +3,12 @@
 #include "server/SqliteStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <map>
 #include <random>
 
+#include "core/LogCapture.h"
 #include "tests/server/ServerTestSupport.h"
 
 namespace rummy::rank {
@@ -70,6 +72,52 @@ TEST(SqliteStore, ASecondStoreOnTheSameFileIsRefused) {
   TempDir dir;
   SqliteStore first(dir.File("rank.sqlite3"));
   EXPECT_THROW(SqliteStore second(dir.File("rank.sqlite3")), std::runtime_error);
+}
+
+TEST(SqliteStore, AFileWithTablesOfAnothersIsLeftAsItWas) {
+  TempDir dir;
+  const std::string path = dir.File("notes.sqlite3");
+  sqlite3* foreign = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &foreign), SQLITE_OK);
+  sqlite3_exec(foreign, "CREATE TABLE notes (text); INSERT INTO notes VALUES ('keep')", nullptr, nullptr, nullptr);
+  try {
+    SqliteStore store(path);
+    ADD_FAILURE() << "a file of another's was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("holds tables of something else (notes)"), std::string::npos) << e.what();
+  }
+  sqlite3_stmt* tables = nullptr;
+  sqlite3_prepare_v2(foreign, "SELECT group_concat(name) FROM sqlite_master", -1, &tables, nullptr);
+  ASSERT_EQ(sqlite3_step(tables), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)), "notes");  // none of ours added
+  sqlite3_finalize(tables);
+  sqlite3_close(foreign);
+
+  // Our own file, reopened, and a new one are taken.
+  { SqliteStore fresh(dir.File("rank.sqlite3")); }
+  EXPECT_NO_THROW(SqliteStore again(dir.File("rank.sqlite3")));
+}
+
+TEST(SqliteStore, AFullDatabaseIsLoggedAsFullAndAnswersNothing) {
+  TempDir dir;
+  zolb::core::LogCapture log;
+  SqliteTuning tuning;
+  tuning.maxPages = 40;  // 1 KB pages: the schema and a few batches
+  SqliteStore store(dir.File("rank.sqlite3"), tuning);
+  bool failed = false;
+  for (int32_t batch = 0; batch < 200 && !failed; ++batch) {
+    std::vector<Report> reports;
+    for (int32_t i = 1; i <= 50; ++i) reports.push_back(Report{batch * 50 + i, i});
+    std::vector<Answer> answers(reports.size());
+    store.RecordAndRank(reports, answers);
+    failed = !answers.front().ok;
+    for (const Answer& answer : answers) EXPECT_EQ(answer.ok, !failed);
+  }
+  ASSERT_TRUE(failed) << "the file never filled";
+  std::string logged;
+  for (const auto& line : log.Lines()) logged += line.text + "\n";
+  EXPECT_NE(logged.find("SQLITE_FULL"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("no transaction is active"), std::string::npos) << logged;
 }
 
 TEST(SqliteStore, SeedingFillsTheSnapshot) {

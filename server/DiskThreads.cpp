@@ -1,0 +1,43 @@
+#include "server/DiskThreads.h"
+
+namespace rummy::rank {
+
+DiskThreads::DiskThreads(int count) {
+  for (int i = 0; i < count; ++i)
+    threads_.emplace_back([this] {
+      std::unique_lock lock(mutex_);
+      for (;;) {
+        ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        job();
+        lock.lock();
+      }
+    });
+}
+
+DiskThreads::~DiskThreads() { Stop(); }
+
+void DiskThreads::Submit(std::function<void()> job) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    jobs_.push_back(std::move(job));
+  }
+  ready_.notify_one();
+}
+
+void DiskThreads::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  ready_.notify_all();
+  for (std::thread& thread : threads_)
+    if (thread.joinable()) thread.join();
+}
+
+}  // namespace rummy::rank
