@@ -476,9 +476,13 @@ class Loop {
         Close(c);
         continue;
       }
-      c.out.erase(0, c.sent);  // keep only what is still to be sent
+      if (c.sent == c.out.size()) {
+        c.out = std::move(piece.bytes);
+      } else {
+        c.out.erase(0, c.sent);  // keep only what is still to be sent
+        c.out.append(piece.bytes);
+      }
       c.sent = 0;
-      c.out.append(piece.bytes);
       c.writeProgress = Clock::now();
       Drive(c);
     }

@@ -294,18 +294,35 @@ TEST_F(RankFrontTest, RequestsPerAddressAndReportsPerInstallationAreBounded) {
             R"({"place":0,"pointsForUpgrade":0,"overallPlaces":2})");
 }
 
-TEST_F(RankFrontTest, IdleConnectionsGoSoonerNearTheBound) {
+// Near the bound, idle connections are closed after a second (until it is no longer near), so
+// that a new client gets in; far from it they keep their idle time.
+TEST_F(RankFrontTest, IdleConnectionsMakeRoomNearTheBound) {
   ServerOptions options;
   options.maxConnections = 8;
   options.idleSeconds = 30;
   Start(options);
-  const auto started = std::chrono::steady_clock::now();
   std::vector<int> idle;
-  for (int i = 0; i < 7; ++i) idle.push_back(Connect(port));  // 7/8 of the bound
-  for (int fd : idle) EXPECT_EQ(ReadAll(fd, 4), "");  // closed without a word...
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));  // ...long before 30 s
-  for (int fd : idle) close(fd);
+  for (int i = 0; i < 8; ++i) idle.push_back(Connect(port));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Get(port, "/rummy/score?v=2&clid=1&p=1").status, 503);  // full
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(Ask(port, 1, 1), (Ranked{0, 0, 1}));
+  int closed = 0;
+  for (int fd : idle) {
+    pollfd p{fd, POLLIN, 0};
+    char byte;
+    if (poll(&p, 1, 0) == 1 && recv(fd, &byte, 1, 0) == 0) ++closed;
+    close(fd);
+  }
+  EXPECT_GE(closed, 2);  // down below 7 of 8
+
+  std::vector<int> few{Connect(port), Connect(port)};
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  for (int fd : few) {
+    pollfd p{fd, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 0), 0) << "an idle connection was closed far from the bound";
+    close(fd);
+  }
 }
 
 TEST_F(RankFrontTest, SlowAndIdleConnectionsTimeOut) {
