@@ -2,6 +2,7 @@
 // kept only when its score is strictly lower, so on a tie the node already held stays.
 #include "ai/AIPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace rummy {
 
 using core::Card;
 using core::CardGroup;
+using core::Move;
 using zolb::core::Log;
 
 namespace {
@@ -23,27 +25,25 @@ bool CanBeginMoreGroups(const core::GameState& state) {
 
 }  // namespace
 
-std::vector<core::GameState> AIPlayer::ComputeMoves(GameState& gameState, const SearchLimits& limits,
-                                                    SearchWork* work) {
+ComputerTurn AIPlayer::ComputeMoves(GameState& gameState, const SearchLimits& limits, SearchWork* work) {
   return PlayTurn(gameState, limits, work, &ComputeMovesImpl);
 }
 
-std::vector<core::GameState> AIPlayer::ComputeStockLineMoves(GameState& gameState, const SearchLimits& limits,
-                                                             SearchWork* work) {
+ComputerTurn AIPlayer::ComputeStockLineMoves(GameState& gameState, const SearchLimits& limits, SearchWork* work) {
   return PlayTurn(gameState, limits, work, &ComputeStockLineImpl);
 }
 
-std::vector<core::GameState> AIPlayer::PlayTurn(GameState& gameState, const SearchLimits& limits,
-                                                SearchWork* work, Node (*impl)(const Node&, SearchBudget&)) {
+ComputerTurn AIPlayer::PlayTurn(GameState& gameState, const SearchLimits& limits, SearchWork* work,
+                                Node (*impl)(const Node&, SearchBudget&)) {
   const auto begin = limits.clock();
   SearchBudget budget(limits);
   const Node root = ResultNode::CreateRoot(gameState, budget);
-  std::vector<GameState> states = CollectStates(impl(root, budget));
+  ComputerTurn turn = CollectTurn(impl(root, budget));
   if (work) *work = budget.Work();
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(limits.clock() - begin);
   Log::Info("Solution found in " + std::to_string(elapsed.count()) + " with " +
-            std::to_string(states.size()) + " moves");
-  return states;
+            std::to_string(turn.states.size()) + " moves");
+  return turn;
 }
 
 AIPlayer::Node AIPlayer::ComputeMovesImpl(const Node& start, SearchBudget& budget) {
@@ -58,15 +58,11 @@ AIPlayer::Node AIPlayer::ComputeStockLineImpl(const Node& start, SearchBudget& b
 }
 
 AIPlayer::Node AIPlayer::DiscardPileLine(const Node& start, SearchBudget& budget) {
-  const Node drawn = start->CreateChild();
-  drawn->state.TakeFromDiscardStock();
-  return PermutateGroups(drawn, budget);
+  return PermutateGroups(start->CreateChild(Move::TakeDiscard()), budget);
 }
 
 AIPlayer::Node AIPlayer::StockLine(const Node& start, SearchBudget& budget) {
-  const Node drawn = start->CreateChild();
-  drawn->state.TakeCardFromStock(0);  // the computer is never helped
-  return PermutateGroups(drawn, budget);
+  return PermutateGroups(start->CreateChild(Move::TakeStock()), budget);  // the computer is never helped
 }
 
 // The kept line's events are dropped; unless the player went out, the turn ends with a
@@ -74,9 +70,7 @@ AIPlayer::Node AIPlayer::StockLine(const Node& start, SearchBudget& budget) {
 AIPlayer::Node AIPlayer::FinishTurn(Node kept) {
   kept->state.earnedPoints.clear();
   if (kept->Score() == 0) return kept;
-  Node last = CompleteCurrentPlayersRound(kept);
-  last->state.ClearCompleteGroups();
-  return last;
+  return CompleteCurrentPlayersRound(kept, Move::Kind::DiscardAndClear);
 }
 
 AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, SearchBudget& budget) {
@@ -89,8 +83,7 @@ AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, SearchBudget& budget
     for (const CardGroup& group : current->state.groups) {
       const int32_t jokerIndex = group.CanReplaceJoker(card);
       if (jokerIndex < 0) continue;
-      const Node swapped = current->CreateChild();
-      swapped->state.ReplaceJoker(card.id, group.id, jokerIndex);
+      const Node swapped = current->CreateChild(Move::SwapJoker(card.id, group.id, jokerIndex));
       swapped->state.earnedPoints.clear();
       current = swapped;
       break;
@@ -109,8 +102,7 @@ AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, SearchBudget& budget
         break;
       }
       if (card.IsJoker()) continue;
-      const Node begun = current->CreateChild();
-      begun->state.MoveCardToNewGroup(card.id);
+      const Node begun = current->CreateChild(Move::NewGroup(card.id));
       best = best->WithBestScore(LayCardsToAvailableGroups(begun));
       if (best->Score() == 0) return best;
     }
@@ -152,23 +144,19 @@ AIPlayer::Node AIPlayer::AddCardsToGroup(const Node& start, int32_t groupId) {
     if (fit == AddType::None) continue;
     if (fit == AddType::Both && card.IsJoker()) {
       // A joker can go to either end of a run: follow both and keep the better one.
-      const Node appended = current->CreateChild();
-      appended->state.MoveCardToGroup(groupId, card.id, AddType::Append);
+      const Node appended = current->CreateChild(Move::LayAtEnd(card.id, groupId));
       const Node keptAppended = AddCardsToGroup(appended, groupId)->WithBestScore(current);
-      const Node prepended = current->CreateChild();
-      prepended->state.MoveCardToGroup(groupId, card.id, AddType::Prepend);
+      const Node prepended = current->CreateChild(Move::LayAtFront(card.id, groupId));
       return AddCardsToGroup(prepended, groupId)->WithBestScore(keptAppended);
     }
     // An ordinary card that fits both ends extends a set, whose ends are equivalent.
-    const Node added = current->CreateChild();
-    added->state.MoveCardToGroup(groupId, card.id, fit == AddType::Prepend ? AddType::Prepend : AddType::Append);
-    current = added;
+    current = current->CreateChild(Move::Lay(card.id, groupId, fit == AddType::Prepend ? AddType::Prepend : AddType::Append));
     lookUp();
   }
   return current->WithBestScore(start);
 }
 
-AIPlayer::Node AIPlayer::CompleteCurrentPlayersRound(const Node& node) {
+AIPlayer::Node AIPlayer::CompleteCurrentPlayersRound(const Node& node, Move::Kind discard) {
   const Node child = node->CreateChild();
   GameState& state = child->state;
   const auto& hand = state.CurrentPlayer().cards;
@@ -177,19 +165,22 @@ AIPlayer::Node AIPlayer::CompleteCurrentPlayersRound(const Node& node) {
     if (!card.IsJoker()) candidates.push_back(card);
   }
   // With two non-joker cards or fewer the first card goes, even a joker.
-  const Card discard = candidates.size() >= 3
-                           ? candidates[static_cast<std::size_t>(state.rnd.Next(static_cast<int32_t>(candidates.size())))]
-                           : hand.front();
-  state.CompleteRound(discard);
+  const Card card = candidates.size() >= 3
+                        ? candidates[static_cast<std::size_t>(state.rnd.Next(static_cast<int32_t>(candidates.size())))]
+                        : hand.front();
+  child->Play(Move{discard, card.id});
   return child;
 }
 
-std::vector<core::GameState> AIPlayer::CollectStates(const Node& lastResult) {
-  std::vector<GameState> states;
+ComputerTurn AIPlayer::CollectTurn(const Node& lastResult) {
+  ComputerTurn turn;
   for (const ResultNode* node = lastResult.get(); node != nullptr; node = node->parent.get()) {
-    states.push_back(node->state);
+    turn.states.push_back(node->state);
+    if (node->parent) turn.moves.push_back(node->move);
   }
-  return {states.rbegin(), states.rend()};
+  std::reverse(turn.states.begin(), turn.states.end());
+  std::reverse(turn.moves.begin(), turn.moves.end());
+  return turn;
 }
 
 }  // namespace rummy

@@ -8,6 +8,7 @@ namespace rummy {
 using core::Card;
 using core::CardGroup;
 using core::EarnedPoints;
+using core::Move;
 using AddType = CardGroup::AddType;
 
 namespace {
@@ -45,7 +46,7 @@ void PlanTable::SwapJoker(std::size_t handIndex, std::size_t groupIndex, int32_t
   const Card card = _hand[handIndex];
   _hand[handIndex] = group.ReplaceJoker(card, jokerIndex);
   _points += Award(EarnedPoints::Reason::JOKER_SWAP);
-  _moves.push_back({PlannedMove::Kind::SwapJoker, card.id, group.id, AddType::None, jokerIndex});
+  _moves.push_back(Move::SwapJoker(card.id, group.id, jokerIndex));
 }
 
 void PlanTable::Add(std::size_t handIndex, std::size_t groupIndex, AddType end) {
@@ -54,7 +55,7 @@ void PlanTable::Add(std::size_t handIndex, std::size_t groupIndex, AddType end) 
   _points += AddPoints(group, card);
   group.AddCard(end, card);
   _hand.erase(_hand.begin() + static_cast<std::ptrdiff_t>(handIndex));
-  _moves.push_back({PlannedMove::Kind::AddToGroup, card.id, group.id, end, -1});
+  _moves.push_back(Move::Lay(card.id, group.id, end));
 }
 
 std::size_t PlanTable::HandIndexOf(int32_t cardId) const {
@@ -79,16 +80,16 @@ bool PlanTable::LayMeld(const std::vector<Card>& meld) {
   const auto start = static_cast<std::size_t>(first);
   take(meld[start]);
   group.cards.push_back(meld[start]);
-  _moves.push_back({PlannedMove::Kind::NewGroup, meld[start].id, placeholder, AddType::Append, -1});
+  _moves.push_back(Move::NewGroup(meld[start].id));
   for (std::size_t i = start + 1; i < meld.size(); ++i) {
     take(meld[i]);
     group.cards.push_back(meld[i]);
-    _moves.push_back({PlannedMove::Kind::AddToGroup, meld[i].id, placeholder, AddType::Append, -1});
+    _moves.push_back(Move::LayAtEnd(meld[i].id, placeholder));
   }
   for (std::size_t i = start; i-- > 0;) {
     take(meld[i]);
     group.cards.insert(group.cards.begin(), meld[i]);
-    _moves.push_back({PlannedMove::Kind::AddToGroup, meld[i].id, placeholder, AddType::Prepend, -1});
+    _moves.push_back(Move::LayAtFront(meld[i].id, placeholder));
   }
   _points += MeldPoints(meld);
   _groups.push_back(std::move(group));

@@ -1,6 +1,8 @@
 // The hand and the groups of one planned turn, on which the strong opponent tries its moves
 // before it makes them on the game. The moves follow the rules of CardGroup and earn the
-// points that the game awards for them; the table records them in playing order.
+// points that the game awards for them; the table records them in playing order, as the
+// game's moves. A group begun in the plan has no id on the game yet: the moves that add to
+// it name it by a placeholder, -1 for the first group begun, -2 for the second ...
 #pragma once
 
 #include <cstdint>
@@ -8,20 +10,9 @@
 
 #include "rules/Card.h"
 #include "rules/CardGroup.h"
+#include "rules/Move.h"
 
 namespace rummy {
-
-struct PlannedMove {
-  enum class Kind { SwapJoker, NewGroup, AddToGroup };
-  Kind kind = Kind::AddToGroup;
-  int32_t cardId = 0;
-  // A group of the table by its id, or a group begun in this plan: -1 for the first, -2 ...
-  int32_t groupId = 0;
-  core::CardGroup::AddType end = core::CardGroup::AddType::Append;
-  int32_t jokerIndex = -1;
-
-  bool operator==(const PlannedMove&) const = default;
-};
 
 class PlanTable {
  public:
@@ -29,7 +20,7 @@ class PlanTable {
 
   const std::vector<core::Card>& Hand() const { return _hand; }
   const std::vector<core::CardGroup>& Groups() const { return _groups; }
-  const std::vector<PlannedMove>& Moves() const { return _moves; }
+  const std::vector<core::Move>& Moves() const { return _moves; }
   int32_t Points() const { return _points; }
   bool CanBeginGroup() const;
 
@@ -55,7 +46,7 @@ class PlanTable {
 
   std::vector<core::Card> _hand;
   std::vector<core::CardGroup> _groups;
-  std::vector<PlannedMove> _moves;
+  std::vector<core::Move> _moves;
   int32_t _points = 0;
   int32_t _begunGroups = 0;
 };

@@ -17,6 +17,17 @@ AIPlayer::Node AIPlayer::ResultNode::CreateChild() {
   return std::make_shared<ResultNode>(Key{}, shared_from_this(), nullptr, _budget);
 }
 
+AIPlayer::Node AIPlayer::ResultNode::CreateChild(const core::Move& move) {
+  Node child = CreateChild();
+  child->Play(move);
+  return child;
+}
+
+void AIPlayer::ResultNode::Play(const core::Move& made) {
+  made.Apply(state);
+  move = made;
+}
+
 AIPlayer::Node AIPlayer::ResultNode::WithBestScore(const Node& node) {
   if (node && node->Score() < Score()) return node;
   return shared_from_this();

@@ -19,6 +19,10 @@ class AIPlayer::ResultNode : public std::enable_shared_from_this<ResultNode> {
   // A new node whose state is a light copy of this one's (which advances this state's
   // generator: every copy draws its own seed).
   Node CreateChild();
+  // A new node with `move` made on its copy.
+  Node CreateChild(const core::Move& move);
+  // Makes `move` on this node's state: once, on a child that has no move yet.
+  void Play(const core::Move& move);
   // `node` if it is present and scores strictly lower than this node, otherwise this node.
   Node WithBestScore(const Node& node);
   // Lower is better: 20 per hand card plus the cards' values, plus 1000 while the player on
@@ -40,6 +44,7 @@ class AIPlayer::ResultNode : public std::enable_shared_from_this<ResultNode> {
  public:
   const Node parent;  // none for the root
   GameState& state;
+  core::Move move;  // the move from the parent's state to this one; none made for the root
 };
 
 }  // namespace rummy

@@ -15,9 +15,10 @@ using core::Card;
 using core::CardGroup;
 using AddType = CardGroup::AddType;
 
-// One move of the turn that the planner may choose.
+// One move of the turn that the planner may choose, by its places in the plan's hand and
+// groups: a joker swap, an addition (LayAtFront or LayAtEnd, as `end` says) or a new group.
 struct CandidateMove {
-  PlannedMove::Kind kind = PlannedMove::Kind::AddToGroup;
+  core::Move::Kind kind = core::Move::Kind::LayAtEnd;
   std::size_t handIndex = 0;
   std::size_t groupIndex = 0;
   AddType end = AddType::Append;
@@ -114,23 +115,24 @@ void ForEachCandidate(const PlanTable& table, const std::vector<std::vector<Card
     for (std::size_t g = 0; g < groups.size(); ++g) {
       if (!hand[h].IsJoker()) {
         const int32_t jokerIndex = groups[g].CanReplaceJoker(hand[h]);
-        if (jokerIndex >= 0) visit(CandidateMove{PlannedMove::Kind::SwapJoker, h, g, AddType::None, jokerIndex});
+        if (jokerIndex >= 0) visit(CandidateMove{core::Move::Kind::SwapJoker, h, g, AddType::None, jokerIndex});
       }
       const Ends ends = EndsFor(groups[g], hand[h]);
       for (std::size_t e = 0; e < ends.count; ++e) {
-        visit(CandidateMove{PlannedMove::Kind::AddToGroup, h, g, ends.ends[e], -1});
+        const AddType end = ends.ends[e];
+        visit(CandidateMove{core::Move::Lay(0, 0, end).kind, h, g, end, -1});
       }
     }
   }
   if (!table.CanBeginGroup()) return;
-  for (const auto& meld : melds) visit(CandidateMove{PlannedMove::Kind::NewGroup, 0, 0, AddType::Append, -1, &meld});
+  for (const auto& meld : melds) visit(CandidateMove{core::Move::Kind::NewGroup, 0, 0, AddType::Append, -1, &meld});
 }
 
 void Apply(PlanTable& table, const CandidateMove& candidate) {
   switch (candidate.kind) {
-    case PlannedMove::Kind::SwapJoker: table.SwapJoker(candidate.handIndex, candidate.groupIndex, candidate.jokerIndex); break;
-    case PlannedMove::Kind::AddToGroup: table.Add(candidate.handIndex, candidate.groupIndex, candidate.end); break;
-    case PlannedMove::Kind::NewGroup: table.LayMeld(*candidate.meld); break;
+    case core::Move::Kind::SwapJoker: table.SwapJoker(candidate.handIndex, candidate.groupIndex, candidate.jokerIndex); break;
+    case core::Move::Kind::NewGroup: table.LayMeld(*candidate.meld); break;
+    default: table.Add(candidate.handIndex, candidate.groupIndex, candidate.end); break;
   }
 }
 
@@ -180,9 +182,13 @@ double StrongPlanner::GoingOutAward() const {
 double StrongPlanner::Gain(const PlanTable& table, const CandidateMove& c) const {
   const auto& hand = table.Hand();
   switch (c.kind) {
-    case PlannedMove::Kind::SwapJoker:
+    case core::Move::Kind::SwapJoker:
       return kSwapPoints + _weights.jokerKeep + _weights.jokerOnTable;
-    case PlannedMove::Kind::AddToGroup: {
+    case core::Move::Kind::NewGroup: {
+      const int32_t jokers = JokersIn(*c.meld);
+      return PlanTable::MeldPoints(*c.meld) - _weights.jokerKeep * jokers - Exposure(*c.meld, jokers);
+    }
+    default: {
       const CardGroup& group = table.Groups()[c.groupIndex];
       const Card& card = hand[c.handIndex];
       // Groups on the table hold three cards or more, so a grown group is no open set.
@@ -196,12 +202,7 @@ double StrongPlanner::Gain(const PlanTable& table, const CandidateMove& c) const
       if (SwapFollows(grown, hand)) gain += kSwapPoints + _weights.jokerKeep + _weights.jokerOnTable;
       return gain;
     }
-    case PlannedMove::Kind::NewGroup: {
-      const int32_t jokers = JokersIn(*c.meld);
-      return PlanTable::MeldPoints(*c.meld) - _weights.jokerKeep * jokers - Exposure(*c.meld, jokers);
-    }
   }
-  return 0;
 }
 
 void StrongPlanner::LayOutGreedily(PlanTable& table) const {

@@ -40,7 +40,8 @@ struct StrongWeights {
 struct CandidateMove;  // one move that the planner may choose
 
 struct TurnPlan {
-  std::vector<PlannedMove> moves;
+  // Placeholders name the groups begun in the plan (PlanTable).
+  std::vector<core::Move> moves;
   std::optional<core::Card> discard;  // none: the hand is empty, the player has gone out
   double value = 0;
 };

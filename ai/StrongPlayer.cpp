@@ -1,69 +1,52 @@
 #include "ai/StrongPlayer.h"
 
-#include <map>
-
 #include "ai/StrongPlanner.h"
 #include "ai/TableView.h"
 
 namespace rummy {
 
 using core::GameState;
+using core::Move;
 
 namespace {
 
-// The next state of the chain: a copy of the last one that carries only its own events.
-GameState& NextState(std::vector<GameState>& chain) {
-  GameState next = chain.back().Clone();
+// The next state of the turn: a copy of the last one, carrying only the events of `move`.
+void Play(ComputerTurn& turn, const Move& move) {
+  GameState next = turn.states.back().Clone();
   next.earnedPoints.clear();
-  chain.push_back(std::move(next));
-  return chain.back();
+  move.Apply(next);
+  turn.moves.push_back(move);
+  turn.states.push_back(std::move(next));
 }
 
 }  // namespace
 
-std::vector<GameState> StrongPlayer::ComputeMoves(GameState& gameState) { return PlayTurn(gameState, false); }
+ComputerTurn StrongPlayer::ComputeMoves(GameState& gameState) { return PlayTurn(gameState, false); }
 
-std::vector<GameState> StrongPlayer::ComputeStockLineMoves(GameState& gameState) { return PlayTurn(gameState, true); }
+ComputerTurn StrongPlayer::ComputeStockLineMoves(GameState& gameState) { return PlayTurn(gameState, true); }
 
-std::vector<GameState> StrongPlayer::PlayTurn(GameState& gameState, bool stockOnly) {
+ComputerTurn StrongPlayer::PlayTurn(GameState& gameState, bool stockOnly) {
   const bool fromStock =
       stockOnly || StrongPlanner(TableView::Of(gameState)).ChooseDraw() == StrongPlanner::Pile::Stock;
+  const Move draw = fromStock ? Move::TakeStock() : Move::TakeDiscard();  // the computer is never helped
   GameState drawn = gameState.Clone();
   drawn.earnedPoints.clear();
+  draw.Apply(drawn);
   // Element 0 is copied after the only copy made from the given state, so that its
   // generator matches the given state's.
-  std::vector<GameState> chain{gameState};
-  if (fromStock) {
-    drawn.TakeCardFromStock(0);  // the computer is never helped
-  } else {
-    drawn.TakeFromDiscardStock();
-  }
-  chain.push_back(std::move(drawn));
+  ComputerTurn turn{{draw}, {gameState}};
+  turn.states.push_back(std::move(drawn));
 
   // Only now is the drawn card seen.
-  const TurnPlan plan = StrongPlanner(TableView::Of(chain.back())).PlanTurn();
-  std::map<int32_t, int32_t> begunGroups;  // placeholder id of the plan -> id on the table
-  const auto groupId = [&](int32_t planned) { return planned > 0 ? planned : begunGroups.at(planned); };
-  for (const PlannedMove& move : plan.moves) {
-    GameState& state = NextState(chain);
-    switch (move.kind) {
-      case PlannedMove::Kind::NewGroup:
-        begunGroups[move.groupId] = state.MoveCardToNewGroup(move.cardId).id;
-        break;
-      case PlannedMove::Kind::AddToGroup:
-        state.MoveCardToGroup(groupId(move.groupId), move.cardId, move.end);
-        break;
-      case PlannedMove::Kind::SwapJoker:
-        state.ReplaceJoker(move.cardId, groupId(move.groupId), move.jokerIndex);
-        break;
-    }
+  const TurnPlan plan = StrongPlanner(TableView::Of(turn.states.back())).PlanTurn();
+  std::vector<int32_t> begunGroups;  // the ids on the table of the groups the plan begins, in order
+  for (Move move : plan.moves) {
+    if (move.groupId < 0) move.groupId = begunGroups.at(static_cast<std::size_t>(-move.groupId - 1));
+    Play(turn, move);
+    if (move.kind == Move::Kind::NewGroup) begunGroups.push_back(turn.states.back().groups.back().id);
   }
-  if (plan.discard) {
-    GameState& state = NextState(chain);
-    state.CompleteRound(*plan.discard);
-    state.ClearCompleteGroups();
-  }
-  return chain;
+  if (plan.discard) Play(turn, Move::DiscardAndClear(plan.discard->id));
+  return turn;
 }
 
 }  // namespace rummy

@@ -1,14 +1,15 @@
 // The strong computer opponent: plays one complete turn for the computer player on turn,
-// seeing only what a person at the table sees (TableView). It returns the same chain of
-// states as AIPlayer::ComputeMoves, so that the table and rummy-sim play it alike: element 0
-// equals the given state, each further element follows from the one before by one move (the
-// draw, a joker swap, a new group, a card added to a group, the discard), and the last one is
-// the state after the turn: the player has gone out, or has discarded, the turn has passed
-// and the full groups are cleared. Every state holds only the scoring events of its own move.
+// seeing only what a person at the table sees (TableView). It returns its turn as
+// AIPlayer::ComputeMoves does, so that the table and rummy-sim play it alike: the moves, and
+// the states from the given one to the state after the turn, each made from the one before by
+// its move on a copy (the draw, joker swaps, new groups, cards added to groups, the discard
+// that clears the full groups); the player has gone out, or has discarded and the turn has
+// passed. Every state holds only the scoring events of its own move.
 #pragma once
 
 #include <vector>
 
+#include "ai/ComputerTurn.h"
 #include "rules/GameState.h"
 
 namespace rummy {
@@ -17,12 +18,12 @@ class StrongPlayer {
  public:
   // The moves are decided on the view of the player on turn; the rules make them on copies
   // of `gameState`, which itself changes only in its generator.
-  static std::vector<core::GameState> ComputeMoves(core::GameState& gameState);
+  static ComputerTurn ComputeMoves(core::GameState& gameState);
   // The same turn with a stock draw, whatever the discard pile holds.
-  static std::vector<core::GameState> ComputeStockLineMoves(core::GameState& gameState);
+  static ComputerTurn ComputeStockLineMoves(core::GameState& gameState);
 
  private:
-  static std::vector<core::GameState> PlayTurn(core::GameState& gameState, bool stockOnly);
+  static ComputerTurn PlayTurn(core::GameState& gameState, bool stockOnly);
 };
 
 }  // namespace rummy

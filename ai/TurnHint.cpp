@@ -5,37 +5,31 @@
 
 namespace rummy {
 
+using core::Move;
+
 TurnHint NextStepHint(const TableView& view) {
   TurnHint hint;
   const StrongPlanner planner(view);
   if (!view.cardTaken) {
-    hint.kind = planner.ChooseDraw() == StrongPlanner::Pile::DiscardPile && !view.discardPile.empty()
-                    ? TurnHint::Kind::TakeDiscardPile
-                    : TurnHint::Kind::TakeStock;
+    hint.move = planner.ChooseDraw() == StrongPlanner::Pile::DiscardPile && !view.discardPile.empty()
+                    ? Move::TakeDiscard()
+                    : Move::TakeStock();
     return hint;
   }
   const TurnPlan plan = planner.PlanTurn();
   if (!plan.moves.empty()) {
-    const PlannedMove& first = plan.moves.front();
-    hint.cardId = first.cardId;
-    switch (first.kind) {
-      case PlannedMove::Kind::SwapJoker: hint.kind = TurnHint::Kind::SwapJoker; break;
-      case PlannedMove::Kind::NewGroup: hint.kind = TurnHint::Kind::BeginGroup; break;
-      case PlannedMove::Kind::AddToGroup: hint.kind = TurnHint::Kind::AddToGroup; break;
-    }
-    hint.end = first.end;
-    if (hint.kind == TurnHint::Kind::BeginGroup) {
-      for (const PlannedMove& move : plan.moves)
-        if (move.groupId == first.groupId) hint.groupCardIds.push_back(move.cardId);
-    } else {
-      hint.groupId = first.groupId;
+    // The first move of a plan lays onto a group of the table or begins the plan's first
+    // group, whose placeholder the moves that add to it name.
+    const Move& first = plan.moves.front();
+    hint.move = first;
+    if (first.kind == Move::Kind::NewGroup) {
+      hint.groupCardIds.push_back(first.cardId);
+      for (const Move& move : plan.moves)
+        if (move.groupId == -1) hint.groupCardIds.push_back(move.cardId);
     }
     return hint;
   }
-  if (plan.discard) {
-    hint.kind = TurnHint::Kind::Discard;
-    hint.cardId = plan.discard->id;
-  }
+  if (plan.discard) hint.move = Move::Discard(plan.discard->id);
   return hint;
 }
 

@@ -5,26 +5,25 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ai/TableView.h"
-#include "rules/CardGroup.h"
+#include "rules/Move.h"
 
 namespace rummy {
 
 struct TurnHint {
-  enum class Kind { TakeStock, TakeDiscardPile, BeginGroup, AddToGroup, SwapJoker, Discard, None };
-  Kind kind = Kind::None;
-  int32_t cardId = 0;   // the hand card to lay or discard
-  // For BeginGroup: every hand card of the new group, the first one that begins it.
+  // The move to make; none when the turn has nothing left to do. A draw from the stock is
+  // named without card help, a discard as the local player's (Move::Kind::Discard).
+  std::optional<core::Move> move;
+  // For a new group: every hand card of the new group, the first one that begins it.
   std::vector<int32_t> groupCardIds;
-  int32_t groupId = 0;  // the group of AddToGroup and SwapJoker
-  core::CardGroup::AddType end = core::CardGroup::AddType::Append;
 
   bool operator==(const TurnHint&) const = default;
 };
 
-// The step for the player on turn of the view; None when the turn has nothing left to do.
+// The step for the player on turn of the view.
 TurnHint NextStepHint(const TableView& view);
 
 }  // namespace rummy

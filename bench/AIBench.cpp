@@ -21,7 +21,7 @@ std::vector<GameState> TurnStarts(int count) {
   GameState state = GameState::NewGameState(4);
   while (static_cast<int>(starts.size()) < count) {
     starts.push_back(state);
-    GameState last = std::move(AIPlayer::ComputeMoves(state).back());
+    GameState last = std::move(AIPlayer::ComputeMoves(state).states.back());
     if (last.RoundWinnerPlayerIndex() >= 0) last.FinalizeGameRound();
     last.earnedPoints.clear();
     state = std::move(last);
@@ -29,7 +29,7 @@ std::vector<GameState> TurnStarts(int count) {
   return starts;
 }
 
-template <std::vector<GameState> (*Turn)(GameState&)>
+template <rummy::ComputerTurn (*Turn)(GameState&)>
 void PlayTurns(benchmark::State& bench) {
   zolb::core::Log::SetSink([](zolb::core::LogLevel, std::string_view) {});
   const std::vector<GameState> starts = TurnStarts(400);
@@ -42,7 +42,7 @@ void PlayTurns(benchmark::State& bench) {
   zolb::core::Log::SetSink({});
 }
 
-std::vector<GameState> ClassicTurn(GameState& state) { return AIPlayer::ComputeMoves(state); }
+rummy::ComputerTurn ClassicTurn(GameState& state) { return AIPlayer::ComputeMoves(state); }
 
 void BM_ComputerTurn(benchmark::State& bench) { PlayTurns<&ClassicTurn>(bench); }
 BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMicrosecond);

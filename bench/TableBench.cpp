@@ -42,7 +42,7 @@ std::optional<GameState> MidRound(std::size_t groups) {
   GameState state = GameState::NewGameState(4);
   for (int turn = 0; turn < 400 && !state.IsRoundOver(); ++turn) {
     if (state.groups.size() >= groups) return state;
-    state = rummy::AIPlayer::ComputeMoves(state).back();
+    state = rummy::AIPlayer::ComputeMoves(state).states.back();
   }
   return std::nullopt;
 }

@@ -1,7 +1,7 @@
 // The computer players' turns: for each computer player on turn the chosen opponent (the
 // classic search, or the strong opponent when the "Opponents" preference says so) computes the
-// whole turn at once, as the list of states after each move, and the table shows them one refresh
-// at a time, waiting for each refresh to finish. The driver goes on with the next computer
+// whole turn at once, as its moves and the state after each, and the table shows the states one
+// refresh at a time, waiting for each refresh to finish. The driver goes on with the next computer
 // player until the local player is on turn again or the round has a winner, and saves the game
 // when it hands the turn back.
 //
@@ -35,14 +35,14 @@ std::string FloatText(float value) {
   return std::string(text, end);
 }
 
-std::vector<core::GameState> ComputeTurn(core::GameState& state, bool strong) {
+ComputerTurn ComputeTurn(core::GameState& state, bool strong) {
   return strong ? StrongPlayer::ComputeMoves(state) : AIPlayer::ComputeMoves(state);
 }
 
-// The chain of one computer turn, filled on the main thread once the search has ended.
+// One computer turn, filled on the main thread once the search has ended.
 struct TurnSearch {
   bool done = false;
-  std::vector<core::GameState> chain;
+  ComputerTurn turn;
   std::exception_ptr error;
 };
 
@@ -55,21 +55,21 @@ std::shared_ptr<TurnSearch> StartTurnSearch(const core::GameState& state) {
   auto search = std::make_shared<TurnSearch>();
   if (!Dispatcher::instance) {
     core::GameState own = state;
-    search->chain = ComputeTurn(own, strong);
+    search->turn = ComputeTurn(own, strong);
     search->done = true;
     return search;
   }
   Dispatcher::RunAsync([own = state, strong, search]() mutable {
-    std::vector<core::GameState> chain;
+    ComputerTurn turn;
     std::exception_ptr error;
     try {
-      chain = ComputeTurn(own, strong);
+      turn = ComputeTurn(own, strong);
     } catch (...) {
       error = std::current_exception();
     }
     // `search` is touched on the main thread only; the driver may have gone meanwhile.
-    Dispatcher::RunOnMainThread([search, chain = std::move(chain), error]() mutable {
-      search->chain = std::move(chain);
+    Dispatcher::RunOnMainThread([search, turn = std::move(turn), error]() mutable {
+      search->turn = std::move(turn);
       search->error = error;
       search->done = true;
     });
@@ -120,7 +120,7 @@ engine::Routine GameController::ComputerTurns() {
       if (!_aiRoutine.state() || !gameState) co_return;
     }
     if (search->error) std::rethrow_exception(search->error);
-    std::vector<GameState> moves = std::move(search->chain);
+    std::vector<GameState> moves = std::move(search->turn.states);
     stopwatch.LogTime("Computed moves: " + std::to_string(moves.size()));
     const GameState before = moves.empty() ? *gameState : moves.front();
     for (GameState& move : moves) {

@@ -16,16 +16,18 @@ namespace {
 
 constexpr const char* kHintsUsedKey = "hints_used";
 std::string LineFor(const TurnHint& hint) {
-  using Kind = TurnHint::Kind;
-  switch (hint.kind) {
+  using Kind = core::Move::Kind;
+  if (!hint.move) return I18nText::GetI18nString("hint_none");
+  switch (hint.move->kind) {
     case Kind::TakeStock: return I18nText::GetI18nString("hint_take_stock");
-    case Kind::TakeDiscardPile: return I18nText::GetI18nString("hint_take_discard");
-    case Kind::BeginGroup: return I18nText::GetI18nString("hint_new_group");
-    case Kind::AddToGroup:
-      return I18nText::GetI18nString(hint.end == core::CardGroup::AddType::Prepend ? "hint_add_front" : "hint_add_end");
+    case Kind::TakeDiscard: return I18nText::GetI18nString("hint_take_discard");
+    case Kind::NewGroup: return I18nText::GetI18nString("hint_new_group");
+    case Kind::LayAtFront: return I18nText::GetI18nString("hint_add_front");
+    case Kind::LayAtEnd: return I18nText::GetI18nString("hint_add_end");
     case Kind::SwapJoker: return I18nText::GetI18nString("hint_swap_joker");
-    case Kind::Discard: return I18nText::GetI18nString("hint_discard");
-    case Kind::None: break;
+    case Kind::Discard:
+    case Kind::DiscardAndClear: return I18nText::GetI18nString("hint_discard");
+    case Kind::BonusJoker: break;
   }
   return I18nText::GetI18nString("hint_none");
 }
@@ -72,9 +74,9 @@ void HintController::Hide() {
 }
 
 void HintController::PlaceMarks() {
-  using Kind = TurnHint::Kind;
+  using Kind = core::Move::Kind;
   std::vector<int32_t> cards = _hint.groupCardIds;
-  if (cards.empty() && _hint.cardId > 0) cards.push_back(_hint.cardId);
+  if (cards.empty() && _hint.move && _hint.move->cardId > 0) cards.push_back(_hint.move->cardId);
   for (std::size_t i = 0; i < cardMarks.size(); ++i) {
     if (i < cards.size())
       FrameScreenRect(*cardMarks[i], ScreenRectOf(table->GetCardElementByCardId(cards[i])));
@@ -83,22 +85,24 @@ void HintController::PlaceMarks() {
   }
   if (!placeMark) return;
   const engine::RectTransform* place = nullptr;
-  switch (_hint.kind) {
+  switch (_hint.move ? _hint.move->kind : Kind::BonusJoker) {
     case Kind::TakeStock: place = stockPile; break;
-    case Kind::TakeDiscardPile:
-    case Kind::Discard: place = discardPile; break;
-    case Kind::BeginGroup: {
+    case Kind::TakeDiscard:
+    case Kind::Discard:
+    case Kind::DiscardAndClear: place = discardPile; break;
+    case Kind::NewGroup: {
       const auto free = std::find_if(table->cardGroups.begin(), table->cardGroups.end(),
                                      [](const CardGroupController* view) { return view->cardGroupId <= 0; });
       if (free != table->cardGroups.end()) place = (*free)->object().GetComponent<engine::RectTransform>();
       break;
     }
-    case Kind::AddToGroup:
+    case Kind::LayAtFront:
+    case Kind::LayAtEnd:
     case Kind::SwapJoker:
       for (const CardGroupController* view : table->cardGroups)
-        if (view->cardGroupId == _hint.groupId) place = view->object().GetComponent<engine::RectTransform>();
+        if (view->cardGroupId == _hint.move->groupId) place = view->object().GetComponent<engine::RectTransform>();
       break;
-    case Kind::None: break;
+    case Kind::BonusJoker: break;  // no hint names it
   }
   if (place)
     FrameScreenRect(*placeMark, place->worldRect());

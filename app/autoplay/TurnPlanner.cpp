@@ -12,7 +12,7 @@ Move ChooseDraw(const GameState& shown, bool breakStall) {
   // game goes on as if nobody had looked.
   GameState copy = shown;
   const std::vector<GameState> chain =
-      breakStall ? AIPlayer::ComputeStockLineMoves(copy) : AIPlayer::ComputeMoves(copy);
+      (breakStall ? AIPlayer::ComputeStockLineMoves(copy) : AIPlayer::ComputeMoves(copy)).states;
   const std::vector<Move> moves = MovesOfChain(chain);
   if (moves.empty() || !moves.front().IsDraw()) return Move{Move::Kind::DrawFromStock};
   return moves.front();
@@ -25,8 +25,8 @@ std::vector<Move> PlanAfterDraw(const GameState& shown) {
   SearchBudget budget{SearchLimits{}};
   const AIPlayer::Node root = AIPlayer::ResultNode::CreateRoot(copy, budget);
   AIPlayer::Node last = AIPlayer::PermutateGroups(root, budget);
-  if (last->Score() != 0) last = AIPlayer::CompleteCurrentPlayersRound(last);
-  return MovesOfChain(AIPlayer::CollectStates(last));
+  if (last->Score() != 0) last = AIPlayer::CompleteCurrentPlayersRound(last, core::Move::Kind::Discard);
+  return MovesOfChain(AIPlayer::CollectTurn(last).states);
 }
 
 }  // namespace rummy::autoplay

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ComputerTurn.h"
 #include "rules/GameState.h"
 #include "rules/StateCheck.h"
 
@@ -17,10 +18,11 @@ using core::CheckState;
 using core::CountCards;
 
 // The contract of a computer turn: `before` is the state handed to the search, `given` the
-// same object afterwards. The given state changed only in its generator and is the chain's
-// first element; consecutive states differ by one legal move, the draw first; the last state
-// follows the discard (with no full group left) or has the mover as round winner.
+// same object afterwards. The given state changed only in its generator and is the first
+// state; each state follows from the one before by its move, which the rules allow there,
+// the draw first; the last state follows the discard that clears the full groups, or has the
+// mover as round winner.
 std::vector<std::string> CheckChain(const core::GameState& before, const core::GameState& given,
-                                    const std::vector<core::GameState>& chain);
+                                    const ComputerTurn& turn);
 
 }  // namespace rummy::sim

@@ -49,10 +49,8 @@ double ThreadCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-bool DrewFromStock(const std::vector<GameState>& chain) {
-  if (chain.size() < 2) return false;
-  const auto& pile = chain[0].discardedCards;
-  return pile.empty() || !(chain[1].CurrentPlayer().cards.back() == pile.back());
+bool DrewFromStock(const ComputerTurn& turn) {
+  return !turn.moves.empty() && turn.moves.front().kind == core::Move::Kind::TakeStock;
 }
 
 // One game in play: the state, the report and the counters of the stall rule.
@@ -101,7 +99,8 @@ class GameRun {
     const double cpuStart = ThreadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     SearchWork work;
-    std::vector<GameState> chain = strong ? StrongTurn() : ClassicTurn(work);
+    ComputerTurn turn = strong ? StrongTurn() : ClassicTurn(work);
+    std::vector<GameState>& chain = turn.states;
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     _report.turnCpuMs.push_back(ThreadCpuMs() - cpuStart);
     _report.turnMs.push_back(elapsed.count());
@@ -117,8 +116,8 @@ class GameRun {
       ++_place.step;
     }
     _place.step = 0;
-    Fail(CheckChain(before, _state, chain));
-    _turnsWithoutStockDraw = DrewFromStock(chain) ? 0 : _turnsWithoutStockDraw + 1;
+    Fail(CheckChain(before, _state, turn));
+    _turnsWithoutStockDraw = DrewFromStock(turn) ? 0 : _turnsWithoutStockDraw + 1;
     ++_report.turns;
     ++_roundTurns;
     ShowStates(chain);
@@ -130,13 +129,13 @@ class GameRun {
     return std::find(seats.begin(), seats.end(), seat) != seats.end();
   }
 
-  std::vector<GameState> ClassicTurn(SearchWork& work) {
+  ComputerTurn ClassicTurn(SearchWork& work) {
     const SearchLimits limits{.clock = _hooks.searchClock};
     return _place.breaksStall ? AIPlayer::ComputeStockLineMoves(_state, limits, &work)
                               : AIPlayer::ComputeMoves(_state, limits, &work);
   }
 
-  std::vector<GameState> StrongTurn() {
+  ComputerTurn StrongTurn() {
     return _place.breaksStall ? StrongPlayer::ComputeStockLineMoves(_state) : StrongPlayer::ComputeMoves(_state);
   }
 

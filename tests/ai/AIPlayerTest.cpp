@@ -17,7 +17,7 @@ using core::GameState;
 using testing::TestTable;
 using testing::Text;
 
-std::vector<GameState> Play(TestTable& table) { return AIPlayer::ComputeMoves(table.state); }
+std::vector<GameState> Play(TestTable& table) { return AIPlayer::ComputeMoves(table.state).states; }
 
 std::string SavedForm(const GameState& state) {
   std::ostringstream bytes;
@@ -152,7 +152,7 @@ TEST(AIPlayer, StockLineTurnDrawsFromTheStockEvenWhenTheDiscardPileIsBetter) {
   TestTable table;
   table.Hand("G1 B3 R6 R7 Y9").DiscardPile("R8").Stock("B11");
   const Card stockTop = table.state.cardStock.back();
-  const auto chain = AIPlayer::ComputeStockLineMoves(table.state);
+  const auto chain = AIPlayer::ComputeStockLineMoves(table.state).states;
   EXPECT_EQ(DrawnCard(chain).id, stockTop.id);
   EXPECT_EQ(chain.back().playerOnTurn, 0) << "the turn ends with a discard";
   EXPECT_EQ(chain.back().discardedCards.size(), 2u);
@@ -174,7 +174,7 @@ TEST(AIPlayer, ChainStartsWithTheGivenStateWhichOnlyItsGeneratorChanges) {
   GameState state = GameState::NewGameState(4);
   state.playerOnTurn = 1;
   GameState before = state;
-  const auto chain = AIPlayer::ComputeMoves(state);
+  const auto chain = AIPlayer::ComputeMoves(state).states;
   EXPECT_NE(before.rnd, state.rnd) << "every copy draws its seed from the caller's generator";
   before.rnd = state.rnd;
   EXPECT_EQ(SavedForm(before), SavedForm(state));
@@ -188,7 +188,7 @@ TEST(AIPlayer, SeededGamesLeaveOnlyCompleteGroups) {
   GameState state = GameState::NewGameState(4);
   for (int turn = 0; turn < 300; ++turn) {
     const int32_t player = state.playerOnTurn;
-    auto chain = AIPlayer::ComputeMoves(state);
+    auto chain = AIPlayer::ComputeMoves(state).states;
     GameState last = std::move(chain.back());
     SCOPED_TRACE("turn " + std::to_string(turn));
     ASSERT_TRUE(last.AreAllGroupsComplete());

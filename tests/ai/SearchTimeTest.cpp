@@ -65,7 +65,7 @@ TEST_P(BoundsOfATurn, EndsWithALegalDiscard) {
   table.Group("B5 B6 B7").Hand("B8 R4 R5 R6 G11").DiscardPile("Y9").Stock("Y12");
   LogCapture log;
   SearchWork work;
-  const auto chain = AIPlayer::ComputeMoves(table.state, {.maxCopies = c.maxCopies, .clock = SteppingClock(c.step)}, &work);
+  const auto chain = AIPlayer::ComputeMoves(table.state, {.maxCopies = c.maxCopies, .clock = SteppingClock(c.step)}, &work).states;
   const GameState& last = chain.back();
   const GameState& beforeDiscard = chain[chain.size() - 2];
   const bool aborted = *c.abortLine != 0;
@@ -100,7 +100,7 @@ TEST(AIPlayer, TheWorkBoundIsExactInCopies) {
     TestTable table;
     table.Group("B5 B6 B7").Hand("B8 R4 R5 R6 G11").DiscardPile("Y9").Stock("Y12");
     SearchWork work;
-    const auto chain = AIPlayer::ComputeMoves(table.state, {.maxCopies = maxCopies, .clock = SteppingClock(step)}, &work);
+    const auto chain = AIPlayer::ComputeMoves(table.state, {.maxCopies = maxCopies, .clock = SteppingClock(step)}, &work).states;
     return std::make_pair(work, chain.back().groups.size());
   };
   const auto [unbounded, groups] = play(SearchLimits::MAX_AI_ROUND_COPIES, std::chrono::milliseconds(0));
@@ -115,7 +115,7 @@ TEST(AIPlayer, LogsTheSolutionWithItsNumberOfStates) {
   TestTable table;
   table.Hand("R4 R5 R6 G11").DiscardPile("Y9").Stock("Y12");
   LogCapture log;
-  const auto chain = AIPlayer::ComputeMoves(table.state, {.clock = SteppingClock(std::chrono::milliseconds(7))});
+  const auto chain = AIPlayer::ComputeMoves(table.state, {.clock = SteppingClock(std::chrono::milliseconds(7))}).states;
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_TRUE(log.lines[0].starts_with("Solution found in ")) << log.lines[0];
   EXPECT_TRUE(log.lines[0].ends_with(" with " + std::to_string(chain.size()) + " moves")) << log.lines[0];
@@ -134,7 +134,7 @@ TEST(AIPlayer, LogsTheWholeTimeOfALongTurn) {
     return start + std::chrono::milliseconds(2500);  // the search itself takes no time
   };
   // A guard past the test's time: only the log line is looked at here.
-  const auto chain = AIPlayer::ComputeMoves(table.state, {.clock = clock, .clockGuard = std::chrono::seconds(10)});
+  const auto chain = AIPlayer::ComputeMoves(table.state, {.clock = clock, .clockGuard = std::chrono::seconds(10)}).states;
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0], "Solution found in 2500 with " + std::to_string(chain.size()) + " moves");
 }

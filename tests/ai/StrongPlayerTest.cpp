@@ -65,7 +65,7 @@ GameState MidGame(uint64_t seed, int32_t turns) {
   zolb::core::SeedSource::Fix(seed);
   GameState state = GameState::NewGameState(4);
   for (int32_t turn = 0; turn < turns || state.playerOnTurn == 0; ++turn) {
-    GameState next = AIPlayer::ComputeMoves(state).back();
+    GameState next = AIPlayer::ComputeMoves(state).states.back();
     if (next.IsRoundOver()) break;
     state = std::move(next);
   }
@@ -109,9 +109,9 @@ TEST_P(StrongFairness, TheTurnDependsOnlyOnWhatThePlayerSees) {
   GameState otherTop = WithUnseenCardsDealtAnew(game, false, GetParam() + 2);
   ASSERT_NE(Ids(sameTop.cardStock), Ids(game.cardStock));
 
-  const auto chain = StrongPlayer::ComputeMoves(game);
-  EXPECT_EQ(MoverSees(StrongPlayer::ComputeMoves(sameTop)), MoverSees(chain));
-  EXPECT_EQ(DrewFromDiscardPile(StrongPlayer::ComputeMoves(otherTop)), DrewFromDiscardPile(chain));
+  const auto chain = StrongPlayer::ComputeMoves(game).states;
+  EXPECT_EQ(MoverSees(StrongPlayer::ComputeMoves(sameTop).states), MoverSees(chain));
+  EXPECT_EQ(DrewFromDiscardPile(StrongPlayer::ComputeMoves(otherTop).states), DrewFromDiscardPile(chain));
 }
 
 INSTANTIATE_TEST_SUITE_P(StrongPlayer, StrongFairness, ::testing::Values(3, 10, 17, 23, 29, 32, 41, 54, 58, 76));
@@ -126,7 +126,7 @@ class StrongChain : public ::testing::TestWithParam<uint64_t> {
 TEST_P(StrongChain, StartsWithTheGivenStateAndEndsWithADiscardOrTheRoundWon) {
   GameState game = MidGame(GetParam(), 6 + static_cast<int32_t>(GetParam() % 23));
   const GameState before = game;
-  const auto chain = StrongPlayer::ComputeMoves(game);
+  const auto chain = StrongPlayer::ComputeMoves(game).states;
   ASSERT_GE(chain.size(), 2u);
   GameState untouched = before;
   untouched.rnd = game.rnd;
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(StrongPlayer, StrongChain, ::testing::Values(1, 8, 22, 
 
 // ---- positions where the better move is clear ----
 
-std::vector<GameState> Play(TestTable& table) { return StrongPlayer::ComputeMoves(table.state); }
+std::vector<GameState> Play(TestTable& table) { return StrongPlayer::ComputeMoves(table.state).states; }
 
 Card DrawnCard(const std::vector<GameState>& chain) { return chain.at(1).CurrentPlayer().cards.back(); }
 

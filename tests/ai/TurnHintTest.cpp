@@ -12,7 +12,7 @@ namespace rummy {
 namespace {
 
 using testing::TestTable;
-using Kind = TurnHint::Kind;
+using Kind = core::Move::Kind;
 
 struct HintCase {
   const char* name;
@@ -43,7 +43,8 @@ TEST_P(TurnHintCases, GivesTheStepThatTheViewCallsForWhateverTheStockAndTheOther
   TestTable other = LocalPlayerTable(c, "J R6 R9 G5 Y12", "J J R7 R8 R9");
   const core::GameState before = one.state.Clone();
   const TurnHint hint = NextStepHint(TableView::Of(one.state));
-  EXPECT_EQ(hint.kind, c.expected);
+  ASSERT_TRUE(hint.move);
+  EXPECT_EQ(hint.move->kind, c.expected);
   EXPECT_EQ(hint, NextStepHint(TableView::Of(other.state)));
   // Asking changes nothing.
   EXPECT_EQ(testing::Text(one.state.players[0].cards), testing::Text(before.players[0].cards));
@@ -53,10 +54,10 @@ TEST_P(TurnHintCases, GivesTheStepThatTheViewCallsForWhateverTheStockAndTheOther
 INSTANTIATE_TEST_SUITE_P(
     Positions, TurnHintCases,
     ::testing::Values(
-        HintCase{"DiscardPileCompletesARun", "R5 R6 B2 G9 Y11", "B8 R7", {}, false, Kind::TakeDiscardPile},
+        HintCase{"DiscardPileCompletesARun", "R5 R6 B2 G9 Y11", "B8 R7", {}, false, Kind::TakeDiscard},
         HintCase{"NothingOnTheDiscardPileHelps", "R5 R6 B2 G9 Y11", "B8 Y1", {}, false, Kind::TakeStock},
-        HintCase{"ARunInHandIsLaidOut", "R5 R6 R7 B2 G9", "B8", {}, true, Kind::BeginGroup},
-        HintCase{"ACardFitsAGroupOnTheTable", "G4 B2 Y9", "B8", {"G5 G6 G7"}, true, Kind::AddToGroup},
+        HintCase{"ARunInHandIsLaidOut", "R5 R6 R7 B2 G9", "B8", {}, true, Kind::NewGroup},
+        HintCase{"ACardFitsAGroupOnTheTable", "G4 B2 Y9", "B8", {"G5 G6 G7"}, true, Kind::LayAtFront},
         HintCase{"NothingToLayTheCardToDiscard", "R1 B5 Y9 G12", "B8", {}, true, Kind::Discard}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -66,24 +67,25 @@ TEST(TurnHint, ANewGroupNamesAllItsCardsAndAnAdditionItsEnd) {
   run.Hand("B2 R5 R6 R7 G9").DiscardPile("B8").Stock("Y3");
   run.state.currentPlayerHasCardTaken = true;
   const TurnHint begin = NextStepHint(TableView::Of(run.state));
-  ASSERT_EQ(begin.kind, Kind::BeginGroup);
+  ASSERT_TRUE(begin.move);
+  ASSERT_EQ(begin.move->kind, Kind::NewGroup);
   std::vector<int32_t> expected;
   for (const auto& card : run.state.players[0].cards)
     if (card.color == core::Card::Color::Red) expected.push_back(card.id);
   std::vector<int32_t> named = begin.groupCardIds;
   std::sort(named.begin(), named.end());
   EXPECT_EQ(named, expected);
-  EXPECT_EQ(begin.cardId, begin.groupCardIds.front());
+  EXPECT_EQ(begin.move->cardId, begin.groupCardIds.front());
 
   TestTable front;
   front.state.playerOnTurn = 0;
   front.Hand("G4 B2 Y9").DiscardPile("B8").Stock("Y3").Group("G5 G6 G7");
   front.state.currentPlayerHasCardTaken = true;
   const TurnHint add = NextStepHint(TableView::Of(front.state));
-  ASSERT_EQ(add.kind, Kind::AddToGroup);
-  EXPECT_EQ(add.groupId, front.state.groups[0].id);
-  EXPECT_EQ(add.end, core::CardGroup::AddType::Prepend);
-  EXPECT_EQ(add.cardId, front.state.players[0].cards[0].id);
+  ASSERT_TRUE(add.move);
+  EXPECT_EQ(add.move->groupId, front.state.groups[0].id);
+  EXPECT_EQ(add.move->kind, Kind::LayAtFront);
+  EXPECT_EQ(add.move->cardId, front.state.players[0].cards[0].id);
 }
 
 }  // namespace

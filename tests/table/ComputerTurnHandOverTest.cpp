@@ -46,7 +46,7 @@ TEST_F(ComputerTurnHandOverTest, ShowsTheTurnsThatTheSearchOnTheMainThreadFinds)
   ASSERT_NE(Dispatcher::instance, nullptr);
   // The three computer turns, searched here one after the other on copies.
   GameState expected = ComputerOnTurn();
-  while (expected.playerOnTurn != 0) expected = rummy::AIPlayer::ComputeMoves(expected).back();
+  while (expected.playerOnTurn != 0) expected = rummy::AIPlayer::ComputeMoves(expected).states.back();
 
   Open(ComputerOnTurn());
   ASSERT_TRUE(table().aiRoundRunning());

@@ -152,7 +152,7 @@ TEST(MoveMapping, ReadsEveryTurnOfSeededGamesMoveByMove) {
     zolb::core::SeedSource::Fix(seed);
     GameState game = GameState::NewGameState(static_cast<int32_t>(seed % 3) + 2);
     for (int turn = 0; turn < 60 && game.RoundWinnerPlayerIndex() < 0; ++turn) {
-      const std::vector<GameState> chain = AIPlayer::ComputeMoves(game);
+      const std::vector<GameState> chain = AIPlayer::ComputeMoves(game).states;
       const std::vector<Move> moves = MovesOfChain(chain);
       ASSERT_EQ(moves.size(), chain.size() - 1) << "seed " << seed << ", turn " << turn;
       for (std::size_t k = 0; k < moves.size(); ++k) {

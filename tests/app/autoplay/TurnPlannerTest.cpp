@@ -72,7 +72,7 @@ TEST(TurnPlanner, PlansFinishTheTurnFromAnyDrawnCard) {
       }
       EXPECT_TRUE(drawn.playerOnTurn != shown.playerOnTurn || drawn.RoundWinnerPlayerIndex() == shown.playerOnTurn)
           << "seed " << seed << ", turn " << turn;
-      game = AIPlayer::ComputeMoves(game).back();
+      game = AIPlayer::ComputeMoves(game).states.back();
     }
   }
   zolb::core::SeedSource::UseClock();

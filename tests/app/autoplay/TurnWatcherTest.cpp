@@ -32,7 +32,7 @@ class Watching : public ::testing::Test {
   // A computer turn as the driver shows it: every state of the chain moved into the table,
   // each watched for a few frames.
   bool ComputerTurn() {
-    std::vector<GameState> chain = AIPlayer::ComputeMoves(*shown);
+    std::vector<GameState> chain = AIPlayer::ComputeMoves(*shown).states;
     const bool stock = MovesOfChain(chain).front().kind == Move::Kind::DrawFromStock;
     for (GameState& state : chain) {
       shown = std::move(state);

@@ -17,7 +17,7 @@ using core::GameState;
 struct Turn {
   GameState before;
   GameState given;
-  std::vector<GameState> chain;
+  ComputerTurn chain;
 };
 
 // A computer turn from a freshly dealt game, player 1 on turn.
@@ -33,7 +33,7 @@ Turn RealTurn() {
 
 std::vector<std::string> Problems(const Turn& turn) {
   auto problems = CheckChain(turn.before, turn.given, turn.chain);
-  for (const GameState& state : turn.chain) {
+  for (const GameState& state : turn.chain.states) {
     for (auto& problem : CheckState(state)) problems.push_back(std::move(problem));
   }
   return problems;
@@ -66,33 +66,37 @@ TEST_P(BrokenTurn, IsReported) {
 // Appends to the chain a state in which the player on turn adds the hand card at `index` to
 // the first group without asking the rules.
 void AppendUncheckedAddition(Turn& turn) {
-  GameState drawn = turn.chain[1];
-  turn.chain.resize(2);
+  GameState drawn = turn.chain.states[1];
+  turn.chain.states.resize(2);
+  turn.chain.moves.resize(1);
   GameState begun = drawn;
-  begun.MoveCardToNewGroup(begun.CurrentPlayer().cards[0].id);
+  const int32_t first = begun.CurrentPlayer().cards[0].id;
+  begun.MoveCardToNewGroup(first);
   GameState added = begun;
   const int32_t groupId = added.groups[0].id;
   for (const auto& card : added.CurrentPlayer().cards) {
     if (added.groups[0].CanAddCard(card) == core::CardGroup::AddType::None) {
       added.MoveCardToGroup(groupId, card.id, core::CardGroup::AddType::Append);
+      turn.chain.moves.push_back(core::Move::NewGroup(first));
+      turn.chain.moves.push_back(core::Move::LayAtEnd(card.id, groupId));
       break;
     }
   }
-  turn.chain.push_back(begun);
-  turn.chain.push_back(added);
+  turn.chain.states.push_back(begun);
+  turn.chain.states.push_back(added);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ChainCheck, BrokenTurn,
     ::testing::Values(
         BrokenCase{"ChangedGivenState", [](Turn& t) { t.before.roundBeginner += 1; }, "changed the given state"},
-        BrokenCase{"OtherFirstState", [](Turn& t) { t.chain[0].cardStock.pop_back(); }, "does not start with the given"},
-        BrokenCase{"NoDiscard", [](Turn& t) { t.chain.pop_back(); }, "ends neither with a discard"},
-        BrokenCase{"NoDraw", [](Turn& t) { t.chain.erase(t.chain.begin() + 1); }, "step 1:"},
+        BrokenCase{"OtherFirstState", [](Turn& t) { t.chain.states[0].cardStock.pop_back(); }, "does not start with the given"},
+        BrokenCase{"NoDiscard", [](Turn& t) { t.chain.states.pop_back(), t.chain.moves.pop_back(); }, "ends neither with a discard"},
+        BrokenCase{"NoDraw", [](Turn& t) { t.chain.states.erase(t.chain.states.begin() + 1), t.chain.moves.erase(t.chain.moves.begin()); }, "step 1:"},
         BrokenCase{"CardTwice",
-                   [](Turn& t) { t.chain.back().cardStock.push_back(t.chain.back().players[0].cards[0]); },
+                   [](Turn& t) { t.chain.states.back().cardStock.push_back(t.chain.states.back().players[0].cards[0]); },
                    "doubled card"},
-        BrokenCase{"CardLost", [](Turn& t) { t.chain.back().cardStock.pop_back(); }, "199 cards in the game"},
+        BrokenCase{"CardLost", [](Turn& t) { t.chain.states.back().cardStock.pop_back(); }, "199 cards in the game"},
         BrokenCase{"CardOutsideTheRules", AppendUncheckedAddition, "does not fit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
