@@ -88,8 +88,8 @@ void AdOverlay::Build() {
   auto& body = CreateText(creative.object(), "Body", TextOf("ad_body"), 28, engine::Color::White());
   Layout(body).Place({0.5f, 0.5f}, {0, -30}, {700, 50});
 
-  auto& adapter = CreateText(p, "Adapter", TextOf("ad_served_by", options_.mediationAdapter), 18, kMuted);
-  Layout(adapter).Place({0.5f, 0}, {0, 32}, {760, 30});
+  auto& servedBy = CreateText(p, "Served by", TextOf("ad_served_by", options_.networkName), 18, kMuted);
+  Layout(servedBy).Place({0.5f, 0}, {0, 32}, {760, 30});
 
   if (rewarded) {
     countdown_ = &CreateText(p, "Countdown", "", 30, kInk);

@@ -20,7 +20,7 @@ class AdOverlay : public engine::Behaviour {
   enum class Kind { Interstitial, RewardedVideo };
   struct Options {
     Kind kind = Kind::Interstitial;
-    std::string mediationAdapter;
+    std::string networkName;  // shown in the footer
     float videoSeconds = 0;               // rewarded videos only
     std::function<void()> onRewardEarned;  // rewarded videos only
     std::function<void()> onClosed;
@@ -28,7 +28,7 @@ class AdOverlay : public engine::Behaviour {
 
   // The overlay's texts by key ("ad_advertisement", "ad_rewarded_video", "ad_headline",
   // "ad_body", "ad_served_by", "ad_reward_in", "ad_reward_earned", "ad_close"; "${0}" stands
-  // for the adapter's name or the seconds). The game gives its own translations; a provider
+  // for the network's name or the seconds). The game gives its own translations; a provider
   // that answers a key with the key itself, and no provider, leave the English text.
   using TextProvider = std::function<std::string(const std::string& key)>;
   static void SetTextProvider(TextProvider provider);

@@ -15,7 +15,7 @@ void InterstitialAd::Show() {
   if (!TakeLoaded()) return;  // an ad is shown once
   AdOverlay::Options options;
   options.kind = AdOverlay::Kind::Interstitial;
-  options.mediationAdapter = MediationAdapterClassName();
+  options.networkName = NetworkName();
   options.onClosed = [self = shared_from_this()] {
     EventThread::Shared().Post([self] { static_cast<InterstitialAd&>(*self).OnAdClosed.Raise(); });
   };

@@ -16,6 +16,7 @@ void LoadableAd::LoadAd(const AdRequest&) {
     {
       std::lock_guard lock(self->mutex_);
       self->mediationAdapter_ = script.mediationAdapter;
+      self->networkName_ = script.networkName;
     }
     self->loaded_.store(true);
     self->OnAdLoaded.Raise();
@@ -25,6 +26,11 @@ void LoadableAd::LoadAd(const AdRequest&) {
 std::string LoadableAd::MediationAdapterClassName() const {
   std::lock_guard lock(mutex_);
   return mediationAdapter_;
+}
+
+std::string LoadableAd::NetworkName() const {
+  std::lock_guard lock(mutex_);
+  return networkName_;
 }
 
 }  // namespace adsdk

@@ -31,12 +31,15 @@ class LoadableAd : public std::enable_shared_from_this<LoadableAd> {
   explicit LoadableAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
   // Clears the loaded state of an ad that is used up (an interstitial once shown).
   bool TakeLoaded() { return IsLoaded() && loaded_.exchange(false); }
+  // The name of the network that served the loaded ad, for its footer.
+  std::string NetworkName() const;
 
  private:
   const std::string adUnitId_;
   std::atomic<bool> loaded_{false}, destroyed_{false};
   mutable std::mutex mutex_;
   std::string mediationAdapter_;
+  std::string networkName_;
 };
 
 }  // namespace adsdk

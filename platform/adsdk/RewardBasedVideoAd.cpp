@@ -22,6 +22,7 @@ void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string& adUnitId) {
     if (!loaded_.load()) {
       std::lock_guard lock(mutex_);
       mediationAdapter_ = script.mediationAdapter;
+      networkName_ = script.networkName;
       videoSeconds_ = script.videoSeconds;
     }
     loaded_.store(true);
@@ -35,7 +36,7 @@ void RewardBasedVideoAd::Show() {
   options.kind = AdOverlay::Kind::RewardedVideo;
   {
     std::lock_guard lock(mutex_);
-    options.mediationAdapter = mediationAdapter_;
+    options.networkName = networkName_;
     options.videoSeconds = videoSeconds_;
   }
   options.onRewardEarned = [this] {

@@ -39,6 +39,7 @@ class RewardBasedVideoAd {
   std::atomic<bool> loaded_{false};
   mutable std::mutex mutex_;
   std::string mediationAdapter_;
+  std::string networkName_;
   float videoSeconds_ = 0;
 };
 

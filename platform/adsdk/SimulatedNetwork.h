@@ -17,6 +17,8 @@ struct AdUnitScript {
   int latencyMs = 400;
   std::string failureMessage = "No fill";
   std::string mediationAdapter = "com.google.ads.mediation.simulated.SimulatedAdapter";
+  // The network's name as the player reads it in the ad's footer.
+  std::string networkName = "Simulated Ad Network";
   // Seconds of game time a rewarded video plays before its reward is earned.
   float videoSeconds = 5;
 };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ads/adapters/AdMobBanner.h"
 #include "ads/adapters/AdMobInterstitial.h"
@@ -47,6 +49,11 @@ TEST_F(AdaptersTest, InterstitialLoadsOnceShowsOnceAndReportsTheClose) {
   ASSERT_NE(AdOverlay::Shown(), nullptr);
   EXPECT_FALSE(adapter->ShowIntestitial([] {}));
   EXPECT_EQ(log.Count("AdMob interstitial not loaded: " + kMasked), 1);
+  // The footer names the network for the player; the adapter's class is for the log.
+  std::vector<std::string> texts;
+  for (const auto* text : AdOverlay::Shown()->object().GetComponentsInChildren<engine::Text>()) texts.push_back(text->text);
+  EXPECT_THAT(texts, testing::Contains("Served by Simulated Ad Network"));
+  EXPECT_THAT(texts, testing::Each(testing::Not(testing::HasSubstr("com."))));
 
   // The player taps the overlay's close button.
   ads.Settle(1);

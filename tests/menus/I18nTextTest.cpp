@@ -116,7 +116,7 @@ TEST(I18nText, TheAdOverlaySpeaksTheDevicesLanguage) {
     engine::World::RunStartHooks();
     adsdk::AdOverlay::Options options;
     options.kind = adsdk::AdOverlay::Kind::RewardedVideo;
-    options.mediationAdapter = "Sim";
+    options.networkName = "Sim";
     options.videoSeconds = 5;
     adsdk::AdOverlay& overlay = adsdk::AdOverlay::Open(options);
     std::vector<std::string> texts;

@@ -42,11 +42,11 @@ struct SceneCase {
 void BuildAdOverlays(engine::World&) {
   engine::ui::CreateCanvas("Canvas");
   adsdk::AdOverlay::Options interstitial;
-  interstitial.mediationAdapter = "GoogleMobileAds";
+  interstitial.networkName = "Simulated Ad Network";
   adsdk::AdOverlay::Open(interstitial);
   adsdk::AdOverlay::Options video;
   video.kind = adsdk::AdOverlay::Kind::RewardedVideo;
-  video.mediationAdapter = "GoogleMobileAds";
+  video.networkName = "Simulated Ad Network";
   video.videoSeconds = 30;
   adsdk::AdOverlay::Open(video);
 }
