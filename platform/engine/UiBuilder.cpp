@@ -22,8 +22,14 @@ std::shared_ptr<Sprite> ButtonFace() {
 }  // namespace
 
 std::shared_ptr<Sprite> Handle() {
-  // A white disc with a grey rim, visible on light panels and on strong colours alike.
-  static auto sprite = Sprite::RoundedRect(16, 3, {0.35f, 0.37f, 0.36f, 1});
+  // A white disc with a grey rim, visible on light panels and on strong colours alike. It is
+  // scaled whole, not sliced, so that it stays a disc at every window size; drawn large, so
+  // that it stays smooth when the window is.
+  static auto sprite = [] {
+    auto disc = Sprite::RoundedRect(32, 6, {0.35f, 0.37f, 0.36f, 1});
+    disc->sliceBorder = 0;
+    return disc;
+  }();
   return sprite;
 }
 
