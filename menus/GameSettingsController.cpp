@@ -50,8 +50,26 @@ void GameSettingsController::ColourSymbolsToggled() {
   ShowColourSymbolsState();
 }
 
+// After the buttons have taken their own looks.
+void GameSettingsController::Start() { ShowLanguage(); }
+
 void GameSettingsController::ShowColourSymbolsState() {
   if (colourSymbolsState) colourSymbolsState->text = I18nText::GetI18nString(ColourSymbols() ? "on" : "off");
+}
+
+void GameSettingsController::LanguageChosen(std::optional<engine::SystemLanguage> language) {
+  const bool changed = I18nText::ChosenLanguage() != language;
+  I18nText::ChooseLanguage(language);
+  ShowLanguage();
+  if (changed) engine::World::Current().LoadScene(engine::World::Current().sceneName());
+}
+
+void GameSettingsController::ShowLanguage() {
+  constexpr engine::Color kChosen{0.55f, 0.8f, 0.6f, 1};
+  constexpr engine::Color kPlain{0.95f, 0.95f, 0.9f, 1};
+  const auto chosen = I18nText::ChosenLanguage();
+  for (const auto& [language, button] : languageButtons)
+    if (button && button->targetGraphic) button->targetGraphic->color = language == chosen ? kChosen : kPlain;
 }
 
 void GameSettingsController::Initialize() { engine::Audio::SetVolume(AudioVolume()); }

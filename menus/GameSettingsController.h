@@ -1,13 +1,18 @@
 // The appearance settings: the background colour chosen with the colour picker (previewed on
 // the settings screen, applied by every BackgroundImageController), the sound volume, which
 // is applied when the application starts and whenever the volume slider moves, and the colour
-// symbols on the card faces.
+// symbols on the card faces, and the language of the texts.
 #pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/ColorPicker.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Controls.h"
+#include "platform/engine/Device.h"
 
 class GameSettingsController : public engine::Behaviour {
  public:
@@ -15,6 +20,8 @@ class GameSettingsController : public engine::Behaviour {
   engine::Image* background = nullptr;  // the preview of the chosen colour
   engine::Slider* volumeSlider = nullptr;
   engine::Text* colourSymbolsState = nullptr;  // "on" or "off" on the symbols' button
+  // The language buttons with the language each chooses; none follows the system.
+  std::vector<std::pair<std::optional<engine::SystemLanguage>, engine::Button*>> languageButtons;
 
   // "audio_level", 1.0 while unset.
   static float AudioVolume();
@@ -40,13 +47,18 @@ class GameSettingsController : public engine::Behaviour {
   void VolumeChanged();
   // Bound to the symbols' button: switches them on or off.
   void ColourSymbolsToggled();
+  // Bound to the language buttons: stores the choice and opens the scene again, so that every
+  // text shows in the new language at once.
+  void LanguageChosen(std::optional<engine::SystemLanguage> language);
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:
   void ShowColourSymbolsState();
+  void ShowLanguage();
   static void Initialize();
   static const bool initializeAtStart_;
   static engine::Color _savedColor;

@@ -1,8 +1,10 @@
 #include "menus/I18nText.h"
 
+#include "core/Log.h"
 #include "core/StringExtensions.h"
 #include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 
@@ -14,11 +16,41 @@ void TranslateAdOverlay() {
 }
 const bool translateAdOverlayAtStart = engine::World::AddStartHook(&TranslateAdOverlay);
 
+// The stored names of the languages a player can choose.
+const std::map<std::string, engine::SystemLanguage>& ChoosableLanguages() {
+  static const std::map<std::string, engine::SystemLanguage> languages = {
+      {"de", engine::SystemLanguage::German}, {"en", engine::SystemLanguage::English}};
+  return languages;
+}
+
 }  // namespace
+
+std::optional<engine::SystemLanguage> I18nText::ChosenLanguage() {
+  const std::string stored = engine::PlayerPrefs::GetAsText(LANGUAGE_KEY, "");
+  if (stored.empty()) return std::nullopt;
+  const auto found = ChoosableLanguages().find(stored);
+  if (found != ChoosableLanguages().end()) return found->second;
+  // Told once a run, not at every text.
+  static std::string reported;
+  if (reported != stored) zolb::core::Log::Warning("Unknown language setting \"" + stored + "\": following the system");
+  reported = stored;
+  return std::nullopt;
+}
+
+void I18nText::ChooseLanguage(std::optional<engine::SystemLanguage> language) {
+  for (const auto& [name, choosable] : ChoosableLanguages())
+    if (language == choosable) {
+      engine::PlayerPrefs::SetString(LANGUAGE_KEY, name);
+      return;
+    }
+  engine::PlayerPrefs::DeleteKey(LANGUAGE_KEY);
+}
+
+engine::SystemLanguage I18nText::Language() { return ChosenLanguage().value_or(engine::Device::systemLanguage()); }
 
 std::string I18nText::GetI18nString(const std::string& key) {
   const auto& table = I18N();
-  auto language = table.find(engine::Device::systemLanguage());
+  auto language = table.find(Language());
   if (language == table.end()) language = table.find(engine::SystemLanguage::English);
   const auto text = language->second.find(key);
   return text == language->second.end() ? key : text->second;
@@ -33,7 +65,7 @@ void I18nText::OnEnable() {
 }
 
 void I18Label::Awake() {
-  const engine::SystemLanguage language = engine::Device::systemLanguage();
+  const engine::SystemLanguage language = I18nText::Language();
   const std::optional<std::string>* chosen = nullptr;
   if (language == engine::SystemLanguage::Russian) chosen = &textRussian;
   if (language == engine::SystemLanguage::German) chosen = &textGerman;

@@ -1,6 +1,6 @@
 // The built-in texts in German and English and the label behaviours that show them. The
-// language follows the device's system language at each lookup, English when the table does
-// not hold it.
+// language is the player's choice in the settings, else the device's system language, taken at
+// each lookup; English when the table does not hold it.
 #pragma once
 
 #include <map>
@@ -16,6 +16,13 @@ class I18nText : public engine::Behaviour {
  public:
   using Table = std::map<engine::SystemLanguage, std::map<std::string, std::string>>;
   static const Table& I18N();
+  // Preference "language": "de" or "en" when the player chose one; absent follows the system.
+  static constexpr const char* LANGUAGE_KEY = "language";
+  static std::optional<engine::SystemLanguage> ChosenLanguage();
+  // Stores the choice; none goes back to the system's language.
+  static void ChooseLanguage(std::optional<engine::SystemLanguage> language);
+  // The language texts are shown in: the player's choice, else the system's.
+  static engine::SystemLanguage Language();
   // The text for `key` in the current language, or `key` itself when there is none.
   static std::string GetI18nString(const std::string& key);
   // The same text with every "${0}" replaced by `value`.

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "menus/I18nText.h"
 #include "platform/engine/UiBuilder.h"
@@ -112,23 +114,42 @@ GameConfigDialogController& BuildGameConfigPanel(engine::SceneObject& canvas, Ve
 GameSettingsController& BuildGameSettingsPanel(engine::SceneObject& canvas, Vector2 offset, Color defaultBackground) {
   engine::SceneObject& panel = Panel(canvas, "GameSettings", offset).object();
   BilingualLabel(panel, "Settings", "Einstellungen", {260, 40}, {480, 56}, 38).bold = true;
-  BilingualLabel(panel, "Background colour", "Hintergrundfarbe", {260, 110}, {480, 40}, 26);
+  BilingualLabel(panel, "Background colour", "Hintergrundfarbe", {260, 98}, {480, 40}, 26);
   engine::ColorPicker& picker = ui::CreateColorPicker(panel, "ColorPicker");
-  PlaceFromTopLeft(ui::Layout(picker), {160, 265}, {260, 230});
+  PlaceFromTopLeft(ui::Layout(picker), {160, 232}, {260, 200});
   engine::Image& preview = ui::CreatePanel(panel, "Preview", defaultBackground);
-  PlaceFromTopLeft(ui::Layout(preview), {405, 235}, {170, 120});
-  BilingualLabel(panel, "Preview", "Vorschau", {405, 318}, {190, 36}, 22);
-  BilingualLabel(panel, "Volume", "Lautstärke", {100, 420}, {150, 40}, 26, TextAlign::Left);
-  engine::Slider& volume = Slider(panel, "VolumeSlider", 0, 1, false, {345, 420}, 300);
-  KeyLabel(panel, "colour_symbols", {185, 478}, {330, 40}, 24, TextAlign::Left);
+  PlaceFromTopLeft(ui::Layout(preview), {405, 210}, {170, 110});
+  BilingualLabel(panel, "Preview", "Vorschau", {405, 288}, {190, 36}, 22);
+  BilingualLabel(panel, "Volume", "Lautstärke", {100, 368}, {150, 40}, 26, TextAlign::Left);
+  engine::Slider& volume = Slider(panel, "VolumeSlider", 0, 1, false, {345, 368}, 300);
+  KeyLabel(panel, "colour_symbols", {185, 422}, {330, 40}, 24, TextAlign::Left);
   engine::Button& symbols = ui::CreateButton(panel, "ColourSymbolsButton", "on");
-  PlaceFromTopLeft(ui::Layout(symbols), {430, 478}, {130, 44});
+  PlaceFromTopLeft(ui::Layout(symbols), {430, 422}, {130, 44});
+  // Each language by its own name; "system" follows the device.
+  KeyLabel(panel, "language", {78, 474}, {126, 40}, 24, TextAlign::Left);
+  std::vector<std::pair<std::optional<engine::SystemLanguage>, engine::Button*>> languages;
+  const std::pair<std::optional<engine::SystemLanguage>, const char*> choices[] = {
+      {std::nullopt, "language_system"}, {engine::SystemLanguage::German, "Deutsch"},
+      {engine::SystemLanguage::English, "English"}};
+  float x = 203;
+  for (const auto& [language, text] : choices) {
+    engine::Button& button = ui::CreateButton(panel, std::string("Language ") + text, text);
+    PlaceFromTopLeft(ui::Layout(button), {x, 474}, {112, 44});
+    engine::Text& label = *button.object().GetComponentsInChildren<engine::Text>().front();
+    label.fontSize = 20;  // the same size for all three, the longest fitting
+    if (!language) label.object().AddComponent<I18nText>();
+    languages.emplace_back(language, &button);
+    x += 118;
+  }
   auto& controller = panel.AddComponentWith<GameSettingsController>([&](GameSettingsController& c) {
     c.colorPicker = &picker;
     c.background = &preview;
     c.volumeSlider = &volume;
     c.colourSymbolsState = symbols.object().GetComponentsInChildren<engine::Text>().front();
+    c.languageButtons = languages;
   });
+  for (const auto& [language, button] : languages)
+    button->onClick.AddListener([&controller, language] { controller.LanguageChosen(language); });
   volume.onValueChanged.AddListener([&controller](float) { controller.VolumeChanged(); });
   symbols.onClick.AddListener([&controller] { controller.ColourSymbolsToggled(); });
   return controller;

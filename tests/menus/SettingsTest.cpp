@@ -213,3 +213,42 @@ TEST_F(SettingsTest, ACaptionOnTheBackgroundSwitchesItsInkWithTheChosenColour) {
 }
 
 }  // namespace
+
+TEST_F(SettingsTest, TheChosenLanguageShowsAtOnceAndSystemFollowsTheDeviceAgain) {
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  setenv("LANG", "en_US.UTF-8", 1);
+  t.world.RegisterScene("MainMenu", rummy::BuildMainMenuScene);
+  t.world.LoadScene("MainMenu");
+  t.Frames(2);
+  const auto title = [&] { return t.world.Find("Settings")->GetComponent<engine::Text>()->text; };
+  const auto newGame = [&] { return t.world.Find("new_game")->GetComponent<engine::Text>()->text; };
+  ASSERT_EQ(title(), "Settings");
+  struct Step {
+    const char* button;
+    const char* stored;  // absent when empty
+    const char* title;
+    const char* newGame;
+  };
+  const Step steps[] = {
+      {"Language Deutsch", "de", "Einstellungen", "Neues Spiel"},
+      {"Language English", "en", "Settings", "New Game"},
+      {"Language language_system", "", "Settings", "New Game"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.button);
+    t.world.input().Tap(RectOf(step.button).center());
+    t.Frames(2);  // the menu is built anew in the chosen language
+    EXPECT_EQ(PlayerPrefs::GetAsText(I18nText::LANGUAGE_KEY, ""), step.stored);
+    EXPECT_EQ(title(), step.title);
+    EXPECT_EQ(newGame(), step.newGame);
+  }
+  // The choice holds whatever the device says; a value the game does not know follows it.
+  setenv("LANG", "de_DE.UTF-8", 1);
+  I18nText::ChooseLanguage(engine::SystemLanguage::English);
+  EXPECT_EQ(I18nText::GetI18nString("new_game"), "New Game");
+  PlayerPrefs::SetString(I18nText::LANGUAGE_KEY, "xx");
+  EXPECT_EQ(I18nText::GetI18nString("new_game"), "Neues Spiel");
+  EXPECT_EQ(t.log.Count("Unknown language setting \"xx\": following the system"), 1);
+  setenv("LANG", "en_US.UTF-8", 1);
+}
