@@ -1,17 +1,13 @@
 #include "server/Exchange.h"
 
 #include <charconv>
+#include <algorithm>
 #include <optional>
 
 namespace rummy::rank {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using zolb::core::HexDigitValue;
 
 Routed Error(int status, std::string_view message) { return Routed{status, {}, ErrorJson(message)}; }
 
@@ -19,6 +15,58 @@ struct Parameter {
   std::optional<std::string> value;
   bool repeated = false;
 };
+
+// The parameters the exchange knows; others are ignored.
+struct Query {
+  Parameter v, clid, p, seq, mac, key;
+  Parameter* Slot(std::string_view name) {
+    if (name == "v") return &v;
+    if (name == "clid") return &clid;
+    if (name == "p") return &p;
+    if (name == "seq") return &seq;
+    if (name == "mac") return &mac;
+    if (name == "key") return &key;
+    return nullptr;
+  }
+};
+
+bool ReadQuery(std::string_view query, Query& read) {
+  std::string name, value;
+  for (size_t start = 0; start <= query.size() && !query.empty();) {
+    size_t end = query.find('&', start);
+    if (end == std::string_view::npos) end = query.size();
+    const std::string_view pair = query.substr(start, end - start);
+    start = end + 1;
+    if (pair.empty()) continue;
+    const size_t equals = pair.find('=');
+    if (!PercentDecode(pair.substr(0, equals), name)) return false;
+    if (!PercentDecode(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1), value))
+      return false;
+    Parameter* slot = read.Slot(name);
+    if (slot == nullptr) continue;
+    if (slot->value) slot->repeated = true;
+    slot->value = value;
+  }
+  return true;
+}
+
+bool Number(const Parameter& parameter, int64_t low, int64_t high, int64_t& value) {
+  return parameter.value && !parameter.repeated && ParseDecimal(*parameter.value, value) && value >= low &&
+         value <= high;
+}
+
+bool Bytes(const Parameter& parameter, zolb::core::Digest256& bytes) {
+  return parameter.value && !parameter.repeated && zolb::core::FromHex(*parameter.value, bytes.data(), bytes.size());
+}
+
+// Drops "scheme://authority" from an absolute-form target.
+std::string_view OriginForm(std::string_view target) {
+  if (const size_t scheme = target.find("://"); scheme != std::string_view::npos && target.front() != '/') {
+    const size_t path = target.find('/', scheme + 3);
+    return path == std::string_view::npos ? std::string_view("/") : target.substr(path);
+  }
+  return target;
+}
 
 }  // namespace
 
@@ -31,7 +79,7 @@ bool PercentDecode(std::string_view text, std::string& out) {
       continue;
     }
     if (i + 2 >= text.size()) return false;
-    const int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
+    const int high = HexDigitValue(text[i + 1]), low = HexDigitValue(text[i + 2]);
     if (high < 0 || low < 0) return false;
     out += static_cast<char>(high * 16 + low);
     i += 2;
@@ -50,44 +98,55 @@ bool ParseDecimal(std::string_view text, int64_t& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-Routed Route(std::string_view method, std::string_view target, std::string_view scorePath) {
-  // Absolute form: drop "scheme://authority".
-  if (const size_t scheme = target.find("://"); scheme != std::string_view::npos && target.front() != '/') {
-    const size_t path = target.find('/', scheme + 3);
-    target = path == std::string_view::npos ? std::string_view("/") : target.substr(path);
-  }
+Endpoints Endpoints::Under(std::string_view base, bool acceptPlainReports) {
+  return Endpoints{std::string(base) + "/score", std::string(base) + "/register", acceptPlainReports};
+}
+
+Routed Route(std::string_view method, std::string_view target, const Endpoints& endpoints) {
+  target = OriginForm(target);
   const size_t question = target.find('?');
   const std::string_view path = target.substr(0, question);
   const std::string_view query = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
-  if (path != scorePath) return Error(404, "not found");
+  const bool registration = path == endpoints.registration;
+  if (path != endpoints.score && !registration) return Error(404, "not found");
   if (method != "GET") return Error(405, "only GET is allowed");
 
-  Parameter v, clid, p;
-  std::string name, value;
-  for (size_t start = 0; start <= query.size() && !query.empty();) {
-    size_t end = query.find('&', start);
-    if (end == std::string_view::npos) end = query.size();
-    const std::string_view pair = query.substr(start, end - start);
-    start = end + 1;
-    if (pair.empty()) continue;
-    const size_t equals = pair.find('=');
-    if (!PercentDecode(pair.substr(0, equals), name)) return Error(400, "malformed query");
-    if (!PercentDecode(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1), value))
-      return Error(400, "malformed query");
-    Parameter* slot = name == "v" ? &v : name == "clid" ? &clid : name == "p" ? &p : nullptr;
-    if (slot == nullptr) continue;
-    if (slot->value) slot->repeated = true;
-    slot->value = value;
-  }
-
-  int64_t version = 0, client = 0, points = 0;
-  if (!v.value || v.repeated || !ParseDecimal(*v.value, version)) return Error(400, "v must be 2");
-  if (version != EXCHANGE_VERSION) return Error(400, "v must be 2");
-  if (!clid.value || clid.repeated || !ParseDecimal(*clid.value, client) || client < MIN_CLIENT || client > MAX_CLIENT)
+  Query q;
+  if (!ReadQuery(query, q)) return Error(400, "malformed query");
+  int64_t version = 0, client = 0, points = 0, sequence = 0;
+  const int64_t lowest = registration ? PROVEN_VERSION : PLAIN_VERSION;
+  if (!Number(q.v, lowest, PROVEN_VERSION, version)) return Error(400, registration ? "v must be 3" : "v must be 2 or 3");
+  if (!Number(q.clid, MIN_CLIENT, MAX_CLIENT, client))
     return Error(400, "clid must be a whole number from 1 to 2147483646");
-  if (!p.value || p.repeated || !ParseDecimal(*p.value, points) || points < MIN_POINTS || points > MAX_POINTS)
-    return Error(400, "p must be a whole number from 0 to 2147483647");
-  return Routed{0, Report{static_cast<int32_t>(client), static_cast<int32_t>(points)}, {}};
+  Report report;
+  report.client = static_cast<int32_t>(client);
+  if (registration) {
+    if (!Bytes(q.key, report.proof)) return Error(400, "key must be 64 hexadecimal digits");
+    report.kind = RequestKind::Registration;
+    return Routed{0, report, {}};
+  }
+  if (!Number(q.p, MIN_POINTS, MAX_POINTS, points)) return Error(400, "p must be a whole number from 0 to 2147483647");
+  report.points = static_cast<int32_t>(points);
+  if (version == PLAIN_VERSION) {
+    if (!endpoints.acceptPlainReports) return Error(401, "a report needs its proof (v=3)");
+    return Routed{0, report, {}};
+  }
+  if (!Number(q.seq, MIN_SEQUENCE, MAX_SEQUENCE, sequence))
+    return Error(400, "seq must be a whole number from 1 to 2147483647");
+  if (!Bytes(q.mac, report.proof)) return Error(400, "mac must be 64 hexadecimal digits");
+  report.kind = RequestKind::ProvenReport;
+  report.sequence = static_cast<int32_t>(sequence);
+  return Routed{0, report, {}};
+}
+
+std::string WithoutSecrets(std::string_view target) {
+  std::string out(target);
+  for (size_t at = out.find("key="); at != std::string::npos; at = out.find("key=", at + 1)) {
+    if (at > 0 && out[at - 1] != '?' && out[at - 1] != '&') continue;
+    const size_t end = std::min(out.find('&', at), out.size());
+    out.replace(at + 4, end - at - 4, "***");
+  }
+  return out;
 }
 
 std::string RankJson(const Rank& rank) {
@@ -107,6 +166,32 @@ std::string RankJson(const Rank& rank) {
   return std::string(buffer, out);
 }
 
+int VerdictStatus(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Ranked:
+    case Verdict::Registered: return 200;
+    case Verdict::NotRegistered: return 401;
+    case Verdict::NumberTaken: return 409;
+    case Verdict::ProofMismatch:
+    case Verdict::Replayed:
+    case Verdict::NeedsProof: return 403;
+  }
+  return 500;
+}
+
+std::string VerdictJson(Verdict verdict, const Rank& rank) {
+  switch (verdict) {
+    case Verdict::Ranked: return RankJson(rank);
+    case Verdict::Registered: return "{\"registered\":true}";
+    case Verdict::NotRegistered: return ErrorJson("the client number is not registered");
+    case Verdict::ProofMismatch: return ErrorJson("the proof does not match the client number");
+    case Verdict::Replayed: return ErrorJson("seq must be above the last report taken");
+    case Verdict::NumberTaken: return ErrorJson("the client number belongs to another installation");
+    case Verdict::NeedsProof: return ErrorJson("this client number reports with its proof only");
+  }
+  return ErrorJson("internal error");
+}
+
 std::string ErrorJson(std::string_view message) {
   // Messages are our own texts: no escaping needed.
   return "{\"error\":\"" + std::string(message) + "\"}";
@@ -118,10 +203,12 @@ const char* StatusText(int status) {
     case 206: return "Partial Content";
     case 304: return "Not Modified";
     case 400: return "Bad Request";
+    case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
+    case 409: return "Conflict";
     case 413: return "Content Too Large";
     case 414: return "URI Too Long";
     case 416: return "Range Not Satisfiable";

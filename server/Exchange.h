@@ -4,7 +4,12 @@
 //
 // Semantics (fixed here, used by every backend):
 // - A report records the client's points; the latest report of a client number replaces its
-//   earlier one. A client number never seen before ("unknown client") is recorded and ranked.
+//   earlier one.
+// - Who may write (Ownership.h): an installation registers a key for its client number once
+//   (<base>/register?v=3&clid=N&key=HEX); from then on only reports proven with that key count
+//   (<base>/score?v=3&clid=N&p=P&seq=S&mac=HEX, see core/RankProof.h), each with a larger report
+//   number than the last one taken. The plain report of older clients (v=2, no proof) is taken
+//   only when the server allows it, and never for a number that has a key.
 // - place = the number of installations with strictly more points (ties share a place, the best
 //   installation has place 0).
 // - pointsForUpgrade = (the smallest points value strictly greater than the client's) - the
@@ -12,9 +17,12 @@
 // - overallPlaces = the number of ranked installations after recording this report.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/RankProof.h"
 
 namespace rummy::rank {
 
@@ -22,11 +30,24 @@ inline constexpr int64_t MIN_CLIENT = 1;
 inline constexpr int64_t MAX_CLIENT = 2147483646;
 inline constexpr int64_t MIN_POINTS = 0;
 inline constexpr int64_t MAX_POINTS = 2147483647;
-inline constexpr int EXCHANGE_VERSION = 2;
+inline constexpr int64_t MIN_SEQUENCE = 1;
+inline constexpr int64_t MAX_SEQUENCE = 2147483647;
+inline constexpr int PLAIN_VERSION = 2;
+inline constexpr int PROVEN_VERSION = 3;
 
+enum class RequestKind : uint8_t {
+  PlainReport,   // v=2: client and points only
+  ProvenReport,  // v=3: with its report number and proof
+  Registration,  // binds a key to a client number
+};
+
+// One request for a store: a report, or a registration (`points` unused).
 struct Report {
   int32_t client = 0;
   int32_t points = 0;
+  RequestKind kind = RequestKind::PlainReport;
+  int32_t sequence = 0;             // a proven report's number
+  zolb::core::Digest256 proof{};    // a proven report's HMAC; a registration's key
 };
 
 struct Rank {
@@ -36,6 +57,20 @@ struct Rank {
   friend bool operator==(const Rank&, const Rank&) = default;
 };
 
+// What became of a request that reached a store.
+enum class Verdict : uint8_t {
+  Ranked,         // recorded; the answer is the rank
+  Registered,     // the key is the number's (now or already)
+  NotRegistered,  // 401: a proven report for a number without a key
+  ProofMismatch,  // 403: the proof is not that of the number's key
+  Replayed,       // 403: the report number is not above the last one taken
+  NumberTaken,    // 409: the number has another key
+  NeedsProof,     // 403: a plain report for a number that has a key
+};
+int VerdictStatus(Verdict verdict);
+// The answer's body: the rank, {"registered":true} or the error.
+std::string VerdictJson(Verdict verdict, const Rank& rank);
+
 // What a request asks for, decided from its method and target alone.
 struct Routed {
   int status = 0;  // 0: a valid report in `report`; otherwise the HTTP status to answer
@@ -43,10 +78,20 @@ struct Routed {
   std::string body;  // the JSON error text when status != 0
 };
 
-// `scorePath` is the base path + "/score" (for example "/rummy/score"). Targets in origin form
-// ("/rummy/score?v=2&clid=7&p=10") and absolute form ("http://host/rummy/score?...") are read;
-// query values are percent-decoded. Unknown parameters are ignored; a repeated one is malformed.
-Routed Route(std::string_view method, std::string_view target, std::string_view scorePath);
+// The exchange's paths under the service's base path, and whether plain reports are taken.
+struct Endpoints {
+  std::string score, registration;
+  bool acceptPlainReports = false;
+  static Endpoints Under(std::string_view base, bool acceptPlainReports = false);
+};
+
+// Targets in origin form ("/rummy/score?v=3&clid=7&...") and absolute form
+// ("http://host/rummy/score?...") are read; query values are percent-decoded. Unknown parameters
+// are ignored; a repeated one is malformed. A plain report where none are taken is 401.
+Routed Route(std::string_view method, std::string_view target, const Endpoints& endpoints);
+
+// The target with the value of a registration's key replaced by "***", for the request log.
+std::string WithoutSecrets(std::string_view target);
 
 // Reads a decimal whole number of digits only (no sign, no spaces, at most 10 digits after
 // leading zeros); false for anything else.

@@ -8,7 +8,8 @@ namespace rummy::rank {
 const char* const SERVER_USAGE =
     "Usage: rummy-rank-server [--port=N] [--base=PATH] [--db=FILE | --redis=HOST:PORT]\n"
     "                         [--listen=ADDRESS]... [OPTION]...\n"
-    "Answers GET <base>/score?v=2&clid=<client>&p=<points> with the client's world rank.\n"
+    "Answers an installation's proven report, GET <base>/score?v=3&clid=<client>&p=<points>\n"
+    "&seq=<n>&mac=<proof>, with its world rank; <base>/register binds its key to its number.\n"
     "\n"
     "  --port N              TCP port (default 8091; 0 picks a free one)\n"
     "  --base PATH           base path of the service (default /rummy)\n"
@@ -36,6 +37,8 @@ const char* const SERVER_USAGE =
     "  --request-timeout S   seconds to send a complete request head (default 5)\n"
     "  --write-timeout S     seconds a client may stall reading an answer (default 5)\n"
     "  --log-requests        one log line per request (off by default)\n"
+    "  --accept-plain-reports  also take reports without proof (v=2) from old clients, for\n"
+    "                        numbers without a key: anyone may then write any such number\n"
     "  --web DIR             also serve the files of the game's web page from DIR (read-only),\n"
     "                        so that the page and the world rank share one address; X.br or\n"
     "                        X.gz beside X is sent to clients that take it, names with a\n"
@@ -165,6 +168,8 @@ ServerCommand ParseServerCommand(const std::vector<std::string>& arguments) {
       if (o.webRoot.empty()) throw std::invalid_argument("--web needs a folder");
     } else if (name == "--log-requests") {
       o.logRequests = true;
+    } else if (name == "--accept-plain-reports") {
+      o.acceptPlainReports = true;
     } else {
       throw std::invalid_argument("unknown option " + name);
     }

@@ -103,7 +103,7 @@ class Loop;
 struct RankServer::Impl {
   ServerOptions options;
   std::vector<std::unique_ptr<RankStore>> stores;
-  std::string scorePath;
+  Endpoints endpoints;
   std::optional<StaticFiles> files;  // with --web
   Clock::duration idle, request, write;
 
@@ -529,9 +529,9 @@ class Loop {
       return true;
     }
     const bool keepAlive = request.keepAlive;
-    if (server_.options.logRequests) c.target = Printable(std::string(request.method) + " " + std::string(request.target));
+    if (server_.options.logRequests) c.target = Printable(std::string(request.method) + " " + WithoutSecrets(request.target));
     const Clock::time_point now = Clock::now();
-    Routed routed = Route(request.method, request.target, server_.scorePath);
+    Routed routed = Route(request.method, request.target, server_.endpoints);
     const bool withBody = request.method != "HEAD";
     if (routed.status == 0 && request.hasBody) routed = Routed{400, {}, ErrorJson("a report has no body")};
     int wait = server_.limits->RequestWait(c.address, now);
@@ -576,7 +576,7 @@ class Loop {
       Connection& c = *found->second;
       c.waiting = false;
       if (done.answer.ok)
-        Respond(c, 200, RankJson(done.answer.rank), c.keepAlive);
+        Respond(c, VerdictStatus(done.answer.verdict), VerdictJson(done.answer.verdict, done.answer.rank), c.keepAlive);
       else
         Respond(c, 503, ErrorJson("the ranking is not available"), c.keepAlive);
       Drive(c);
@@ -797,7 +797,7 @@ RankServer::RankServer(ServerOptions options, std::vector<std::unique_ptr<RankSt
   std::string& base = impl_->options.base;
   while (!base.empty() && base.back() == '/') base.pop_back();
   if (!base.empty() && base.front() != '/') base.insert(base.begin(), '/');
-  impl_->scorePath = base + "/score";
+  impl_->endpoints = Endpoints::Under(base, impl_->options.acceptPlainReports);
   if (!impl_->options.webRoot.empty()) impl_->files.emplace(impl_->options.webRoot);
   impl_->limits.emplace(impl_->options.limits);
   impl_->idle = Duration(impl_->options.idleSeconds);

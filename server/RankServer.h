@@ -41,6 +41,8 @@ struct ServerOptions {
   size_t maxBatch = 2048;
   LimitOptions limits;  // what one address or installation may take (ClientLimits.h)
   bool logRequests = false;
+  // Plain reports (v=2, no proof) for numbers without a key, from clients older than the proof.
+  bool acceptPlainReports = false;
   // A folder of the game's web page, served read-only beside the service (StaticFiles.h);
   // empty: no files are served.
   std::string webRoot;

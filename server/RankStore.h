@@ -14,16 +14,18 @@
 namespace rummy::rank {
 
 struct Answer {
-  bool ok = false;  // false: the store failed and this report was not recorded (503)
-  Rank rank;
+  bool ok = false;  // false: the store failed and this request changed nothing (503)
+  Verdict verdict = Verdict::Ranked;
+  Rank rank;  // when Ranked
 };
 
 class RankStore {
  public:
   virtual ~RankStore() = default;
-  // Records the reports in their order and ranks each right after its own recording, so a
-  // batch answers exactly as the same reports one by one would. `answers` has the size of
-  // `reports`. When this returns, every report answered ok is durable. Errors are logged here.
+  // Decides each request (Ownership.h) in their order, records what it accepts and ranks each
+  // report right after its own recording, so a batch answers exactly as the same requests one
+  // by one would. `answers` has the size of `reports`. When this returns, every request answered
+  // ok is durable. Errors are logged here.
   virtual void RecordAndRank(std::span<const Report> reports, std::span<Answer> answers) = 0;
   // Called by the worker when no report came for a while: time for housekeeping.
   virtual void Idle() {}

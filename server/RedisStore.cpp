@@ -2,6 +2,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <random>
@@ -11,10 +12,21 @@
 namespace rummy::rank {
 namespace {
 
-// KEYS[1] the sorted set, ARGV[1] the client number, ARGV[2] the points.
-// Returns {place, pointsForUpgrade, overallPlaces} as defined in Exchange.h.
+// KEYS[1] the sorted set, KEYS[2] the keys, KEYS[3] the last report numbers taken; ARGV[1] the
+// client number, ARGV[2] the points, ARGV[3] the report number of a proven report (its proof
+// already checked) or 0 for a plain one.
+// Returns {place, pointsForUpgrade, overallPlaces} as defined in Exchange.h, or {-1} for a plain
+// report of a number with a key and {-2} for a report number not above the last one taken.
 constexpr const char* SCRIPT = R"lua(
 local points = tonumber(ARGV[2])
+local sequence = tonumber(ARGV[3])
+if sequence == 0 then
+  if redis.call('HEXISTS', KEYS[2], ARGV[1]) == 1 then return {-1} end
+else
+  local last = tonumber(redis.call('HGET', KEYS[3], ARGV[1]) or '0')
+  if sequence <= last then return {-2} end
+  redis.call('HSET', KEYS[3], ARGV[1], ARGV[3])
+end
 redis.call('ZADD', KEYS[1], points, ARGV[1])
 local above = redis.call('ZCOUNT', KEYS[1], '(' .. ARGV[2], '+inf')
 local upgrade = 0
@@ -60,7 +72,8 @@ bool ParseRedisAddress(const std::string& text, RedisAddress& address) {
   return true;
 }
 
-RedisStore::RedisStore(RedisAddress address) : address_(std::move(address)) {
+RedisStore::RedisStore(RedisAddress address)
+    : address_(std::move(address)), keysKey_(address_.key + ":keys"), sequencesKey_(address_.key + ":seq") {
   std::string error;
   if (!Connect(error)) throw std::runtime_error(error);
 }
@@ -110,6 +123,12 @@ int64_t RedisStore::Count() {
   return count.reply && count.reply->type == REDIS_REPLY_INTEGER ? count.reply->integer : -1;
 }
 
+bool RedisStore::Failed(std::string_view what) {
+  errors_.Report(std::string(what) + (context_ && context_->err ? std::string(": ") + context_->errstr : ""));
+  Disconnect();
+  return false;
+}
+
 void RedisStore::RecordAndRank(std::span<const Report> reports, std::span<Answer> answers) {
   for (Answer& answer : answers) answer.ok = false;
   std::string error;
@@ -117,50 +136,145 @@ void RedisStore::RecordAndRank(std::span<const Report> reports, std::span<Answer
     errors_.Report(error);
     return;
   }
+  // In runs that end at a registration, so that a report sees the keys registered before it.
+  for (size_t from = 0; from < reports.size();) {
+    if (reports[from].kind == RequestKind::Registration) {
+      if (!Register(reports[from], answers[from])) return;
+      ++from;
+      continue;
+    }
+    size_t end = from;
+    while (end < reports.size() && reports[end].kind != RequestKind::Registration) ++end;
+    if (!RecordReports(reports.subspan(from, end - from), answers.subspan(from, end - from))) return;
+    from = end;
+  }
+}
+
+bool RedisStore::Register(const Report& registration, Answer& answer) {
+  // HSETNX binds the key unless the number has one; either way HGET then gives the number's key.
+  const std::string client = std::to_string(registration.client);
+  const std::string key = zolb::core::ToHex(registration.proof.data(), registration.proof.size());
+  redisAppendCommand(context_, "HSETNX %b %b %b", keysKey_.data(), keysKey_.size(), client.data(), client.size(),
+                     key.data(), key.size());
+  redisAppendCommand(context_, "HGET %b %b", keysKey_.data(), keysKey_.size(), client.data(), client.size());
+  Reply set, bound;
+  if (redisGetReply(context_, reinterpret_cast<void**>(&set.reply)) != REDIS_OK ||
+      redisGetReply(context_, reinterpret_cast<void**>(&bound.reply)) != REDIS_OK)
+    return Failed("Redis failed");
+  Binding binding;
+  if (bound.reply->type != REDIS_REPLY_STRING ||
+      !zolb::core::FromHex(std::string_view(bound.reply->str, bound.reply->len), binding.key.data(), binding.key.size())) {
+    errors_.Report("Redis holds no readable key for client " + client + " in " + keysKey_);
+    return true;  // this request fails (503), the others go on
+  }
+  keys_[registration.client] = binding.key;
+  answer.verdict = Decide(registration, &binding);
+  answer.ok = true;
+  return true;
+}
+
+bool RedisStore::FetchKeys(std::span<const Report> reports) {
+  if (keys_.size() > MAX_CACHED_KEYS) keys_.clear();
+  std::vector<std::string> words{"HMGET", keysKey_};
+  std::vector<int32_t> asked;
+  for (const Report& report : reports) {
+    if (report.kind != RequestKind::ProvenReport || keys_.contains(report.client)) continue;
+    asked.push_back(report.client);
+    words.push_back(std::to_string(report.client));
+  }
+  if (asked.empty()) return true;
+  std::vector<const char*> argv;
+  std::vector<size_t> lengths;
+  for (const std::string& word : words) {
+    argv.push_back(word.data());
+    lengths.push_back(word.size());
+  }
+  Reply found{static_cast<redisReply*>(redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lengths.data()))};
+  if (found.reply == nullptr) return Failed("Redis failed");
+  if (found.reply->type != REDIS_REPLY_ARRAY || found.reply->elements != asked.size()) {
+    errors_.Report("Redis answered the keys with an unexpected reply");
+    return false;
+  }
+  for (size_t i = 0; i < asked.size(); ++i) {
+    const redisReply* key = found.reply->element[i];
+    zolb::core::RankKey bytes;
+    if (key->type == REDIS_REPLY_STRING && zolb::core::FromHex(std::string_view(key->str, key->len), bytes.data(), bytes.size()))
+      keys_[asked[i]] = bytes;
+  }
+  return true;
+}
+
+bool RedisStore::RecordReports(std::span<const Report> reports, std::span<Answer> answers) {
+  if (!FetchKeys(reports)) return false;
+  // The proofs are checked here; the script records a report and checks its report number (or,
+  // for a plain one, that the number has no key) in one step inside Redis.
+  std::vector<size_t> sent;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    if (reports[i].kind == RequestKind::PlainReport) {
+      sent.push_back(i);
+      continue;
+    }
+    const auto key = keys_.find(reports[i].client);
+    const Binding binding{key == keys_.end() ? zolb::core::RankKey{} : key->second, 0};
+    answers[i].verdict = Decide(reports[i], key == keys_.end() ? nullptr : &binding);
+    if (answers[i].verdict == Verdict::Ranked)
+      sent.push_back(i);
+    else
+      answers[i].ok = true;
+  }
   // Pipelined: all scripts go out, then the replies come back in order. A script flushed from
   // Redis (restart, SCRIPT FLUSH) answers NOSCRIPT from some report on, for all later ones
   // too; that tail is run again in order once the script is loaded again.
   size_t from = 0;
-  for (int attempt = 0; attempt < 2 && from < reports.size(); ++attempt) {
-    char client[16], points[16];
-    for (size_t i = from; i < reports.size(); ++i) {
-      const size_t clientLength = std::to_chars(client, client + 16, reports[i].client).ptr - client;
-      const size_t pointsLength = std::to_chars(points, points + 16, reports[i].points).ptr - points;
-      redisAppendCommand(context_, "EVALSHA %b 1 %b %b %b", sha_.data(), sha_.size(), address_.key.data(),
-                         address_.key.size(), client, clientLength, points, pointsLength);
+  for (int attempt = 0; attempt < 2 && from < sent.size(); ++attempt) {
+    char client[16], points[16], sequence[16];
+    for (size_t s = from; s < sent.size(); ++s) {
+      const Report& report = reports[sent[s]];
+      const int32_t taken = report.kind == RequestKind::ProvenReport ? report.sequence : 0;
+      const size_t clientLength = std::to_chars(client, client + 16, report.client).ptr - client;
+      const size_t pointsLength = std::to_chars(points, points + 16, report.points).ptr - points;
+      const size_t sequenceLength = std::to_chars(sequence, sequence + 16, taken).ptr - sequence;
+      redisAppendCommand(context_, "EVALSHA %b 3 %b %b %b %b %b %b", sha_.data(), sha_.size(), address_.key.data(),
+                         address_.key.size(), keysKey_.data(), keysKey_.size(), sequencesKey_.data(),
+                         sequencesKey_.size(), client, clientLength, points, pointsLength, sequence, sequenceLength);
     }
-    size_t retryFrom = reports.size();
-    for (size_t i = from; i < reports.size(); ++i) {
+    size_t retryFrom = sent.size();
+    for (size_t s = from; s < sent.size(); ++s) {
       Reply reply;
-      if (redisGetReply(context_, reinterpret_cast<void**>(&reply.reply)) != REDIS_OK) {
-        errors_.Report("Redis failed: " + std::string(context_->errstr));
-        Disconnect();
-        return;
-      }
+      if (redisGetReply(context_, reinterpret_cast<void**>(&reply.reply)) != REDIS_OK) return Failed("Redis failed");
       const redisReply* r = reply.reply;
+      Answer& answer = answers[sent[s]];
       if (r->type == REDIS_REPLY_ARRAY && r->elements == 3) {
-        answers[i].ok = true;
-        answers[i].rank = Rank{r->element[0]->integer, r->element[1]->integer, r->element[2]->integer};
+        answer.ok = true;
+        answer.verdict = Verdict::Ranked;
+        answer.rank = Rank{r->element[0]->integer, r->element[1]->integer, r->element[2]->integer};
+      } else if (r->type == REDIS_REPLY_ARRAY && r->elements == 1) {
+        answer.ok = true;
+        answer.verdict = r->element[0]->integer == -1 ? Verdict::NeedsProof : Verdict::Replayed;
       } else if (r->type == REDIS_REPLY_ERROR && std::string_view(r->str, r->len).starts_with("NOSCRIPT")) {
-        retryFrom = std::min(retryFrom, i);
+        retryFrom = std::min(retryFrom, s);
       } else {
         errors_.Report("Redis answered an error: " +
                        (r->type == REDIS_REPLY_ERROR ? std::string(r->str, r->len) : std::string("unexpected reply")));
       }
     }
-    if (retryFrom == reports.size()) return;
+    if (retryFrom == sent.size()) return true;
     from = retryFrom;
+    std::string error;
     if (!Connect(error)) {  // loads the script again
       errors_.Report(error);
-      return;
+      return false;
     }
   }
+  return true;
 }
 
 void RedisStore::Seed(const RedisAddress& address, int64_t count, uint64_t seed, int32_t maxPoints) {
   RedisStore store(address);
   redisContext* c = store.context_;
-  Reply deleted{static_cast<redisReply*>(redisCommand(c, "DEL %b", address.key.data(), address.key.size()))};
+  Reply deleted{static_cast<redisReply*>(redisCommand(c, "DEL %b %b %b", address.key.data(), address.key.size(),
+                                                     store.keysKey_.data(), store.keysKey_.size(),
+                                                     store.sequencesKey_.data(), store.sequencesKey_.size()))};
   std::mt19937_64 random(seed);
   std::uniform_int_distribution<int32_t> points(0, maxPoints);
   constexpr int64_t CHUNK = 1000;

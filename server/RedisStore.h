@@ -6,12 +6,19 @@
 // append-only file (with "appendonly yes", see the README) and the report survives a kill of
 // this server, and of Redis too.
 //
+// Keys: KEY:keys is a hash of client number -> registered key (hex), KEY:seq one of client
+// number -> last report number taken. A proof is checked here, with the key from Redis (kept in
+// memory once seen: a key never changes); the report number is checked inside the script.
+//
 // Each worker thread of the server owns one RedisStore, i.e. one connection. A lost connection
 // fails the reports of its batch (503) and is opened again for the next batch.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
+#include "server/Ownership.h"
 #include "server/RankStore.h"
 #include "server/ServerLog.h"
 
@@ -43,8 +50,16 @@ class RedisStore : public RankStore {
  private:
   bool Connect(std::string& error);
   void Disconnect();
+  bool Failed(std::string_view what);  // logs, drops the connection, false
+  // These three: false when the connection failed (the rest of the batch fails too).
+  bool Register(const Report& registration, Answer& answer);
+  bool FetchKeys(std::span<const Report> reports);
+  bool RecordReports(std::span<const Report> reports, std::span<Answer> answers);
 
+  static constexpr size_t MAX_CACHED_KEYS = 4000000;
   RedisAddress address_;
+  std::string keysKey_, sequencesKey_;
+  std::unordered_map<int32_t, zolb::core::RankKey> keys_;
   redisContext* context_ = nullptr;
   std::string sha_;
   RepeatedError errors_;

@@ -20,8 +20,8 @@
 namespace rummy::rank {
 namespace {
 
-// Schema version 1 (see the header for the roles of the tables). The CHECKs keep the file
-// within the exchange's range whatever writes to it.
+// The tables of schema version 1 (see the header for the roles of the tables); MIGRATE_2 brings
+// them to version 2. The CHECKs keep the file within the exchange's range whatever writes to it.
 constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS installations0 ("
     " client INTEGER PRIMARY KEY CHECK (client BETWEEN 1 AND 2147483646),"
@@ -33,15 +33,29 @@ constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS reports1 (seq INTEGER PRIMARY KEY, client INTEGER NOT NULL, points INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS state (id INTEGER PRIMARY KEY CHECK (id = 1),"
     " snapshot_seq INTEGER NOT NULL, snapshot_table INTEGER NOT NULL CHECK (snapshot_table IN (0, 1)));"
-    "INSERT OR IGNORE INTO state VALUES (1, 0, 0);"
-    "PRAGMA user_version=1;";
+    "INSERT OR IGNORE INTO state VALUES (1, 0, 0);";
+// Version 2: the keys of the installations and the last report number taken of each.
+constexpr const char* MIGRATE_2 =
+    "BEGIN;"
+    "ALTER TABLE installations0 ADD COLUMN sequence INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE installations1 ADD COLUMN sequence INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE reports0 ADD COLUMN sequence INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE reports1 ADD COLUMN sequence INTEGER NOT NULL DEFAULT 0;"
+    "CREATE TABLE client_keys ("
+    " client INTEGER PRIMARY KEY CHECK (client BETWEEN 1 AND 2147483646),"
+    " key BLOB NOT NULL CHECK (length(key) = 32));"
+    "PRAGMA user_version=2;"
+    "COMMIT;";
+constexpr const char* KEY_INSERT = "INSERT INTO client_keys (client, key) VALUES (?1, ?2)";
+constexpr const char* KEY_ALL = "SELECT client, key FROM client_keys";
 // Statements per table number; the names are ours, never from input.
-constexpr const char* APPEND[2] = {"INSERT INTO reports0 (seq, client, points) VALUES (?1, ?2, ?3)",
-                                   "INSERT INTO reports1 (seq, client, points) VALUES (?1, ?2, ?3)"};
-constexpr const char* SNAPSHOT_INSERT[2] = {"INSERT INTO installations0 (client, points) VALUES (?1, ?2)",
-                                            "INSERT INTO installations1 (client, points) VALUES (?1, ?2)"};
-constexpr const char* SNAPSHOT_ALL[2] = {"SELECT client, points FROM installations0",
-                                         "SELECT client, points FROM installations1"};
+constexpr const char* APPEND[2] = {"INSERT INTO reports0 (seq, client, points, sequence) VALUES (?1, ?2, ?3, ?4)",
+                                   "INSERT INTO reports1 (seq, client, points, sequence) VALUES (?1, ?2, ?3, ?4)"};
+constexpr const char* SNAPSHOT_INSERT[2] = {
+    "INSERT INTO installations0 (client, points, sequence) VALUES (?1, ?2, ?3)",
+    "INSERT INTO installations1 (client, points, sequence) VALUES (?1, ?2, ?3)"};
+constexpr const char* SNAPSHOT_ALL[2] = {"SELECT client, points, sequence FROM installations0",
+                                         "SELECT client, points, sequence FROM installations1"};
 constexpr const char* SNAPSHOT_COUNT[2] = {"SELECT count(*) FROM installations0", "SELECT count(*) FROM installations1"};
 constexpr const char* SNAPSHOT_CLEAR[2] = {"DELETE FROM installations0", "DELETE FROM installations1"};
 constexpr const char* SNAPSHOT_CLEAN[2] = {
@@ -50,8 +64,9 @@ constexpr const char* SNAPSHOT_CLEAN[2] = {
 constexpr const char* LOG_COUNT[2] = {"SELECT count(*) FROM reports0", "SELECT count(*) FROM reports1"};
 constexpr const char* LOG_FIRST[2] = {"SELECT min(seq) FROM reports0", "SELECT min(seq) FROM reports1"};
 constexpr const char* LOG_LAST[2] = {"SELECT max(seq) FROM reports0", "SELECT max(seq) FROM reports1"};
-constexpr const char* LOG_REPLAY[2] = {"SELECT seq, client, points FROM reports0 WHERE seq > ?1 ORDER BY seq",
-                                       "SELECT seq, client, points FROM reports1 WHERE seq > ?1 ORDER BY seq"};
+constexpr const char* LOG_REPLAY[2] = {
+    "SELECT seq, client, points, sequence FROM reports0 WHERE seq > ?1 ORDER BY seq",
+    "SELECT seq, client, points, sequence FROM reports1 WHERE seq > ?1 ORDER BY seq"};
 constexpr const char* LOG_CLEAR[2] = {"DELETE FROM reports0", "DELETE FROM reports1"};
 constexpr const char* LOG_CLEAN[2] = {"DELETE FROM reports0 WHERE seq IN (SELECT seq FROM reports0 LIMIT ?1)",
                                       "DELETE FROM reports1 WHERE seq IN (SELECT seq FROM reports1 LIMIT ?1)"};
@@ -119,20 +134,20 @@ size_t ClientTable::Slot(int32_t client) const {
   return static_cast<size_t>(Mix(static_cast<uint64_t>(client))) & mask_;
 }
 
-int32_t* ClientTable::Find(int32_t client) {
+ClientTable::Entry* ClientTable::Find(int32_t client) {
   if (!slots_) return nullptr;
   for (size_t slot = Slot(client);; slot = (slot + 1) & mask_) {
     Entry& entry = slots_[slot];
-    if (entry.client == client) return &entry.points;
+    if (entry.client == client) return &entry;
     if (entry.client == 0) return nullptr;
   }
 }
 
-void ClientTable::Insert(int32_t client, int32_t points) {
+void ClientTable::Insert(const Entry& entry) {
   if (!slots_ || (size_ + 1) * 2 > mask_ + 1) Reserve(size_ + 1);
-  size_t slot = Slot(client);
+  size_t slot = Slot(entry.client);
   while (slots_[slot].client != 0) slot = (slot + 1) & mask_;
-  slots_[slot] = Entry{client, points};
+  slots_[slot] = entry;
   ++size_;
 }
 
@@ -160,7 +175,8 @@ void SqliteStore::CheckOwnObjects() {
   // belongs to something else, which must not get our tables.
   sqlite3* empty = nullptr;
   std::vector<std::string> ours;
-  if (sqlite3_open(":memory:", &empty) == SQLITE_OK && sqlite3_exec(empty, SCHEMA, nullptr, nullptr, nullptr) == SQLITE_OK)
+  if (sqlite3_open(":memory:", &empty) == SQLITE_OK && sqlite3_exec(empty, SCHEMA, nullptr, nullptr, nullptr) == SQLITE_OK &&
+      sqlite3_exec(empty, MIGRATE_2, nullptr, nullptr, nullptr) == SQLITE_OK)
     ours = ObjectsOf(empty);
   sqlite3_close(empty);
   std::string others;
@@ -208,14 +224,16 @@ SqliteStore::SqliteStore(const std::string& path, SqliteTuning tuning) : path_(p
     Execute("PRAGMA cache_size=-32768");
     Execute("PRAGMA synchronous=NORMAL");
     Execute(SCHEMA);
+    if (Single("PRAGMA user_version") < 2) Execute(MIGRATE_2);
     for (int log = 0; log < 2; ++log) append_[log] = Prepare(APPEND[log]);
+    bind_ = Prepare(KEY_INSERT);
     begin_ = Prepare("BEGIN IMMEDIATE");
     commit_ = Prepare("COMMIT");
     rollback_ = Prepare("ROLLBACK");
     Load();
     StartCheckpointer();
   } catch (...) {
-    for (sqlite3_stmt* s : {append_[0], append_[1], begin_, commit_, rollback_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {append_[0], append_[1], bind_, begin_, commit_, rollback_}) sqlite3_finalize(s);
     sqlite3_close(db_);
     ::close(lockFd_);
     throw;
@@ -249,9 +267,19 @@ void SqliteStore::Load() {
   sqlite3_stmt* all = Prepare(SNAPSHOT_ALL[snapshot_]);
   int step;
   while ((step = sqlite3_step(all)) == SQLITE_ROW)
-    clients_.Insert(static_cast<int32_t>(sqlite3_column_int64(all, 0)), static_cast<int32_t>(sqlite3_column_int64(all, 1)));
+    clients_.Insert({static_cast<int32_t>(sqlite3_column_int64(all, 0)), static_cast<int32_t>(sqlite3_column_int64(all, 1)),
+                     static_cast<int32_t>(sqlite3_column_int64(all, 2))});
   sqlite3_finalize(all);
   if (step != SQLITE_DONE) Fail("cannot read the installations");
+
+  sqlite3_stmt* keys = Prepare(KEY_ALL);
+  while ((step = sqlite3_step(keys)) == SQLITE_ROW) {
+    zolb::core::RankKey& key = keys_[static_cast<int32_t>(sqlite3_column_int64(keys, 0))];
+    if (sqlite3_column_bytes(keys, 1) == static_cast<int>(key.size()))
+      std::memcpy(key.data(), sqlite3_column_blob(keys, 1), key.size());
+  }
+  sqlite3_finalize(keys);
+  if (step != SQLITE_DONE) Fail("cannot read the keys");
 
   // The logs' reports after the snapshot, older log first (every seq of one log is below every
   // seq of the other, which was started later).
@@ -263,12 +291,8 @@ void SqliteStore::Load() {
     sqlite3_bind_int64(replay, 1, snapshotSeq);
     while ((step = sqlite3_step(replay)) == SQLITE_ROW) {
       lastSeq_ = std::max<int64_t>(lastSeq_, sqlite3_column_int64(replay, 0));
-      const int32_t client = static_cast<int32_t>(sqlite3_column_int64(replay, 1));
-      const int32_t points = static_cast<int32_t>(sqlite3_column_int64(replay, 2));
-      if (int32_t* known = clients_.Find(client))
-        *known = points;
-      else
-        clients_.Insert(client, points);
+      Record({static_cast<int32_t>(sqlite3_column_int64(replay, 1)), static_cast<int32_t>(sqlite3_column_int64(replay, 2)),
+              static_cast<int32_t>(sqlite3_column_int64(replay, 3))});
     }
     sqlite3_finalize(replay);
     if (step != SQLITE_DONE) Fail("cannot read the reports");
@@ -343,24 +367,33 @@ SqliteStore::~SqliteStore() {
     checkpointer_.join();
   }
   if (sorter_.joinable()) sorter_.join();
-  for (sqlite3_stmt* s : {append_[0], append_[1], begin_, commit_, rollback_, next_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {append_[0], append_[1], bind_, begin_, commit_, rollback_, next_}) sqlite3_finalize(s);
   sqlite3_close(db_);
   ::close(lockFd_);  // releases the flock
 }
 
-bool SqliteStore::Write(std::span<const Report> reports) {
+// Registrations become rows of client_keys, reports rows of the active log.
+bool SqliteStore::Write(std::span<const Report> writes) {
   if (!Step(begin_)) return Failed();
   sqlite3_stmt* append = append_[active_];
   int64_t seq = lastSeq_;
-  for (const Report& report : reports) {
-    sqlite3_bind_int64(append, 1, ++seq);
-    sqlite3_bind_int64(append, 2, report.client);
-    sqlite3_bind_int64(append, 3, report.points);
-    if (!Step(append)) return Failed();
+  for (const Report& write : writes) {
+    sqlite3_stmt* statement = append;
+    if (write.kind == RequestKind::Registration) {
+      statement = bind_;
+      sqlite3_bind_int64(bind_, 1, write.client);
+      sqlite3_bind_blob(bind_, 2, write.proof.data(), static_cast<int>(write.proof.size()), SQLITE_STATIC);
+    } else {
+      sqlite3_bind_int64(append, 1, ++seq);
+      sqlite3_bind_int64(append, 2, write.client);
+      sqlite3_bind_int64(append, 3, write.points);
+      sqlite3_bind_int64(append, 4, write.sequence);
+    }
+    if (!Step(statement)) return Failed();
   }
   if (!Step(commit_)) return Failed();
+  logRows_[active_] += seq - lastSeq_;
   lastSeq_ = seq;
-  logRows_[active_] += static_cast<int64_t>(reports.size());
   CheckWal();
   return true;
 }
@@ -373,32 +406,73 @@ void SqliteStore::CheckWal() {
   checkpointedFrames_.store(0, std::memory_order_relaxed);
 }
 
+// While loading: a report from the log (the index is built afterwards).
+void SqliteStore::Record(const ClientTable::Entry& entry) {
+  if (ClientTable::Entry* known = clients_.Find(entry.client))
+    *known = entry;
+  else
+    clients_.Insert(entry);
+}
+
 void SqliteStore::Apply(const Report& report) {
-  if (int32_t* known = clients_.Find(report.client)) {
-    if (*known != report.points) {
-      index_.Remove(*known);
+  if (ClientTable::Entry* known = clients_.Find(report.client)) {
+    if (known->points != report.points) {
+      index_.Remove(known->points);
       index_.Add(report.points);
-      *known = report.points;
+      known->points = report.points;
     }
+    if (report.kind == RequestKind::ProvenReport) known->sequence = report.sequence;
   } else {
-    clients_.Insert(report.client, report.points);
+    clients_.Insert({report.client, report.points, report.sequence});
     index_.Add(report.points);
   }
 }
 
+std::optional<Binding> SqliteStore::BindingOf(int32_t client) {
+  if (auto staged = staged_.find(client); staged != staged_.end()) return staged->second;
+  const auto key = keys_.find(client);
+  if (key == keys_.end()) return std::nullopt;
+  const ClientTable::Entry* entry = clients_.Find(client);
+  return Binding{key->second, entry ? entry->sequence : 0};
+}
+
 void SqliteStore::RecordAndRank(std::span<const Report> reports, std::span<Answer> answers) {
-  if (!Write(reports)) {
+  // Each request is decided as its batch's earlier ones leave the number (staged_).
+  staged_.clear();
+  writes_.clear();
+  writeOf_.assign(reports.size(), NO_WRITE);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    Report request = reports[i];
+    const std::optional<Binding> binding = BindingOf(request.client);
+    const Verdict verdict = Decide(request, binding ? &*binding : nullptr);
+    answers[i].verdict = verdict;
+    if (verdict == Verdict::Registered && !binding) {
+      staged_[request.client] = Binding{request.proof, 0};
+    } else if (verdict == Verdict::Ranked) {
+      if (binding) staged_[request.client] = Binding{binding->key, request.sequence};
+    } else {
+      continue;  // refused, or a key registered before: nothing to write
+    }
+    writeOf_[i] = writes_.size();
+    writes_.push_back(request);
+  }
+  if (!writes_.empty() && !Write(writes_)) {
     errors_.Report(std::string("SQLite write failed (") + path_ + "): " + lastError_);
     for (Answer& answer : answers) answer.ok = false;
     return;
   }
-  // Committed: now the index follows, report by report, so each answer is that of its turn.
+  // Committed: now the memory follows, request by request, so each answer is that of its turn.
   for (size_t i = 0; i < reports.size(); ++i) {
-    const Report& report = reports[i];
-    Apply(report);
-    const int32_t next = index_.NextAbove(report.points);
     answers[i].ok = true;
-    answers[i].rank = Rank{index_.CountAbove(report.points), static_cast<int64_t>(next) - report.points, index_.Size()};
+    if (writeOf_[i] == NO_WRITE) continue;
+    const Report& write = writes_[writeOf_[i]];
+    if (write.kind == RequestKind::Registration) {
+      keys_[write.client] = write.proof;
+      continue;
+    }
+    Apply(write);
+    const int32_t next = index_.NextAbove(write.points);
+    answers[i].rank = Rank{index_.CountAbove(write.points), static_cast<int64_t>(next) - write.points, index_.Size()};
   }
   Fold(tuning_.stepSeconds);
 }
@@ -455,6 +529,7 @@ bool SqliteStore::WriteStep() {
   for (size_t i = foldWritten_; i < end; ++i) {
     sqlite3_bind_int64(next_, 1, foldRows_[i].client);
     sqlite3_bind_int64(next_, 2, foldRows_[i].points);
+    sqlite3_bind_int64(next_, 3, foldRows_[i].sequence);
     if (!Step(next_)) return Failed();
   }
   if (end == foldRows_.size()) {
@@ -532,13 +607,14 @@ void SqliteStore::FoldNow() {
 void SqliteStore::Seed(const std::string& path, int64_t count, uint64_t seed, int32_t maxPoints) {
   SqliteStore store(path);  // creates the schema, takes the lock while seeding
   store.Execute("BEGIN; DELETE FROM installations0; DELETE FROM installations1; DELETE FROM reports0;"
-                " DELETE FROM reports1; UPDATE state SET snapshot_seq = 0, snapshot_table = 0");
+                " DELETE FROM reports1; DELETE FROM client_keys; UPDATE state SET snapshot_seq = 0, snapshot_table = 0");
   std::mt19937_64 random(seed);
   std::uniform_int_distribution<int32_t> points(0, maxPoints);
   sqlite3_stmt* insert = store.Prepare(SNAPSHOT_INSERT[0]);
   for (int64_t client = 1; client <= count; ++client) {
     sqlite3_bind_int64(insert, 1, client);
     sqlite3_bind_int64(insert, 2, points(random));
+    sqlite3_bind_int64(insert, 3, 0);
     if (!Step(insert)) {
       sqlite3_finalize(insert);
       store.Fail("cannot seed");

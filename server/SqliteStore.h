@@ -7,13 +7,19 @@
 // commit; the index changes only after the commit too, so it never shows an unrecorded report.
 // All statements are prepared with parameters; no SQL text is built from input.
 //
+// Keys: a registration's key is a row of client_keys, written in its batch's transaction and
+// held in memory too; the last report number taken for a client travels with its points (in the
+// log rows and the snapshot), so a copied report stays refused after a restart.
+//
 // Layout of the file, chosen for write volume: updating a row per report in a table of a million
 // installations dirties a random page per report (4 KB of WAL per report, 200 MB/s at the goal's
 // rate). Instead reports are appended to a log table (a batch fills part of a page), and the log
 // is folded into a snapshot table now and then:
-//   installations0 / installations1(client, points)   the snapshot in use (state.snapshot_table)
-//       holds every report with seq <= state.snapshot_seq; the other one is empty
-//   reports0 / reports1(seq, client, points)   the logs; new reports go to the active one
+//   installations0 / installations1(client, points, sequence)   the snapshot in use
+//       (state.snapshot_table) holds every report with seq <= state.snapshot_seq; the other one
+//       is empty
+//   reports0 / reports1(seq, client, points, sequence)   the logs; new reports go to the active one
+//   client_keys(client, key)   the registered keys
 // Folding (when the active log has as many rows as there are installations): the active log
 // switches to the other, empty, one; a copy of the in-memory table is sorted on a helper thread
 // and written in client order into the empty snapshot table, in steps of a few milliseconds
@@ -32,12 +38,15 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <unordered_map>
 #include <mutex>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "server/Ownership.h"
 #include "server/RankIndex.h"
 #include "server/RankStore.h"
 #include "server/ServerLog.h"
@@ -47,17 +56,19 @@ struct sqlite3_stmt;
 
 namespace rummy::rank {
 
-// Client number -> points, open addressing (client numbers are never 0, so 0 marks a free slot).
+// Client number -> points and last report number, open addressing (client numbers are never 0,
+// so 0 marks a free slot).
 class ClientTable {
  public:
   struct Entry {
     int32_t client;  // 0: free
     int32_t points;
+    int32_t sequence;
   };
   void Reserve(size_t count);
-  // The slot of `client`'s points, or nullptr when the client is unknown.
-  int32_t* Find(int32_t client);
-  void Insert(int32_t client, int32_t points);  // the client must be unknown
+  // The entry of `client`, or nullptr when the client is unknown.
+  Entry* Find(int32_t client);
+  void Insert(const Entry& entry);  // the client must be unknown
   size_t Size() const { return size_; }
   size_t Capacity() const { return slots_ ? mask_ + 1 : 0; }
   const Entry& At(size_t slot) const { return slots_[slot]; }
@@ -111,8 +122,10 @@ class SqliteStore : public RankStore {
   sqlite3_stmt* Prepare(const char* sql);
   void Load();
   int64_t Single(const char* sql);
+  std::optional<Binding> BindingOf(int32_t client);
   bool Write(std::span<const Report> reports);
   void Apply(const Report& report);
+  void Record(const ClientTable::Entry& entry);
   void StartFold();
   bool WriteStep();  // these two: false on an SQLite error (the fold is abandoned)
   bool CleanStep();
@@ -126,6 +139,7 @@ class SqliteStore : public RankStore {
   int lockFd_ = -1;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* append_[2] = {nullptr, nullptr};  // into reports0, reports1
+  sqlite3_stmt* bind_ = nullptr;                  // into client_keys
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
@@ -137,6 +151,12 @@ class SqliteStore : public RankStore {
   int64_t lastSeq_ = 0;
   RankIndex index_;
   ClientTable clients_;
+  std::unordered_map<int32_t, zolb::core::RankKey> keys_;
+  // Per batch: the bindings as its earlier requests left them, and what it writes.
+  std::unordered_map<int32_t, Binding> staged_;
+  std::vector<Report> writes_;
+  static constexpr size_t NO_WRITE = static_cast<size_t>(-1);
+  std::vector<size_t> writeOf_;  // per request: its entry in writes_, or NO_WRITE
   double loadSeconds_ = 0;
   RepeatedError errors_;
   std::string lastError_;  // of the last failed write, for the log

@@ -5,35 +5,37 @@
 namespace rummy::rank {
 namespace {
 
+const Endpoints kPlain = Endpoints::Under("/rummy", true);
+
 TEST(Exchange, ReadsAReport) {
-  const Routed r = Route("GET", "/rummy/score?v=2&clid=77&p=35", "/rummy/score");
+  const Routed r = Route("GET", "/rummy/score?v=2&clid=77&p=35", kPlain);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.report.client, 77);
   EXPECT_EQ(r.report.points, 35);
 }
 
 TEST(Exchange, ReadsTheBoundsParametersInAnyOrderAndIgnoresOthers) {
-  Routed r = Route("GET", "/rummy/score?p=2147483647&x=1&clid=2147483646&v=2&", "/rummy/score");
+  Routed r = Route("GET", "/rummy/score?p=2147483647&x=1&clid=2147483646&v=2&", kPlain);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.report.client, 2147483646);
   EXPECT_EQ(r.report.points, 2147483647);
-  r = Route("GET", "/rummy/score?v=2&clid=1&p=0", "/rummy/score");
+  r = Route("GET", "/rummy/score?v=2&clid=1&p=0", kPlain);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.report.client, 1);
   EXPECT_EQ(r.report.points, 0);
-  r = Route("GET", "http://localhost:8091/rummy/score?v=2&clid=%31%32&p=007", "/rummy/score");
+  r = Route("GET", "http://localhost:8091/rummy/score?v=2&clid=%31%32&p=007", kPlain);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.report.client, 12);
   EXPECT_EQ(r.report.points, 7);
 }
 
 TEST(Exchange, OtherPathsAreNotFoundAndOtherMethodsNotAllowed) {
-  EXPECT_EQ(Route("GET", "/rummy/scores?v=2&clid=1&p=1", "/rummy/score").status, 404);
-  EXPECT_EQ(Route("GET", "/rummy/score/?v=2&clid=1&p=1", "/rummy/score").status, 404);
-  EXPECT_EQ(Route("GET", "/other/score?v=2&clid=1&p=1", "/rummy/score").status, 404);
-  EXPECT_EQ(Route("POST", "/nothing", "/rummy/score").status, 404);
+  EXPECT_EQ(Route("GET", "/rummy/scores?v=2&clid=1&p=1", kPlain).status, 404);
+  EXPECT_EQ(Route("GET", "/rummy/score/?v=2&clid=1&p=1", kPlain).status, 404);
+  EXPECT_EQ(Route("GET", "/other/score?v=2&clid=1&p=1", kPlain).status, 404);
+  EXPECT_EQ(Route("POST", "/nothing", kPlain).status, 404);
   for (const char* method : {"POST", "PUT", "DELETE", "HEAD", "OPTIONS", "PATCH", "get"})
-    EXPECT_EQ(Route(method, "/rummy/score?v=2&clid=1&p=1", "/rummy/score").status, 405) << method;
+    EXPECT_EQ(Route(method, "/rummy/score?v=2&clid=1&p=1", kPlain).status, 405) << method;
 }
 
 TEST(Exchange, BadInputIsRefusedWithAShortJsonError) {
@@ -47,11 +49,58 @@ TEST(Exchange, BadInputIsRefusedWithAShortJsonError) {
       "?v=2&clid=1&clid=2&p=1", "?v=2&v=2&clid=1&p=1", "?v=2&clid=1&p=99999999999999999999999",
   };
   for (const char* query : bad) {
-    const Routed r = Route("GET", std::string("/rummy/score") + query, "/rummy/score");
+    const Routed r = Route("GET", std::string("/rummy/score") + query, kPlain);
     EXPECT_EQ(r.status, 400) << query;
     EXPECT_TRUE(r.body.starts_with("{\"error\":\"")) << r.body;
     EXPECT_LT(r.body.size(), 80u);
   }
+}
+
+const std::string kHex(64, 'a');
+
+TEST(Exchange, ReadsAProvenReportAndARegistration) {
+  Routed r = Route("GET", "/rummy/score?v=3&clid=77&p=35&seq=2&mac=" + kHex, kPlain);
+  ASSERT_EQ(r.status, 0) << r.body;
+  EXPECT_EQ(r.report.kind, RequestKind::ProvenReport);
+  EXPECT_EQ(r.report.client, 77);
+  EXPECT_EQ(r.report.points, 35);
+  EXPECT_EQ(r.report.sequence, 2);
+  EXPECT_EQ(r.report.proof[0], 0xaa);
+  r = Route("GET", "/rummy/register?v=3&clid=77&key=" + std::string(64, 'F'), kPlain);
+  ASSERT_EQ(r.status, 0) << r.body;
+  EXPECT_EQ(r.report.kind, RequestKind::Registration);
+  EXPECT_EQ(r.report.proof[31], 0xff);
+}
+
+TEST(Exchange, APlainReportIsRefusedUnlessTheServerTakesThem) {
+  const Routed r = Route("GET", "/rummy/score?v=2&clid=7&p=0", Endpoints::Under("/rummy"));
+  EXPECT_EQ(r.status, 401);
+  EXPECT_EQ(r.body, R"j({"error":"a report needs its proof (v=3)"})j");
+  EXPECT_EQ(Route("GET", "/rummy/score?v=2&clid=7&p=0", kPlain).status, 0);
+}
+
+TEST(Exchange, BadProvenReportsAndRegistrationsAreRefused) {
+  const std::string bad[] = {
+      "/rummy/score?v=3&clid=1&p=1&mac=" + kHex,  // no seq
+      "/rummy/score?v=3&clid=1&p=1&seq=0&mac=" + kHex, "/rummy/score?v=3&clid=1&p=1&seq=2147483648&mac=" + kHex,
+      "/rummy/score?v=3&clid=1&p=1&seq=1", "/rummy/score?v=3&clid=1&p=1&seq=1&mac=" + kHex.substr(1),
+      "/rummy/score?v=3&clid=1&p=1&seq=1&mac=" + kHex + "a", "/rummy/score?v=3&clid=1&p=1&seq=1&mac=" + kHex.substr(1) + "g",
+      "/rummy/score?v=3&clid=1&p=1&seq=1&mac=" + kHex + "&mac=" + kHex, "/rummy/score?v=4&clid=1&p=1&seq=1&mac=" + kHex,
+      "/rummy/register?v=3&clid=1", "/rummy/register?v=2&clid=1&key=" + kHex, "/rummy/register?v=3&key=" + kHex,
+      "/rummy/register?v=3&clid=0&key=" + kHex, "/rummy/register?v=3&clid=1&key=" + kHex.substr(2),
+  };
+  for (const std::string& target : bad) {
+    const Routed r = Route("GET", target, kPlain);
+    EXPECT_EQ(r.status, 400) << target;
+    EXPECT_TRUE(r.body.starts_with("{\"error\":\"")) << r.body;
+  }
+  EXPECT_EQ(Route("POST", "/rummy/register?v=3&clid=1&key=" + kHex, kPlain).status, 405);
+}
+
+TEST(Exchange, TheRequestLogShowsNoKey) {
+  EXPECT_EQ(WithoutSecrets("/rummy/register?v=3&key=" + kHex + "&clid=5"), "/rummy/register?v=3&key=***&clid=5");
+  EXPECT_EQ(WithoutSecrets("/rummy/register?key=" + kHex), "/rummy/register?key=***");
+  EXPECT_EQ(WithoutSecrets("/rummy/score?v=3&monkey=1&mac=ab"), "/rummy/score?v=3&monkey=1&mac=ab");
 }
 
 TEST(Exchange, DecimalsAreDigitsOnly) {

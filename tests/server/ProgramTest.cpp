@@ -17,8 +17,10 @@ struct Program {
   std::string output;
 
   bool Start(const std::vector<std::string>& store) {
-    // The load here comes from one address, faster than one client may send.
-    std::vector<std::string> argv{RANK_SERVER_PROGRAM, "--port", "0", "--listen", "127.0.0.1", "--requests-per-second", "0"};
+    // The load here comes from one address, faster than one client may send, as old clients'
+    // plain reports.
+    std::vector<std::string> argv{RANK_SERVER_PROGRAM, "--port", "0", "--listen", "127.0.0.1",
+                                  "--requests-per-second", "0", "--accept-plain-reports"};
     argv.insert(argv.end(), store.begin(), store.end());
     child = Child::Start(argv, true);
     const auto match = child.WaitForLine(LISTENING, output);

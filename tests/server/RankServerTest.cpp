@@ -36,13 +36,20 @@ class RankServerTest : public ::testing::TestWithParam<std::string> {
     return stores;
   }
 
-  void Start(ServerOptions options = {}) {
+  // The ranking cases report plainly, as old clients do; the ownership cases need no option.
+  void Start(ServerOptions options = PlainReportsTaken()) {
     server.reset();
     if (options.listen.empty()) options.listen = {"127.0.0.1"};
     options.port = 0;
     server = std::make_unique<RankServer>(options, Stores());
     server->Start();
     port = server->Port();
+  }
+
+  static ServerOptions PlainReportsTaken() {
+    ServerOptions options;
+    options.acceptPlainReports = true;
+    return options;
   }
 
   Ranked At(long long client, long long points) { return Ask(port, client, points); }
@@ -118,7 +125,7 @@ TEST_P(RankServerTest, OtherPathsAre404AndOtherMethods405) {
 }
 
 TEST_P(RankServerTest, ABasePathOfTheHostsChoice) {
-  ServerOptions options;
+  ServerOptions options = PlainReportsTaken();
   options.base = "/games/rank/";
   Start(options);
   EXPECT_EQ(Get(port, "/rummy/score?v=2&clid=1&p=1").status, 404);
@@ -148,6 +155,68 @@ TEST_P(RankServerTest, ManyConcurrentClientsAllGetTheirAnswers) {
   EXPECT_EQ(At(999999, 49), (Ranked{0, 0, 801}));
 }
 
+// ---- who may write
+
+TEST_P(RankServerTest, AProvenReportCountsOnceItsKeyIsRegistered) {
+  Start({});
+  const Installation seven(7);
+  EXPECT_EQ(seven.Report(port, 100, 1).status, 401);  // not registered yet
+  EXPECT_EQ(seven.Register(port).status, 200);
+  EXPECT_EQ(seven.Register(port).body, R"({"registered":true})");  // again (a lost answer): still its own
+  EXPECT_EQ(seven.Reported(port, 100, 2), (Ranked{0, 0, 1}));
+  EXPECT_EQ(seven.Reported(port, 40, 5), (Ranked{0, 0, 1}));  // numbers may skip; points may go down
+  const Installation eight(8);
+  ASSERT_EQ(eight.Register(port).status, 200);
+  EXPECT_EQ(eight.Reported(port, 50, 1), (Ranked{0, 0, 2}));
+  Start({});  // keys and report numbers survive a restart
+  EXPECT_EQ(seven.Report(port, 60, 5).status, 403);
+  EXPECT_EQ(seven.Reported(port, 60, 6), (Ranked{0, 0, 2}));
+}
+
+std::string WithPoints(std::string target, int points) {
+  const size_t at = target.find("&p=") + 3;
+  return target.replace(at, target.find('&', at) - at, std::to_string(points));
+}
+
+// Each kind of forged or copied report, 100 times over: refused, and nothing stored changes.
+TEST_P(RankServerTest, AReportWithoutItsProofIsRefusedAndChangesNothing) {
+  Start(PlainReportsTaken());
+  const Installation owner(7), thief(8, 99);
+  ASSERT_EQ(owner.Register(port).status, 200);
+  ASSERT_EQ(owner.Reported(port, 5000, 10), (Ranked{0, 0, 1}));
+  EXPECT_EQ(Installation(7, 99).Register(port).status, 409);  // the number has its key
+  int refused = 0, tries = 0;
+  for (int i = 0; i < 100; ++i) {
+    const std::string points = std::to_string(i);
+    const std::string forged[] = {
+        "/rummy/score?v=2&clid=7&p=" + points,                      // plain, for a number with a key
+        thief.Target(7, i, 11 + i),                                 // proven with another key
+        "/rummy/score?v=3&clid=7&p=" + points + "&seq=" + std::to_string(11 + i) + "&mac=" + std::string(64, '0'),
+        WithPoints(owner.Target(7, 5000, 11 + i), 9000 + i),        // a report of the owner, points changed
+        owner.Target(7, 5000, 10),                                  // a copied report, sent again
+    };
+    for (const std::string& target : forged) {
+      const Response r = Get(port, target);
+      ++tries;
+      refused += r.status == 403 && r.body.starts_with("{\"error\":");
+    }
+  }
+  EXPECT_EQ(refused, tries);
+  EXPECT_EQ(thief.Register(port).status, 200);
+  EXPECT_EQ(thief.Reported(port, 4999, 1), (Ranked{1, 1, 2}));  // 7 still has its 5000
+}
+
+TEST_P(RankServerTest, AFloodOfPlainReportsWritesNothingByDefault) {
+  Start({});
+  int unauthorized = 0;
+  for (int client = 1; client <= 1000; ++client)
+    unauthorized += Get(port, "/rummy/score?v=2&clid=" + std::to_string(client) + "&p=2147483647").status == 401;
+  EXPECT_EQ(unauthorized, 1000);
+  const Installation real(5000);
+  ASSERT_EQ(real.Register(port).status, 200);
+  EXPECT_EQ(real.Reported(port, 5000, 1), (Ranked{0, 0, 1}));  // alone in the ranking
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RankServerTest, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
 
@@ -158,6 +227,7 @@ class RankFrontTest : public ::testing::Test {
   void Start(ServerOptions options) {
     options.listen = {"127.0.0.1"};
     options.port = 0;
+    options.acceptPlainReports = true;
     std::vector<std::unique_ptr<RankStore>> stores;
     stores.push_back(std::make_unique<SqliteStore>(dir.File("rank.sqlite3")));
     server = std::make_unique<RankServer>(options, std::move(stores));

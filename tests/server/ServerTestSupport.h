@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/RankProof.h"
+
 namespace rank_test {
 
 struct TempDir {
@@ -170,14 +172,41 @@ inline std::ostream& operator<<(std::ostream& out, const Ranked& r) {
   return out << "{place " << r.place << ", up " << r.pointsForUpgrade << ", of " << r.overallPlaces << "}";
 }
 
-// The answer to a report, read from its JSON text (exactly our server's member order).
-inline Ranked Ask(int port, long long client, long long points, const std::string& base = "/rummy") {
-  const Response r = Get(port, base + "/score?v=2&clid=" + std::to_string(client) + "&p=" + std::to_string(points));
+// The rank of an answer, read from its JSON text (exactly our server's member order).
+inline Ranked Read(const Response& r) {
   std::smatch m;
   static const std::regex json(R"(^\{"place":(\d+),"pointsForUpgrade":(\d+),"overallPlaces":(\d+)\}$)");
   if (r.status != 200 || !std::regex_match(r.body, m, json)) return {};
   return Ranked{std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3])};
 }
+
+// The answer to a plain report.
+inline Ranked Ask(int port, long long client, long long points, const std::string& base = "/rummy") {
+  return Read(Get(port, base + "/score?v=2&clid=" + std::to_string(client) + "&p=" + std::to_string(points)));
+}
+
+// An installation with its own key (from `seed`): registers it and sends proven reports.
+struct Installation {
+  long long client;
+  zolb::core::RankKey key{};
+  explicit Installation(long long client_, int seed = 1) : client(client_) {
+    const zolb::core::Digest256 derived = zolb::core::Sha256::Of("key " + std::to_string(client) + " " + std::to_string(seed));
+    std::copy(derived.begin(), derived.end(), key.begin());
+  }
+  Response Register(int port) const {
+    return Get(port, "/rummy/register?v=3&clid=" + std::to_string(client) + "&key=" + zolb::core::ToHex(key.data(), key.size()));
+  }
+  // A report for `number` proven with this installation's key.
+  std::string Target(long long number, long long points, long long sequence) const {
+    const zolb::core::Digest256 mac = zolb::core::RankReportProof(key, number, points, sequence);
+    return "/rummy/score?v=3&clid=" + std::to_string(number) + "&p=" + std::to_string(points) +
+           "&seq=" + std::to_string(sequence) + "&mac=" + zolb::core::ToHex(mac.data(), mac.size());
+  }
+  Response Report(int port, long long points, long long sequence) const { return Get(port, Target(client, points, sequence)); }
+  rank_test::Ranked Reported(int port, long long points, long long sequence) const {
+    return Read(Report(port, points, sequence));
+  }
+};
 
 inline int FreePort() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);

@@ -1,0 +1,27 @@
+#include "server/Ownership.h"
+
+namespace rummy::rank {
+
+using zolb::core::EqualInConstantTime;
+
+Verdict Decide(const Report& request, const Binding* binding) {
+  switch (request.kind) {
+    case RequestKind::Registration:
+      // The same key again is a registration whose answer was lost: it stays registered.
+      if (binding == nullptr) return Verdict::Registered;
+      return EqualInConstantTime(binding->key.data(), request.proof.data(), binding->key.size()) ? Verdict::Registered
+                                                                                                 : Verdict::NumberTaken;
+    case RequestKind::PlainReport:
+      return binding == nullptr ? Verdict::Ranked : Verdict::NeedsProof;
+    case RequestKind::ProvenReport: {
+      if (binding == nullptr) return Verdict::NotRegistered;
+      const zolb::core::Digest256 expected =
+          zolb::core::RankReportProof(binding->key, request.client, request.points, request.sequence);
+      if (!EqualInConstantTime(expected.data(), request.proof.data(), expected.size())) return Verdict::ProofMismatch;
+      return request.sequence > binding->sequence ? Verdict::Ranked : Verdict::Replayed;
+    }
+  }
+  return Verdict::ProofMismatch;
+}
+
+}  // namespace rummy::rank
