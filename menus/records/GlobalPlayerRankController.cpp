@@ -5,7 +5,6 @@
 
 #include "core/Log.h"
 #include "menus/I18nText.h"
-#include "platform/engine/Http.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 
@@ -36,9 +35,35 @@ std::string GlobalPlayerRankController::DefaultServletUrl() {
   return configured != nullptr && *configured != '\0' ? configured : DEFAULT_SERVLET_URL;
 }
 
+zolb::core::RankKey GlobalPlayerRankController::ClientKey() {
+  zolb::core::RankKey key;
+  if (zolb::core::FromHex(engine::PlayerPrefs::GetString(CLIENT_KEY_KEY), key.data(), key.size())) return key;
+  std::random_device systemRandom;
+  for (uint8_t& byte : key) byte = static_cast<uint8_t>(systemRandom());
+  engine::PlayerPrefs::SetString(CLIENT_KEY_KEY, zolb::core::ToHex(key.data(), key.size()));
+  return key;
+}
+
+void GlobalPlayerRankController::ForgetIdentity() {
+  engine::PlayerPrefs::DeleteKey(CLIENT_ID_KEY);
+  engine::PlayerPrefs::DeleteKey(CLIENT_KEY_KEY);
+}
+
 std::string GlobalPlayerRankController::RequestUrl() const {
   const int client = ClientId();
-  return servletUrl + "/score?v=2&clid=" + std::to_string(client) + "&p=" + std::to_string(PlayerPoints());
+  const int points = PlayerPoints();
+  // Stored before it is sent: a report number is never used twice, even after a crash.
+  const int number = engine::PlayerPrefs::GetInt(REPORT_NUMBER_KEY, 0) + 1;
+  engine::PlayerPrefs::SetInt(REPORT_NUMBER_KEY, number);
+  const zolb::core::Digest256 proof = zolb::core::RankReportProof(ClientKey(), client, points, number);
+  return servletUrl + "/score?v=3&clid=" + std::to_string(client) + "&p=" + std::to_string(points) +
+         "&seq=" + std::to_string(number) + "&mac=" + zolb::core::ToHex(proof.data(), proof.size());
+}
+
+std::string GlobalPlayerRankController::RegistrationUrl() const {
+  const int client = ClientId();
+  const zolb::core::RankKey key = ClientKey();
+  return servletUrl + "/register?v=3&clid=" + std::to_string(client) + "&key=" + zolb::core::ToHex(key.data(), key.size());
 }
 
 void GlobalPlayerRankController::Start() {
@@ -47,33 +72,71 @@ void GlobalPlayerRankController::Start() {
   StartCoroutine(RequestRank());
 }
 
-engine::Routine GlobalPlayerRankController::RequestRank() {
-  auto request = engine::HttpRequest::Get(RequestUrl());
+std::shared_ptr<engine::HttpRequest> GlobalPlayerRankController::Send(const std::string& url) {
+  auto request = engine::HttpRequest::Get(url);
   request->Send();
-  co_await engine::WaitForCompletion(request);
-  if (request->isNetworkError() || request->isHttpError()) {
-    Log::Warning("World rank request failed: " +
-                 (request->isHttpError() ? "HTTP " + std::to_string(request->responseCode()) : request->error()));
-    ShowNoConnection();
+  return request;
+}
+
+engine::Routine GlobalPlayerRankController::RequestRank() {
+  auto report = Send(RequestUrl());
+  co_await engine::WaitForCompletion(report);
+  if (report->responseCode() == 401) {
+    // The service does not know this installation's key yet: register it, then report again.
+    auto registration = Send(RegistrationUrl());
+    co_await engine::WaitForCompletion(registration);
+    if (registration->responseCode() == 409) {
+      Log::Warning("World rank: the client number belongs to another installation; taking a new one");
+      ForgetIdentity();
+      registration = Send(RegistrationUrl());
+      co_await engine::WaitForCompletion(registration);
+    }
+    if (registration->responseCode() != 200) {
+      ShowFailure(*registration);
+      co_return;
+    }
+    report = Send(RequestUrl());
+    co_await engine::WaitForCompletion(report);
+  }
+  if (report->isNetworkError() || report->isHttpError()) {
+    ShowFailure(*report);
     co_return;
   }
   Result_v2 result;
   try {
-    result = engine::JsonUtility::FromJson<Result_v2>(request->text());
+    result = engine::JsonUtility::FromJson<Result_v2>(report->text());
   } catch (const engine::JsonError& e) {
     Log::Warning(std::string("World rank answer unreadable: ") + e.what());
-    ShowNoConnection();
+    ShowNotice(NO_CONNECTION_KEY);
     co_return;
   }
-  Log::Info(request->text());
+  Log::Info(report->text());
   if (worldRankPlace) worldRankPlace->text = std::to_string(result.place + 1);
   if (pointsUntilLevelUp) pointsUntilLevelUp->text = std::to_string(result.pointsForUpgrade);
   if (overallPlayers) overallPlayers->text = std::to_string(result.overallPlaces);
 }
 
-void GlobalPlayerRankController::ShowNoConnection() {
+// 403: the service refused the proof or the report number. 400, 401 and 409: it could not check
+// the report (a service that does not speak the proof, or a key it does not take). Anything
+// else: no usable answer.
+void GlobalPlayerRankController::ShowFailure(const engine::HttpRequest& request) {
+  const long status = request.responseCode();
+  const std::string what = status == 0 ? request.error() : "HTTP " + std::to_string(status);
+  if (status == 403) {
+    Log::Warning("World rank refused the report: " + what);
+    ShowNotice(REFUSED_KEY);
+  } else if (status == 400 || status == 401 || status == 409) {
+    Log::Warning("World rank could not verify the report: " + what);
+    ShowNotice(UNVERIFIED_KEY);
+  } else {
+    Log::Warning("World rank request failed: " + what);
+    ShowNotice(NO_CONNECTION_KEY);
+  }
+}
+
+void GlobalPlayerRankController::ShowNotice(const char* key) {
   if (!connectionNotice) return;
-  connectionNotice->text = I18nText::GetI18nString(NO_CONNECTION_KEY);
+  connectionNotice->text = I18nText::GetI18nString(key);
   connectionNotice->object().SetActive(true);
 }
 

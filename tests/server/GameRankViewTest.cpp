@@ -53,6 +53,7 @@ TEST(GameRankView, ShowsThePlaceThePointsToTheNextPlaceAndThePlayers) {
   stores.push_back(std::make_unique<rummy::rank::SqliteStore>(dir.File("rank.sqlite3")));
   rummy::rank::ServerOptions options;
   options.port = 0;  // the loopback default: 127.0.0.1 and ::1
+  options.acceptPlainReports = true;  // for the two other installations below
   rummy::rank::RankServer server(options, std::move(stores));
   server.Start();
   // Two other installations, one ahead by 15 points.
@@ -69,6 +70,14 @@ TEST(GameRankView, ShowsThePlaceThePointsToTheNextPlaceAndThePlayers) {
   EXPECT_EQ(view.upgrade->text, "15");
   EXPECT_EQ(view.overall->text, "3");
   EXPECT_EQ(rank_test::Ask(server.Port(), 13, 0), (rank_test::Ranked{3, 20, 4}));  // 4242 was recorded
+  EXPECT_EQ(rank_test::Ask(server.Port(), 4242, 9999).overallPlaces, -1);    // and only it writes for 4242
+
+  // The next start reports with the registered key: no registration again.
+  GlobalPlayerRankController::SetPlayerPoints(60);
+  RankView again = ShowView("http://localhost:" + std::to_string(server.Port()) + "/rummy");
+  StepUntilAnswered(test, again);
+  EXPECT_EQ(again.place->text, "1");
+  EXPECT_EQ(again.overall->text, "4");
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <thread>
 
+#include "core/RankProof.h"
 #include "menus/records/GlobalPlayerRankController.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
@@ -18,29 +20,51 @@ namespace {
 using engine::PlayerPrefs;
 using testing_support::TestWorld;
 
-// A rank service on loopback that answers every request with a fixed status and body and
-// remembers the request lines it saw.
+// A rank service on loopback that answers every report with a fixed status and body (or, while
+// `scripted` holds answers, with the next of them) and remembers the requests it saw, as
+// "score: name=value;..." in parameter order.
 struct RankService : testing_support::LoopbackServer {
+  struct Scripted {
+    int status;
+    std::string body;
+  };
   int status = 200;
   std::string body;
   std::mutex mutex;
+  std::vector<Scripted> scripted;
   std::vector<std::string> requests;
+  std::vector<std::map<std::string, std::string>> parameters;
 
-  RankService(int status_, std::string body_) : status(status_), body(std::move(body_)) {
-    server.Get("/rank/score", [this](const httplib::Request& request, httplib::Response& response) {
-      {
+  RankService(int status_, std::string body_, std::vector<Scripted> scripted_ = {})
+      : status(status_), body(std::move(body_)), scripted(std::move(scripted_)) {
+    for (const char* path : {"score", "register"})
+      server.Get(std::string("/rank/") + path, [this, path](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(mutex);
-        std::string query;
+        std::string query = std::string(path) + ": ";
         for (const auto& [name, value] : request.params) query += name + "=" + value + ";";
         requests.push_back(query);
-      }
-      response.status = status;
-      response.set_content(body, "application/json");
-    });
+        parameters.emplace_back(request.params.begin(), request.params.end());
+        Scripted answer{status, body};
+        if (!scripted.empty()) {
+          answer = scripted.front();
+          scripted.erase(scripted.begin());
+        }
+        response.status = answer.status;
+        response.set_content(answer.body, "application/json");
+      });
     Start();
   }
   std::string Url() const { return LoopbackServer::Url("/rank"); }
 };
+
+// Whether a report's parameters carry the proof made with the installation's stored key.
+bool Proven(const std::map<std::string, std::string>& report) {
+  zolb::core::RankKey key;
+  if (!zolb::core::FromHex(PlayerPrefs::GetString("clientKey"), key.data(), key.size())) return false;
+  const zolb::core::Digest256 mac = zolb::core::RankReportProof(key, std::stoll(report.at("clid")),
+                                                                std::stoll(report.at("p")), std::stoll(report.at("seq")));
+  return report.at("mac") == zolb::core::ToHex(mac.data(), mac.size());
+}
 
 struct RankView {
   GlobalPlayerRankController* controller;
@@ -48,11 +72,11 @@ struct RankView {
   bool NoticeShown() const { return notice->object().activeInHierarchy(); }
 };
 
-// The view with labels showing "-" until an answer arrives, its texts in English.
-RankView MakeView(const std::string& url) {
+// The view with labels showing "-" until an answer arrives, its texts in English (or `lang`).
+RankView MakeView(const std::string& url, const char* lang = "en_US.UTF-8") {
   unsetenv("LC_ALL");
   unsetenv("LC_MESSAGES");
-  setenv("LANG", "en_US.UTF-8", 1);
+  setenv("LANG", lang, 1);
   auto& canvas = engine::ui::CreateCanvas("Canvas");
   auto label = [&canvas](const char* name) { return &engine::ui::CreateText(canvas, name, "-", 20); };
   RankView view{nullptr, label("points"), label("place"), label("upgrade"), label("overall"), label("notice")};
@@ -91,7 +115,9 @@ TEST(WorldRank, FirstStartCreatesTheClientNumberAndShowsTheAnswer) {
   StepUntil(test, [&] { return view.place->text != "-"; });
 
   ASSERT_EQ(service.requests.size(), 1u);
-  EXPECT_EQ(service.requests[0], "clid=" + std::to_string(client) + ";p=0;v=2;");
+  EXPECT_TRUE(service.requests[0].starts_with("score: clid=" + std::to_string(client) + ";mac=")) << service.requests[0];
+  EXPECT_TRUE(service.requests[0].ends_with(";p=0;seq=1;v=3;")) << service.requests[0];
+  EXPECT_TRUE(Proven(service.parameters[0]));
   EXPECT_EQ(view.place->text, "1");
   EXPECT_EQ(view.upgrade->text, "0");
   EXPECT_EQ(view.overall->text, "5300");
@@ -107,8 +133,11 @@ TEST(WorldRank, RequestCarriesTheStoredNumbers) {
   RankView view = MakeView(service.Url());
   test.Frames(1);
   EXPECT_EQ(view.points->text, "35");
-  EXPECT_EQ(view.controller->RequestUrl(), service.Url() + "/score?v=2&clid=77&p=35");
   StepUntil(test, [&] { return view.place->text != "-"; });
+  ASSERT_EQ(service.parameters.size(), 1u);
+  EXPECT_EQ(service.parameters[0].at("clid"), "77");
+  EXPECT_EQ(service.parameters[0].at("p"), "35");
+  EXPECT_TRUE(Proven(service.parameters[0]));
   EXPECT_EQ(view.place->text, "42");
   EXPECT_EQ(view.upgrade->text, "12");
 }
@@ -147,6 +176,76 @@ TEST(WorldRank, RefusedConnectionLeavesTheLabelsAndSaysSo) {
   EXPECT_EQ(view.place->text, "-");
   EXPECT_EQ(test.log.Count("World rank request failed: "), 1);
   EXPECT_TRUE(view.NoticeShown());
+}
+
+TEST(WorldRank, AnUnknownKeyIsRegisteredOnceAndTheReportSentAgain) {
+  TestWorld test;
+  PlayerPrefs::SetInt("clientId", 77);
+  RankService service(200, R"({"place":4,"overallPlaces":9})",
+                      {{401, R"({"error":"the client number is not registered"})"}, {200, R"({"registered":true})"}});
+  RankView view = MakeView(service.Url());
+  StepUntil(test, [&] { return view.place->text != "-"; });
+  ASSERT_EQ(service.requests.size(), 3u);
+  EXPECT_TRUE(service.requests[0].starts_with("score: ")) << service.requests[0];
+  EXPECT_EQ(service.requests[1], "register: clid=77;key=" + PlayerPrefs::GetString("clientKey") + ";v=3;");
+  EXPECT_EQ(service.parameters[2].at("seq"), "2");  // a report number is never sent twice
+  EXPECT_TRUE(Proven(service.parameters[2]));
+  EXPECT_EQ(view.place->text, "5");
+  EXPECT_FALSE(view.NoticeShown());
+  for (const auto& line : test.log.Lines())
+    EXPECT_EQ(line.text.find(PlayerPrefs::GetString("clientKey")), std::string::npos) << line.text;
+}
+
+TEST(WorldRank, ANumberWithAnotherInstallationsKeyIsGivenUpForANewOne) {
+  TestWorld test;
+  PlayerPrefs::SetInt("clientId", 77);
+  PlayerPrefs::SetString("clientKey", std::string(64, 'a'));
+  RankService service(200, R"({"place":0,"overallPlaces":2})",
+                      {{401, "{}"}, {409, R"({"error":"taken"})"}, {200, R"({"registered":true})"}});
+  RankView view = MakeView(service.Url());
+  StepUntil(test, [&] { return view.place->text != "-"; });
+  ASSERT_EQ(service.requests.size(), 4u);
+  const int client = PlayerPrefs::GetInt("clientId");
+  EXPECT_NE(client, 77);
+  EXPECT_NE(PlayerPrefs::GetString("clientKey"), std::string(64, 'a'));
+  EXPECT_EQ(service.parameters[2].at("clid"), std::to_string(client));
+  EXPECT_EQ(service.parameters[2].at("key"), PlayerPrefs::GetString("clientKey"));
+  EXPECT_TRUE(Proven(service.parameters[3]));
+  EXPECT_EQ(view.overall->text, "2");
+}
+
+// A refused or unverifiable report leaves the labels and says so, in both languages.
+TEST(WorldRank, ARefusedOrUncheckedReportIsSaidOnTheBoard) {
+  struct Case {
+    std::vector<RankService::Scripted> answers;
+    const char* log;
+    const char* english;
+    const char* german;
+  };
+  const Case cases[] = {
+      {{{403, R"({"error":"the proof does not match the client number"})"}}, "World rank refused the report: HTTP 403",
+       "The world rank refused your points", "Die Weltrangliste hat deine Punkte abgelehnt"},
+      {{{400, R"({"error":"v must be 2"})"}}, "World rank could not verify the report: HTTP 400",
+       "The world rank could not check your points", "Die Weltrangliste konnte deine Punkte nicht prüfen"},
+      {{{401, "{}"}, {200, "{}"}, {401, "{}"}}, "World rank could not verify the report: HTTP 401",
+       "The world rank could not check your points", "Die Weltrangliste konnte deine Punkte nicht prüfen"},
+      {{{401, "{}"}, {409, "{}"}, {409, "{}"}}, "World rank could not verify the report: HTTP 409",
+       "The world rank could not check your points", "Die Weltrangliste konnte deine Punkte nicht prüfen"},
+      {{{401, "{}"}, {503, "{}"}}, "World rank request failed: HTTP 503", "No connection to the world rank",
+       "Keine Verbindung zur Weltrangliste"},
+  };
+  for (const Case& c : cases)
+    for (const char* lang : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+      TestWorld test;
+      RankService service(500, "{}", c.answers);
+      RankView view = MakeView(service.Url(), lang);
+      StepUntil(test, [&] { return test.log.Count(c.log) > 0; });
+      test.Frames(1);
+      EXPECT_EQ(view.place->text, "-") << c.log;
+      EXPECT_EQ(test.log.Count(c.log), 1) << c.log;
+      EXPECT_EQ(view.notice->text, lang[0] == 'e' ? c.english : c.german) << c.log;
+      EXPECT_TRUE(service.scripted.empty()) << c.log;
+    }
 }
 
 }  // namespace
