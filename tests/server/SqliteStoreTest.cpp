@@ -128,6 +128,86 @@ TEST(SqliteStore, SeedingFillsTheSnapshot) {
   EXPECT_EQ(store.LogRows(), 0);
 }
 
+Report Registration(int32_t client, const zolb::core::RankKey& key) {
+  Report r{client, 0, RequestKind::Registration};
+  r.proof = key;
+  return r;
+}
+
+Report Proven(int32_t client, int32_t points, int32_t sequence, const zolb::core::RankKey& key) {
+  Report r{client, points, RequestKind::ProvenReport, sequence};
+  r.proof = zolb::core::RankReportProof(key, client, points, sequence);
+  return r;
+}
+
+Verdict One(SqliteStore& store, const Report& request) {
+  Answer answer;
+  store.RecordAndRank(std::span(&request, 1), std::span(&answer, 1));
+  EXPECT_TRUE(answer.ok);
+  return answer.verdict;
+}
+
+// The key and the last report number survive folds and reopenings, so a copied report stays
+// refused; a batch sees its own earlier registration.
+TEST(SqliteStore, KeysAndReportNumbersSurviveFoldsAndReopenings) {
+  TempDir dir;
+  const std::string path = dir.File("rank.sqlite3");
+  zolb::core::RankKey key{};
+  key[0] = 7;
+  auto store = std::make_unique<SqliteStore>(path, Tiny());
+  const Report batch[] = {Registration(1, key), Proven(1, 10, 1, key), Proven(1, 11, 1, key)};
+  Answer answers[3];
+  store->RecordAndRank(batch, answers);
+  EXPECT_EQ(answers[0].verdict, Verdict::Registered);
+  EXPECT_EQ(answers[1].verdict, Verdict::Ranked);
+  EXPECT_EQ(answers[2].verdict, Verdict::Replayed);
+  bool sawFold = false;
+  for (int32_t sequence = 2; sequence <= 60; ++sequence) {
+    ASSERT_EQ(One(*store, Proven(1, sequence, sequence, key)), Verdict::Ranked);
+    One(*store, Report{100 + sequence, sequence});  // plain reports of others fill the log
+    sawFold = sawFold || store->Folding();
+    if (sequence % 20 == 0) {
+      store.reset();
+      store = std::make_unique<SqliteStore>(path, Tiny());
+    }
+  }
+  EXPECT_TRUE(sawFold);
+  store.reset();
+  store = std::make_unique<SqliteStore>(path, Tiny());
+  EXPECT_EQ(One(*store, Proven(1, 60, 60, key)), Verdict::Replayed);
+  EXPECT_EQ(One(*store, Report{1, 99}), Verdict::NeedsProof);
+  EXPECT_EQ(One(*store, Registration(1, zolb::core::RankKey{})), Verdict::NumberTaken);
+  EXPECT_EQ(One(*store, Proven(1, 61, 61, key)), Verdict::Ranked);
+}
+
+// A file of the first version (before keys) is brought up to date and keeps its ranking.
+TEST(SqliteStore, AFileWithoutKeysIsMigratedAndKeepsItsPoints) {
+  TempDir dir;
+  const std::string path = dir.File("rank.sqlite3");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE installations0 (client INTEGER PRIMARY KEY, points INTEGER NOT NULL);"
+                         "CREATE TABLE installations1 (client INTEGER PRIMARY KEY, points INTEGER NOT NULL);"
+                         "CREATE TABLE reports0 (seq INTEGER PRIMARY KEY, client INTEGER NOT NULL, points INTEGER NOT NULL);"
+                         "CREATE TABLE reports1 (seq INTEGER PRIMARY KEY, client INTEGER NOT NULL, points INTEGER NOT NULL);"
+                         "CREATE TABLE state (id INTEGER PRIMARY KEY, snapshot_seq INTEGER NOT NULL, snapshot_table INTEGER NOT NULL);"
+                         "INSERT INTO state VALUES (1, 0, 0); INSERT INTO installations0 VALUES (5, 500);"
+                         "INSERT INTO reports0 VALUES (1, 6, 600); PRAGMA user_version=1;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  SqliteStore store(path);
+  EXPECT_EQ(store.Count(), 2);
+  zolb::core::RankKey key{};
+  EXPECT_EQ(One(store, Registration(5, key)), Verdict::Registered);
+  Answer answer;
+  const Report report = Proven(5, 550, 1, key);
+  store.RecordAndRank(std::span(&report, 1), std::span(&answer, 1));
+  EXPECT_EQ(answer.verdict, Verdict::Ranked);
+  EXPECT_EQ(answer.rank, (Rank{1, 50, 2}));
+}
+
 TEST(SqliteStore, TheDefaultFileIsInTheUsersDataFolder) {
   setenv("XDG_DATA_HOME", "/data/home", 1);
   EXPECT_EQ(SqliteStore::DefaultPath(), "/data/home/rummy/rank-server.sqlite3");
