@@ -46,8 +46,10 @@ start_server() {
   local name=$1; shift
   port=$(free_port)
   local started=$(date +%s.%N)
-  # wrk sends from one address: its request bound is set out of reach (but still counted).
-  "$server" --port "$port" --listen 127.0.0.1 --requests-per-second 100000000 "$@" 2>"$work/$name.log" &
+  # wrk sends from one address: its request bound is set out of reach (but still counted). The
+  # load is old clients' plain reports (what the earlier figures measured).
+  "$server" --port "$port" --listen 127.0.0.1 --requests-per-second 100000000 --accept-plain-reports "$@" \
+    2>"$work/$name.log" &
   pids+=($!)
   for _ in $(seq 1000); do
     if curl -s -o /dev/null "http://127.0.0.1:$port/rummy/score?v=2&clid=1&p=0" 2>/dev/null; then
