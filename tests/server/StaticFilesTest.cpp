@@ -320,7 +320,9 @@ TEST(StaticFiles, TheServerHostsThePageAndTheRankOnOneAddress) {
   const Response part = SendRaw(server.Port(), "GET /rummy.js HTTP/1.1\r\nRange: bytes=1-3\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(part.status, 206);
   EXPECT_EQ(part.body, "cri");
-  EXPECT_EQ(Ask(server.Port(), 7, 30), (Ranked{0, 0, 1}));  // the service's path is not a file
+  const Installation seven(7);  // the service's paths are not files
+  EXPECT_EQ(seven.Register(server.Port()).status, 200);
+  EXPECT_EQ(seven.Reported(server.Port(), 30, 1), (Ranked{0, 0, 1}));
 }
 
 // A file of many pieces arrives whole and in order, on a kept connection, to a client that
