@@ -51,6 +51,12 @@ class RankServerTest : public ::testing::TestWithParam<std::string> {
     options.acceptPlainReports = true;
     return options;
   }
+  // The ownership cases send hundreds of requests from one address and for one installation.
+  static ServerOptions Unlimited(ServerOptions options = {}) {
+    options.limits.requestsPerSecond = 0;
+    options.limits.reportsPerMinute = 0;
+    return options;
+  }
 
   Ranked At(long long client, long long points) { return Ask(port, client, points); }
 
@@ -140,7 +146,7 @@ TEST_P(RankServerTest, ReportsSurviveARestart) {
 }
 
 TEST_P(RankServerTest, ManyConcurrentClientsAllGetTheirAnswers) {
-  ServerOptions options;
+  ServerOptions options = PlainReportsTaken();
   options.limits.requestsPerSecond = 0;  // all of them come from one address
   Start(options);
   std::vector<std::thread> threads;
@@ -158,7 +164,7 @@ TEST_P(RankServerTest, ManyConcurrentClientsAllGetTheirAnswers) {
 // ---- who may write
 
 TEST_P(RankServerTest, AProvenReportCountsOnceItsKeyIsRegistered) {
-  Start({});
+  Start(Unlimited());
   const Installation seven(7);
   EXPECT_EQ(seven.Report(port, 100, 1).status, 401);  // not registered yet
   EXPECT_EQ(seven.Register(port).status, 200);
@@ -168,7 +174,7 @@ TEST_P(RankServerTest, AProvenReportCountsOnceItsKeyIsRegistered) {
   const Installation eight(8);
   ASSERT_EQ(eight.Register(port).status, 200);
   EXPECT_EQ(eight.Reported(port, 50, 1), (Ranked{0, 0, 2}));
-  Start({});  // keys and report numbers survive a restart
+  Start(Unlimited());  // keys and report numbers survive a restart
   EXPECT_EQ(seven.Report(port, 60, 5).status, 403);
   EXPECT_EQ(seven.Reported(port, 60, 6), (Ranked{0, 0, 2}));
 }
@@ -180,7 +186,7 @@ std::string WithPoints(std::string target, int points) {
 
 // Each kind of forged or copied report, 100 times over: refused, and nothing stored changes.
 TEST_P(RankServerTest, AReportWithoutItsProofIsRefusedAndChangesNothing) {
-  Start(PlainReportsTaken());
+  Start(Unlimited(PlainReportsTaken()));
   const Installation owner(7), thief(8, 99);
   ASSERT_EQ(owner.Register(port).status, 200);
   ASSERT_EQ(owner.Reported(port, 5000, 10), (Ranked{0, 0, 1}));
@@ -207,7 +213,7 @@ TEST_P(RankServerTest, AReportWithoutItsProofIsRefusedAndChangesNothing) {
 }
 
 TEST_P(RankServerTest, AFloodOfPlainReportsWritesNothingByDefault) {
-  Start({});
+  Start(Unlimited());
   int unauthorized = 0;
   for (int client = 1; client <= 1000; ++client)
     unauthorized += Get(port, "/rummy/score?v=2&clid=" + std::to_string(client) + "&p=2147483647").status == 401;
