@@ -176,8 +176,9 @@ void GameState::CompleteRound(const Card& card) {
 }
 
 void GameState::DiscardCard(const Card& card) {
-  RemoveCard(card.id);
-  discardedCards.push_back(card);
+  const Card discarded = card;  // `card` may lie in a hand or pile that RemoveCard shortens
+  RemoveCard(discarded.id);
+  discardedCards.push_back(discarded);
   CheckForRoundEnd();
 }
 

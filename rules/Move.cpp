@@ -139,10 +139,9 @@ void Move::Apply(GameState& state) const {
     case Kind::SwapJoker: state.ReplaceJoker(cardId, groupId, jokerIndex); return;
     case Kind::Discard:
     case Kind::DiscardAndClear: {
-      const Card* inHand = FindInHand(state, cardId);
-      if (!inHand) throw std::invalid_argument("Unknown card with id " + std::to_string(cardId));
-      const Card card = *inHand;  // a copy: the discard takes it out of the hand it points into
-      state.CompleteRound(card);
+      const Card* card = FindInHand(state, cardId);
+      if (!card) throw std::invalid_argument("Unknown card with id " + std::to_string(cardId));
+      state.CompleteRound(*card);
       if (kind == Kind::DiscardAndClear) state.ClearCompleteGroups();
       return;
     }

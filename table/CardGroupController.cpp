@@ -127,9 +127,13 @@ void CardGroupController::DisableIncompleteGroupAnimation() {
 
 void CardGroupController::OnCardSelected(const core::Card& card) {
   const core::CardGroup* group = Group();
+  const GameController* table = GameController::instance;
+  if (!table || !table->gameState) return;
+  const core::GameState& state = *table->gameState;
+  const auto allowed = [&state](const core::Move& move) { return move.CanApply(state) == core::Refusal::None; };
   bool showUpper = false, showBottom = false;
   if (!group) {
-    if (card.IsJoker()) return;
+    if (!allowed(core::Move::NewGroup(card.id))) return;
     cardGroupId = 0;
     if (!startGroupButtonShowed) {
       startGroupButtonShowed = true;
@@ -138,11 +142,14 @@ void CardGroupController::OnCardSelected(const core::Card& card) {
     }
   } else {
     ShowUpperButtonAs(frontLook);
-    const core::CardGroup::AddType fit = group->CanAddCard(card);
-    showUpper = fit == core::CardGroup::AddType::Prepend || (fit == core::CardGroup::AddType::Both && card.IsJoker());
-    showBottom = fit == core::CardGroup::AddType::Append || fit == core::CardGroup::AddType::Both;
+    // A card that fits both ends of a set goes to its end: a set's ends are alike. Only a
+    // joker at a run is offered both.
+    const bool front = allowed(core::Move::LayAtFront(card.id, group->id));
+    showBottom = allowed(core::Move::LayAtEnd(card.id, group->id));
+    showUpper = front && (!showBottom || card.IsJoker());
     if (!card.IsJoker()) {
-      jokerReplaceIndex = group->CanReplaceJoker(card);
+      const int32_t index = group->CanReplaceJoker(card);
+      jokerReplaceIndex = index >= 0 && allowed(core::Move::SwapJoker(card.id, group->id, index)) ? index : -1;
       if (jokerReplaceIndex >= 0 && middleButton && static_cast<std::size_t>(jokerReplaceIndex) < cards.size()) {
         PlaceOnVisiblePart(middleButton->object(), static_cast<std::size_t>(jokerReplaceIndex));
         middleButton->Maximize();
@@ -204,7 +211,7 @@ bool CardGroupController::ExplainIncompleteGroup() {
   if (!group || group->IsGroupValid() || !reasonNotice || cards.empty() || !table || !table->LocalPlayerOnTurn() ||
       !table->gameState->currentPlayerHasCardTaken)
     return false;
-  SayAtGroup(I18nText::GetI18nString("complete_group_first"));
+  SayAtGroup(I18nText::GetI18nString(std::string(core::RefusalKey(core::Refusal::CompleteGroupFirst))));
   return true;
 }
 
@@ -218,15 +225,10 @@ void CardGroupController::SayAtGroup(const std::string& message) {
 
 void CardGroupController::LaySelectedCard(core::CardGroup::AddType addType) {
   GameController* table = GameController::instance;
-  CardController* selected = CardController::selectedCard;
-  if (!table || !table->gameState || !selected) return;
-  table->SaveGameStateToHistory();
-  if (cardGroupId <= 0)
-    table->CreateNewCardGroup(selected->card);
-  else
-    table->gameState->MoveCardToGroup(cardGroupId, selected->card.id, addType);
-  selected->TriggerSelect(false);
-  table->UpdateState();
+  const CardController* selected = CardController::selectedCard;
+  if (!table || !selected) return;
+  const int32_t cardId = selected->card.id;
+  table->Play(cardGroupId <= 0 ? core::Move::NewGroup(cardId) : core::Move::Lay(cardId, cardGroupId, addType));
 }
 
 void CardGroupController::PrependSelectedCard() { LaySelectedCard(core::CardGroup::AddType::Prepend); }
@@ -235,12 +237,9 @@ void CardGroupController::AppendSelectedCard() { LaySelectedCard(core::CardGroup
 
 void CardGroupController::SwapSelectedCard4Joker() {
   GameController* table = GameController::instance;
-  CardController* selected = CardController::selectedCard;
-  if (!table || !table->gameState || !selected) return;
-  table->SaveGameStateToHistory();
-  table->gameState->ReplaceJoker(selected->card.id, cardGroupId, jokerReplaceIndex);
-  selected->TriggerSelect(false);
-  table->UpdateState();
+  const CardController* selected = CardController::selectedCard;
+  if (!table || !selected) return;
+  table->Play(core::Move::SwapJoker(selected->card.id, cardGroupId, jokerReplaceIndex));
 }
 
 }  // namespace rummy

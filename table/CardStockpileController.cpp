@@ -25,12 +25,8 @@ std::shared_ptr<engine::Tween> CardStockpileController::UpdateState(const core::
 }
 
 void CardStockpileController::TakeCardFromStaple() {
-  GameController* table = GameController::instance;
-  if (!table || !table->LocalPlayerOnTurn() || table->gameState->currentPlayerHasCardTaken) return;
-  table->SaveGameStateToHistory();
-  table->gameState->TakeCardFromStock(GameConfigDialogController::CardHelpFactor());
-  table->gameState->currentPlayerHasCardTaken = true;
-  table->UpdateState();
+  if (GameController* table = GameController::instance)
+    table->Play(core::Move::TakeStock(GameConfigDialogController::CardHelpFactor()));
 }
 
 }  // namespace rummy

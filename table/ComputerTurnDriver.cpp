@@ -120,11 +120,12 @@ engine::Routine GameController::ComputerTurns() {
       if (!_aiRoutine.state() || !gameState) co_return;
     }
     if (search->error) std::rethrow_exception(search->error);
-    std::vector<GameState> moves = std::move(search->turn.states);
-    stopwatch.LogTime("Computed moves: " + std::to_string(moves.size()));
-    const GameState before = moves.empty() ? *gameState : moves.front();
-    for (GameState& move : moves) {
-      gameState = std::move(move);
+    ComputerTurn turn = std::move(search->turn);
+    stopwatch.LogTime("Computed moves: " + std::to_string(turn.states.size()));
+    const GameState before = turn.states.empty() ? *gameState : turn.states.front();
+    for (std::size_t k = 0; k < turn.states.size(); ++k) {
+      gameState = std::move(turn.states[k]);
+      _lastMove = k > 0 ? std::optional(turn.moves[k - 1]) : std::nullopt;
       auto refresh = UpdateState();
       co_await engine::WaitForCompletion(refresh);
       if (!_aiRoutine.state() || !gameState) co_return;

@@ -42,10 +42,10 @@ std::shared_ptr<engine::Tween> DiscardStapleController::UpdateState(const core::
   return sequence;
 }
 
-void DiscardStapleController::OnCardSelected(const core::Card&) {
+void DiscardStapleController::OnCardSelected(const core::Card& card) {
   const GameController* table = GameController::instance;
   if (!buttonAdd || !table || !table->gameState) return;
-  if (table->gameState->CanCompleteRound() && table->gameState->currentPlayerHasCardTaken) buttonAdd->Maximize();
+  if (core::Move::Discard(card.id).CanApply(*table->gameState) == core::Refusal::None) buttonAdd->Maximize();
 }
 
 void DiscardStapleController::OnCardDeselected() {
@@ -54,23 +54,13 @@ void DiscardStapleController::OnCardDeselected() {
 
 void DiscardStapleController::TakeCardFromStaple() {
   GameController* table = GameController::instance;
-  if (!table || !table->LocalPlayerOnTurn()) return;
-  if (table->gameState->currentPlayerHasCardTaken) {
-    table->ExplainRefusedDiscard();
-    return;
-  }
-  table->SaveGameStateToHistory();
-  table->gameState->TakeFromDiscardStock();
-  table->UpdateState();
+  if (table && table->Play(core::Move::TakeDiscard()) == core::Refusal::CardAlreadyTaken) table->ExplainRefusedDiscard();
 }
 
 void DiscardStapleController::AddSelectedCardToStaple() {
-  CardController* selected = CardController::selectedCard;
+  const CardController* selected = CardController::selectedCard;
   GameController* table = GameController::instance;
-  if (!selected || !table) return;
-  const core::Card card = selected->card;
-  selected->TriggerSelect(false);
-  table->CompletePlayerRound(card);
+  if (selected && table) table->Play(core::Move::Discard(selected->card.id));
 }
 
 }  // namespace rummy

@@ -159,6 +159,7 @@ void GameController::SaveGameStateToHistory() {
 
 void GameController::GoBackHistory() {
   if (!gameState || gameState->playerOnTurn != 0) return;
+  _lastMove.reset();
   if (!_gameStatesHistory.empty()) {
     const bool bonusJoker = !_bonusJokerSteps.empty() && _bonusJokerSteps.back() == _gameStatesHistory.size();
     gameState = std::move(_gameStatesHistory.back());
@@ -176,28 +177,36 @@ void GameController::DeleteHistory() {
   _bonusJokerSteps.clear();
 }
 
-bool GameController::GiveJokerToPlayer() {
-  if (!AcceptsJoker()) {
-    zolb::core::Log::Info("Bonus joker refused: the local player is not on turn");
-    return false;
+core::Refusal GameController::Play(const core::Move& move) {
+  if (!LocalPlayerOnTurn()) return core::Refusal::NotLocalPlayersTurn;
+  if (const core::Refusal refusal = move.CanApply(*gameState); refusal != core::Refusal::None) return refusal;
+  if ((move.IsLayOut() || move.IsDiscard()) && CardController::selectedCard)
+    CardController::selectedCard->TriggerSelect(false);
+  if (move.IsDiscard()) {
+    const auto& hand = gameState->CurrentPlayer().cards;
+    CompletePlayerRound(*std::find_if(hand.begin(), hand.end(), [&](const core::Card& c) { return c.id == move.cardId; }));
+    return core::Refusal::None;
   }
   SaveGameStateToHistory();
-  _bonusJokerSteps.push_back(_gameStatesHistory.size());
-  gameState->GiveJokerToLocalPlayer();
+  if (move.kind == core::Move::Kind::BonusJoker) _bonusJokerSteps.push_back(_gameStatesHistory.size());
+  move.Apply(*gameState);
+  if (move.kind == core::Move::Kind::NewGroup) _groupsOfLocalPlayer.push_back(gameState->groups.back().id);
+  _lastMove = move;
   UpdateState();
-  return true;
+  return core::Refusal::None;
 }
 
-void GameController::CreateNewCardGroup(const core::Card& card) {
-  if (!gameState) return;
-  if (gameState->groups.size() < static_cast<std::size_t>(GameState::MAX_ALLOWED_GROUPS))
-    _groupsOfLocalPlayer.push_back(gameState->MoveCardToNewGroup(card.id).id);
+bool GameController::GiveJokerToPlayer() {
+  if (Play(core::Move::BonusJoker()) == core::Refusal::None) return true;
+  zolb::core::Log::Info("Bonus joker refused: the local player is not on turn");
+  return false;
 }
 
 void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
   if (!gameState) return;
   zolb::AdMediator::AdMediator::FetchAsyncInterstitials();
   SavedGame::Save(&*gameState);
+  _lastMove = core::Move::Discard(cardToDiscard.id);
   gameState->CompleteRound(cardToDiscard);
   DeleteHistory();
   if (auto refresh = UpdateState()) {
@@ -208,14 +217,17 @@ void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
 }
 
 void GameController::ExplainRefusedDiscard() {
-  if (!LocalPlayerOnTurn() || !gameState->currentPlayerHasCardTaken || gameState->CanCompleteRound()) return;
+  if (!LocalPlayerOnTurn() || gameState->players[0].cards.empty()) return;
+  const core::Move discard = core::Move::Discard(gameState->players[0].cards.front().id);
+  if (discard.CanApply(*gameState) != core::Refusal::CompleteGroupFirst) return;
   for (CardGroupController* group : cardGroups) group->ExplainIncompleteGroup();
 }
 
 void GameController::ExplainGroupLimit(const core::Card& card) {
-  if (!tableNotice || !gameState || card.IsJoker()) return;
-  if (gameState->groups.size() >= static_cast<std::size_t>(GameState::MAX_ALLOWED_GROUPS))
-    tableNotice->Show(I18nText::GetI18nString("table_holds_nine_groups"));
+  if (!tableNotice || !gameState) return;
+  constexpr core::Refusal kLimit = core::Refusal::TableHoldsNineGroups;
+  if (core::Move::NewGroup(card.id).CanApply(*gameState) == kLimit)
+    tableNotice->Show(I18nText::GetI18nString(std::string(core::RefusalKey(kLimit))));
 }
 
 int GameController::SortType() { return engine::PlayerPrefs::GetInt(SORT_KEY, 0); }

@@ -18,6 +18,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Tween.h"
 #include "rules/GameState.h"
+#include "rules/Move.h"
 
 namespace rummy {
 
@@ -83,10 +84,19 @@ class GameController : public engine::Behaviour {
   void DeleteHistory();
   std::size_t historySize() const { return _gameStatesHistory.size(); }
   // ---- operations of the local player ----
+  // Every tap, drag and key of the local player ends here as a move. When the local player is
+  // on turn and the rules allow it, the move is made: an undo copy first (the discard ends the
+  // turn instead, see CompletePlayerRound), a card that leaves the hand no longer selected,
+  // then one refresh. Otherwise nothing changes and the answer says why.
+  core::Refusal Play(const core::Move& move);
+  // The move that led to the state on the table; none after a refresh that no move caused.
+  const std::optional<core::Move>& lastMove() const { return _lastMove; }
   // A bonus joker into the local player's hand. False, with nothing changed, while there is
   // no game or a computer player is on turn: a joker given then would be lost.
   bool GiveJokerToPlayer();
-  void CreateNewCardGroup(const core::Card& card);
+  // The end of the local player's turn with `cardToDiscard`, which the caller has checked:
+  // the game is saved, the card discarded, the undo history emptied, and after the refresh
+  // the computer players' turns begin. The full groups stay on the table.
   void CompletePlayerRound(const core::Card& cardToDiscard);
   // The discard pile tapped with the card of the turn taken: when the turn cannot end yet,
   // every group too small to be valid says so.
@@ -136,7 +146,9 @@ class GameController : public engine::Behaviour {
   bool LocalPlayerOnTurn() const { return gameState && gameState->playerOnTurn == 0; }
   // A bonus joker reaches the hand: the local player on turn in a round still being played
   // (a round that has just ended deals its cards anew, the joker would be gone with them).
-  bool AcceptsJoker() const { return LocalPlayerOnTurn() && !gameState->IsRoundOver(); }
+  bool AcceptsJoker() const {
+    return LocalPlayerOnTurn() && core::Move::BonusJoker().CanApply(*gameState) == core::Refusal::None;
+  }
 
  protected:
   void Start() override;
@@ -178,6 +190,7 @@ class GameController : public engine::Behaviour {
   // players took from them during their turns, by group id and player, to point out.
   std::vector<int32_t> _groupsOfLocalPlayer;
   std::vector<std::pair<int32_t, int32_t>> _takenJokers;
+  std::optional<core::Move> _lastMove;
   uint64_t _refreshes = 0;
 };
 

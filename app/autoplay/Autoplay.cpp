@@ -36,7 +36,8 @@ void Autoplay::Update() {
   }
   GameController* table = GameController::instance;
   RecordRounds();
-  _watcher.Observe({table, table && table->gameState ? &*table->gameState : nullptr, table && table->aiRoundRunning()},
+  _watcher.Observe({table, table && table->gameState ? &*table->gameState : nullptr, table && table->aiRoundRunning(),
+                    table && table->lastMove() ? &*table->lastMove() : nullptr},
                    _session.gamesPlayed());
   const DialogRule* dialog = ShownDialog();
   WatchProgress(dialog, table, now);

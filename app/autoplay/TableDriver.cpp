@@ -13,6 +13,7 @@
 namespace rummy::autoplay {
 
 using core::GameState;
+using core::Move;
 
 namespace {
 
@@ -27,12 +28,12 @@ const char* ButtonOf(Move::Kind kind) {
 
 // The button that carries out `move` for the selected card, if the table offers it.
 engine::SceneObject* ControlFor(const Move& move, const GameController& table) {
-  if (move.kind == Move::Kind::Discard) return FindOffered("discard");
+  if (move.IsDiscard()) return FindOffered("discard");
   for (const CardGroupController* view : table.cardGroups) {
     // A free view's front button begins a new group; only the first free view offers it.
     const bool place = move.kind == Move::Kind::NewGroup ? view->cardGroupId <= 0 : view->cardGroupId == move.groupId;
     if (!place) continue;
-    if (move.kind == Move::Kind::SwapForJoker && view->jokerReplaceIndex != move.jokerIndex) return nullptr;
+    if (move.kind == Move::Kind::SwapJoker && view->jokerReplaceIndex != move.jokerIndex) return nullptr;
     if (engine::SceneObject* button = FindOfferedChild(view->object(), ButtonOf(move.kind))) return button;
     if (move.kind != Move::Kind::NewGroup) return nullptr;
   }
@@ -76,8 +77,8 @@ TableDriver::Action TableDriver::Act(GameController& table, double now) {
 }
 
 TableDriver::Action TableDriver::Draw(const GameState& state) {
-  if (!_draw) _draw = _plainTurn ? Move{Move::Kind::DrawFromStock} : ChooseDraw(state, _watcher.StallToBreak());
-  engine::SceneObject* pile = FindOffered(_draw->kind == Move::Kind::DrawFromStock ? "Stock" : "Discard pile");
+  if (!_draw) _draw = _plainTurn ? Move::TakeStock() : ChooseDraw(state, _watcher.StallToBreak());
+  engine::SceneObject* pile = FindOffered(_draw->kind == Move::Kind::TakeStock ? "Stock" : "Discard pile");
   return pile && TapElement(*pile) ? Action::ChangedTable : Action::None;
 }
 
@@ -96,9 +97,9 @@ TableDriver::Action TableDriver::PlayNext(GameController& table, double now) {
     if (_plan->empty()) return Action::None;
   }
   const Move move = _plan->front();
-  if (!CanCarryOut(move, state)) {
+  if (const core::Refusal refusal = move.CanApply(state); refusal != core::Refusal::None) {
     if (_replanned) {
-      FallBack(state, Describe(move) + " is not allowed", now);
+      FallBack(state, move.ToString() + " is not allowed: " + std::string(core::RefusalKey(refusal)), now);
     } else {
       // The table's state is not the one the plan was made for: search once more.
       _replanned = true;
@@ -110,7 +111,7 @@ TableDriver::Action TableDriver::PlayNext(GameController& table, double now) {
   const CardController* selected = CardController::selectedCard;
   if (!selected || selected->card.id != move.cardId) {
     if (_selectTaps == MAX_SELECT_TAPS) {
-      FallBack(state, "the hand card of " + Describe(move) + " cannot be selected", now);
+      FallBack(state, "the hand card of " + move.ToString() + " cannot be selected", now);
       return Action::None;
     }
     ++_selectTaps;
@@ -122,7 +123,7 @@ TableDriver::Action TableDriver::PlayNext(GameController& table, double now) {
   engine::SceneObject* control = ControlFor(move, table);
   if (!control || !TapElement(*control)) {
     if (now - _moveSince >= CONTROL_PATIENCE_SECONDS)
-      FallBack(state, "the table offers no control for " + Describe(move), now);
+      FallBack(state, "the table offers no control for " + move.ToString(), now);
     return Action::None;
   }
   _plan->erase(_plan->begin());
@@ -138,8 +139,8 @@ void TableDriver::FallBack(const GameState& state, const std::string& reason, do
   _selectTaps = 0;
   _moveSince = now;
   const std::optional<core::Card> highest = HighestCard(state.CurrentPlayer().cards);
-  if (state.CanCompleteRound() && highest) {
-    _plan = std::vector<Move>{Move{Move::Kind::Discard, highest->id}};
+  if (highest && Move::Discard(highest->id).CanApply(state) == core::Refusal::None) {
+    _plan = std::vector<Move>{Move::Discard(highest->id)};
     return;
   }
   // The table would not let the turn end: back to its start, then the simplest turn.
@@ -150,8 +151,8 @@ void TableDriver::FallBack(const GameState& state, const std::string& reason, do
 std::string TableDriver::Intent() const {
   std::string intent;
   if (_undoing) intent = "undoing the turn";
-  else if (_draw) intent = Describe(*_draw);
-  else if (_plan && !_plan->empty()) intent = Describe(_plan->front());
+  else if (_draw) intent = _draw->ToString();
+  else if (_plan && !_plan->empty()) intent = _plan->front().ToString();
   else intent = "waiting for the local player's turn";
   if (!_lastFallback.empty()) intent += " (last fallback: " + _lastFallback + ")";
   return intent;

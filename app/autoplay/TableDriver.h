@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/TurnMoves.h"
 #include "rules/GameState.h"
+#include "rules/Move.h"
 
 namespace rummy {
 class GameController;
@@ -48,9 +48,9 @@ class TableDriver {
   const TurnWatcher& _watcher;
   const GameController* _table = nullptr;
   // The draw chosen for this turn; none until chosen.
-  std::optional<Move> _draw;
+  std::optional<core::Move> _draw;
   // The moves left in this turn after the draw; none until planned.
-  std::optional<std::vector<Move>> _plan;
+  std::optional<std::vector<core::Move>> _plan;
   bool _replanned = false;
   // Taps on the current move's card so far, and since when the move has been waiting.
   int _selectTaps = 0;

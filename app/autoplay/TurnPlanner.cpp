@@ -6,16 +6,15 @@
 namespace rummy::autoplay {
 
 using core::GameState;
+using core::Move;
 
 Move ChooseDraw(const GameState& shown, bool breakStall) {
   // The search changes the generator of the state it is given: it gets a copy, so the table's
   // game goes on as if nobody had looked.
   GameState copy = shown;
-  const std::vector<GameState> chain =
-      (breakStall ? AIPlayer::ComputeStockLineMoves(copy) : AIPlayer::ComputeMoves(copy)).states;
-  const std::vector<Move> moves = MovesOfChain(chain);
-  if (moves.empty() || !moves.front().IsDraw()) return Move{Move::Kind::DrawFromStock};
-  return moves.front();
+  const ComputerTurn turn = breakStall ? AIPlayer::ComputeStockLineMoves(copy) : AIPlayer::ComputeMoves(copy);
+  if (turn.moves.empty() || !turn.moves.front().IsDraw()) return Move::TakeStock();
+  return turn.moves.front();
 }
 
 std::vector<Move> PlanAfterDraw(const GameState& shown) {
@@ -25,8 +24,18 @@ std::vector<Move> PlanAfterDraw(const GameState& shown) {
   SearchBudget budget{SearchLimits{}};
   const AIPlayer::Node root = AIPlayer::ResultNode::CreateRoot(copy, budget);
   AIPlayer::Node last = AIPlayer::PermutateGroups(root, budget);
-  if (last->Score() != 0) last = AIPlayer::CompleteCurrentPlayersRound(last, core::Move::Kind::Discard);
-  return MovesOfChain(AIPlayer::CollectTurn(last).states);
+  if (last->Score() != 0) last = AIPlayer::CompleteCurrentPlayersRound(last, Move::Kind::Discard);
+  return AIPlayer::CollectTurn(last).moves;
+}
+
+std::optional<core::Card> HighestCard(const std::vector<core::Card>& hand) {
+  std::optional<core::Card> highest;
+  for (const core::Card& card : hand) {
+    const bool better = !highest || (highest->IsJoker() && !card.IsJoker()) ||
+                        (highest->IsJoker() == card.IsJoker() && card.Points() > highest->Points());
+    if (better) highest = card;
+  }
+  return highest;
 }
 
 }  // namespace rummy::autoplay

@@ -1,17 +1,12 @@
 #include "app/autoplay/TurnWatcher.h"
 
-#include "app/autoplay/TurnMoves.h"
-
 namespace rummy::autoplay {
 
 using core::GameState;
 
 namespace {
 
-bool IsStockDraw(const GameState& before, const GameState& after) {
-  const std::optional<Move> move = MoveBetween(before, after);
-  return move && move->kind == Move::Kind::DrawFromStock;
-}
+bool IsStockDraw(const core::Move* move) { return move && move->kind == core::Move::Kind::TakeStock; }
 
 }  // namespace
 
@@ -32,8 +27,8 @@ void TurnWatcher::Observe(const TableView& view, int32_t game) {
     _roundsPlayed = roundsPlayed;
     _place.round = static_cast<int32_t>(roundsPlayed) + 1;
     _table = view.table;
-    _chainStart.reset();
-    _localBeforeDraw.reset();
+    _inComputerTurn = false;
+    _localTurnBegun = false;
     _localDrewFromStock.reset();
   }
   // The driver moves each state of a turn into the table: a new object, with new lists.
@@ -41,38 +36,38 @@ void TurnWatcher::Observe(const TableView& view, int32_t game) {
   const bool replaced = shown != _shownState;
   _shownState = shown;
   if (view.computerTurnRunning) {
-    if (replaced) ComputerState(state);
+    if (replaced) ComputerState(state, view.lastMove);
   } else {
-    LocalState(state);
+    LocalState(state, view.lastMove);
   }
   _lastPlayerOnTurn = state.playerOnTurn;
 }
 
-void TurnWatcher::ComputerState(const GameState& state) {
-  if (!_chainStart) {
+void TurnWatcher::ComputerState(const GameState& state, const core::Move* lastMove) {
+  if (!_inComputerTurn) {
     _place.step = 0;
-    _chainStart = state;
+    _inComputerTurn = true;
   } else {
     ++_place.step;
   }
   _place.breaksStall = false;
   if (_onComputerState) _onComputerState(_place, state);
-  if (_place.step == 1) _chainDrewFromStock = IsStockDraw(*_chainStart, state);
+  if (_place.step == 1) _chainDrewFromStock = IsStockDraw(lastMove);
   // The turn is over with the discard (the next player on turn, no card taken) or when the
   // player has gone out.
   if (_place.step > 0 && (!state.currentPlayerHasCardTaken || state.IsRoundOver())) {
-    _chainStart.reset();
+    _inComputerTurn = false;
     EndTurn(_chainDrewFromStock);
   }
 }
 
-void TurnWatcher::LocalState(const GameState& state) {
+void TurnWatcher::LocalState(const GameState& state, const core::Move* lastMove) {
   if (state.playerOnTurn == 0) {
     if (!state.currentPlayerHasCardTaken) {
-      _localBeforeDraw = state;
+      _localTurnBegun = true;
       _localDrewFromStock.reset();
-    } else if (_localBeforeDraw && !_localDrewFromStock) {
-      _localDrewFromStock = IsStockDraw(*_localBeforeDraw, state);
+    } else if (_localTurnBegun && !_localDrewFromStock) {
+      _localDrewFromStock = IsStockDraw(lastMove);
     }
     if (state.RoundWinnerPlayerIndex() == 0 && _localDrewFromStock) {
       EndTurn(*_localDrewFromStock);

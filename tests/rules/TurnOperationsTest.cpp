@@ -211,6 +211,16 @@ TEST(TurnOperations, CompleteRoundDiscardsAndPassesTheTurn) {
   EXPECT_TRUE(state.firstPointsCollected);
 }
 
+// The card may be named by the hand that the discard shortens: the card that went is the one
+// named, not the one that moved up into its place.
+TEST(TurnOperations, DiscardingACardNamedInTheHandDiscardsThatCard) {
+  GameState state = SmallTable("R5 G9 B2");
+  state.currentPlayerHasCardTaken = true;
+  state.CompleteRound(state.players[0].cards[0]);
+  EXPECT_EQ(Notation({state.discardedCards.back()}), "R5");
+  EXPECT_EQ(Notation(state.players[0].cards), "G9 B2");
+}
+
 TEST(TurnOperations, BonusJokerGoesToTheLocalPlayerWhoeverIsOnTurn) {
   GameState state = SmallTable("R5");
   state.playerOnTurn = 1;

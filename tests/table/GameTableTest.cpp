@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 #include "core/Base64.h"
 #include "menus/GameConfigDialogController.h"
@@ -22,6 +23,12 @@ int CountLogged(const testing_support::TestWorld& tw, const std::string& text) {
 }
 
 bool Active(engine::SceneObject& object) { return object.activeInHierarchy(); }
+
+std::string SavedForm(const GameState& state) {
+  std::ostringstream bytes;
+  state.Serialize(bytes);
+  return bytes.str();
+}
 
 TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays) {
   Open(CraftedGame(2, "R5 R6 R4 B4 Y2 G11", {"B3 J B5"}));
@@ -194,6 +201,31 @@ TEST_P(OpponentsChoice, ThePreferenceChoosesWhoPlaysTheComputerTurns) {
 
 INSTANTIATE_TEST_SUITE_P(TableTest, OpponentsChoice,
                          ::testing::Values(std::pair{Opponents::Classic, 2}, std::pair{Opponents::Strong, 0}));
+
+// Taps end as moves: the table names the move it made, and a move the rules refuse changes
+// nothing, leaves no undo step and says why.
+TEST_F(TableTest, TapsBecomeMovesAndARefusedMoveChangesNothing) {
+  Open(CraftedGame(2, "R5 G9 Y2", {"B3 B4 B5"}));
+  TapElement("Stock");
+  Settle();
+  ASSERT_TRUE(table().lastMove());
+  EXPECT_EQ(*table().lastMove(), rummy::core::Move::TakeStock(rummy::GameConfigDialogController::CardHelpFactor()));
+
+  const std::string before = SavedForm(state());
+  const int32_t groupId = state().groups[0].id;
+  EXPECT_EQ(table().Play(rummy::core::Move::LayAtEnd(HandCard("G9").card.id, groupId)), rummy::core::Refusal::CardDoesNotFit);
+  EXPECT_EQ(table().Play(rummy::core::Move::TakeDiscard()), rummy::core::Refusal::CardAlreadyTaken);
+  EXPECT_EQ(SavedForm(state()), before);
+  EXPECT_EQ(table().historySize(), 1u);
+
+  Select("R5");
+  TapGroupButton(1, "Front");
+  Settle();
+  ASSERT_TRUE(table().lastMove());
+  EXPECT_EQ(table().lastMove()->kind, rummy::core::Move::Kind::NewGroup);
+  EXPECT_EQ(CardController::selectedCard, nullptr);
+  EXPECT_EQ(table().historySize(), 2u);
+}
 
 TEST_F(TableTest, ABonusJokerIsRefusedWhileAComputerPlayerIsOnTurn) {
   GameState game = CraftedGame(2, "R1 R2 R3");

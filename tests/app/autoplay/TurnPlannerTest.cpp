@@ -7,12 +7,12 @@
 #include "ai/AIPlayer.h"
 #include "core/Random.h"
 #include "tests/ai/TestTable.h"
-#include "tests/app/autoplay/ApplyMove.h"
 
 namespace rummy::autoplay {
 namespace {
 
 using core::GameState;
+using core::Move;
 using rummy::testing::TestTable;
 using Kind = Move::Kind;
 
@@ -48,8 +48,8 @@ TEST(TurnPlanner, DrawsWhatTheSearchChoosesUnlessAStallMustBeBroken) {
   // The red eight on the discard pile extends the run; the stock holds a card of no use.
   table.Hand("Y1 Y3 B9").Group("R5 R6 R7").DiscardPile("B3 R8").Stock("G11");
   const GameState before = table.state;
-  EXPECT_EQ(ChooseDraw(table.state, false), Move{Kind::TakeDiscardTop});
-  EXPECT_EQ(ChooseDraw(table.state, true), Move{Kind::DrawFromStock});
+  EXPECT_EQ(ChooseDraw(table.state, false), Move::TakeDiscard());
+  EXPECT_EQ(ChooseDraw(table.state, true), Move::TakeStock());
   EXPECT_EQ(table.state.rnd, before.rnd) << "the search must not move the table's generator";
 }
 
@@ -66,9 +66,9 @@ TEST(TurnPlanner, PlansFinishTheTurnFromAnyDrawnCard) {
       const std::vector<Move> plan = PlanAfterDraw(drawn);
       EXPECT_EQ(drawn.rnd, shown.rnd);
       for (const Move& move : plan) {
-        ASSERT_TRUE(CanCarryOut(move, drawn)) << "seed " << seed << ", turn " << turn << ": " << Describe(move);
+        ASSERT_EQ(move.CanApply(drawn), core::Refusal::None) << "seed " << seed << ", turn " << turn << ": " << move;
         ASSERT_FALSE(move.IsDraw());
-        testing::Apply(move, drawn);
+        move.Apply(drawn);
       }
       EXPECT_TRUE(drawn.playerOnTurn != shown.playerOnTurn || drawn.RoundWinnerPlayerIndex() == shown.playerOnTurn)
           << "seed " << seed << ", turn " << turn;

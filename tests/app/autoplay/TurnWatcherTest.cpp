@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "ai/AIPlayer.h"
-#include "app/autoplay/TurnMoves.h"
 #include "core/Random.h"
 #include "tests/ai/TestTable.h"
 
 namespace rummy::autoplay {
 namespace {
 
-using core::Card;
 using core::GameState;
 
 class Watching : public ::testing::Test {
@@ -28,14 +26,22 @@ class Watching : public ::testing::Test {
           onTurn.push_back(state.playerOnTurn);
         }) {}
 
-  void Frame(bool computerTurn) { watcher.Observe({&table, shown ? &*shown : nullptr, computerTurn}, 0); }
+  void Frame(bool computerTurn) {
+    watcher.Observe({&table, shown ? &*shown : nullptr, computerTurn, last ? &*last : nullptr}, 0);
+  }
+  // The local player's move as the table makes it: on the state in place.
+  void Play(const core::Move& move) {
+    move.Apply(*shown);
+    last = move;
+  }
   // A computer turn as the driver shows it: every state of the chain moved into the table,
   // each watched for a few frames.
   bool ComputerTurn() {
-    std::vector<GameState> chain = AIPlayer::ComputeMoves(*shown).states;
-    const bool stock = MovesOfChain(chain).front().kind == Move::Kind::DrawFromStock;
-    for (GameState& state : chain) {
-      shown = std::move(state);
+    rummy::ComputerTurn turn = AIPlayer::ComputeMoves(*shown);
+    const bool stock = turn.moves.front().kind == core::Move::Kind::TakeStock;
+    for (std::size_t k = 0; k < turn.states.size(); ++k) {
+      shown = std::move(turn.states[k]);
+      last = k > 0 ? std::optional(turn.moves[k - 1]) : std::nullopt;
       for (int frame = 0; frame < 3; ++frame) Frame(true);
     }
     Frame(false);
@@ -44,6 +50,7 @@ class Watching : public ::testing::Test {
 
   int table = 0;  // stands for the game table
   std::optional<GameState> shown;
+  std::optional<core::Move> last;
   std::vector<sim::TurnPlace> places;
   std::vector<int32_t> onTurn;
   TurnWatcher watcher;
@@ -81,13 +88,9 @@ TEST_F(Watching, CountsTheLocalPlayersDrawsWhichTheTableMakesInPlace) {
   shown = crafted.state;
   const auto localTurn = [&](bool fromStock) {
     Frame(false);
-    if (fromStock) {
-      shown->TakeCardFromStock(0);
-    } else {
-      shown->TakeFromDiscardStock();
-    }
+    Play(fromStock ? core::Move::TakeStock() : core::Move::TakeDiscard());
     Frame(false);
-    shown->CompleteRound(Card{shown->players[0].cards.front()});
+    Play(core::Move::Discard(shown->players[0].cards.front().id));
     Frame(false);
     shown->playerOnTurn = 0;  // round the table again
   };
@@ -110,9 +113,9 @@ TEST_F(Watching, ANewRoundStartsTheStallCountAgain) {
   crafted.DiscardPile("G3 G4 G5");
   shown = crafted.state;
   Frame(false);
-  shown->TakeFromDiscardStock();
+  Play(core::Move::TakeDiscard());
   Frame(false);
-  shown->CompleteRound(Card{shown->players[0].cards.front()});
+  Play(core::Move::Discard(shown->players[0].cards.front().id));
   Frame(false);
   EXPECT_EQ(watcher.turnsWithoutStockDraw(), 1);
   shown->players[0].roundPoints.push_back(40);

@@ -1,6 +1,7 @@
-// The moves read from chains of states: crafted pairs of states for every kind of move, the
-// legality test, and whole turns of the computer's search read back move by move.
-#include "app/autoplay/TurnMoves.h"
+// The moves that autoplay carries out on the table: every kind of move on crafted tables, the
+// rules' legality test, the fallback card, and whole turns of the computer's search replayed
+// move by move.
+#include "app/autoplay/TurnPlanner.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,14 @@
 #include "ai/AIPlayer.h"
 #include "core/Random.h"
 #include "tests/ai/TestTable.h"
-#include "tests/app/autoplay/ApplyMove.h"
+#include "tests/app/autoplay/StateLayout.h"
 
 namespace rummy::autoplay {
 namespace {
 
 using core::Card;
 using core::GameState;
+using core::Move;
 using rummy::testing::TestTable;
 using Kind = Move::Kind;
 
@@ -57,47 +59,40 @@ GameState Table(const MoveCase& c) {
   return table.state;
 }
 
-class MoveMapping : public ::testing::TestWithParam<MoveCase> {};
+class EveryKindOfMove : public ::testing::TestWithParam<MoveCase> {};
 
-TEST_P(MoveMapping, ReadsTheMoveThatLeadsFromOneStateToTheNext) {
+TEST_P(EveryKindOfMove, IsAllowedAndTakesTheCardWhereItSays) {
   const GameState before = Table(GetParam());
   const Move move = Resolve(GetParam(), before);
-  ASSERT_TRUE(CanCarryOut(move, before)) << Describe(move);
+  ASSERT_EQ(move.CanApply(before), core::Refusal::None) << move;
   GameState after = before;
-  testing::Apply(move, after);
-  EXPECT_EQ(MoveBetween(before, after), move) << Describe(move);
+  move.Apply(after);
+  EXPECT_NE(testing::Layout(after), testing::Layout(before)) << move;
+  const std::size_t handBefore = before.CurrentPlayer().cards.size();
+  const std::size_t handAfter = after.players[static_cast<std::size_t>(before.playerOnTurn)].cards.size();
+  const std::size_t expected = move.IsDraw() ? handBefore + 1 : move.kind == Kind::SwapJoker ? handBefore : handBefore - 1;
+  EXPECT_EQ(handAfter, expected) << move;
+  if (move.IsDiscard()) {
+    EXPECT_EQ(after.discardedCards.back().id, move.cardId);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moves, MoveMapping,
+    Moves, EveryKindOfMove,
     ::testing::Values(
-        MoveCase{"DrawFromStock", "R1 Y5", {}, "B3", false, Kind::DrawFromStock, ""},
-        MoveCase{"TakeDiscardTop", "R1 Y5", {}, "B3 G9", false, Kind::TakeDiscardTop, ""},
-        // The search's discard-pile line on an empty pile takes nothing, and so does the pile.
-        MoveCase{"TakeFromAnEmptyDiscardPile", "R1 Y5", {}, "", false, Kind::TakeDiscardTop, ""},
+        MoveCase{"DrawFromStock", "R1 Y5", {}, "B3", false, Kind::TakeStock, ""},
+        MoveCase{"TakeDiscardTop", "R1 Y5", {}, "B3 G9", false, Kind::TakeDiscard, ""},
         MoveCase{"NewGroup", "R5 Y1", {"B1 B2 B3"}, "", true, Kind::NewGroup, "R5"},
         MoveCase{"LayAtTheEndOfARun", "R8 Y1", {"B1 B2 B3", "R5 R6 R7"}, "", true, Kind::LayAtEnd, "R8", 1},
         MoveCase{"LayAtTheFrontOfARun", "R4 Y1", {"R5 R6 R7"}, "", true, Kind::LayAtFront, "R4", 0},
         MoveCase{"LayOnASet", "Y5 Y1", {"R5 G5 B5"}, "", true, Kind::LayAtEnd, "Y5", 0},
         MoveCase{"JokerAtTheFrontOfARun", "J Y1", {"R5 R6 R7"}, "", true, Kind::LayAtFront, "J", 0},
         MoveCase{"JokerAtTheEndOfARun", "J Y1", {"R5 R6 R7"}, "", true, Kind::LayAtEnd, "J", 0},
-        MoveCase{"SwapForAJoker", "R6 Y1", {"B1 B2 B3", "R5 J R7"}, "", true, Kind::SwapForJoker, "R6", 1, 1},
+        MoveCase{"SwapForAJoker", "R6 Y1", {"B1 B2 B3", "R5 J R7"}, "", true, Kind::SwapJoker, "R6", 1, 1},
         MoveCase{"Discard", "R1 Y5", {}, "B3", true, Kind::Discard, "Y5"},
-        // The search clears the full groups with its discard.
-        MoveCase{"DiscardClearingAFullSet", "R1 Y9", {"R5 G5 B5 Y5"}, "", true, Kind::Discard, "R1"}),
+        // The computer players clear the full groups with their discard.
+        MoveCase{"DiscardClearingAFullSet", "R1 Y9", {"R5 G5 B5 Y5"}, "", true, Kind::DiscardAndClear, "R1"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(MoveMapping, StatesWithoutAMoveBetweenThemGiveNone) {
-  TestTable table;
-  table.Hand("R1 Y5").Group("R5 R6 R7").DiscardPile("B3");
-  EXPECT_EQ(MoveBetween(table.state, table.state), std::nullopt);
-  table.state.currentPlayerHasCardTaken = true;
-  EXPECT_EQ(MoveBetween(table.state, table.state), std::nullopt);
-  // A card gone from the hand without reaching the table or the pile.
-  GameState lost = table.state;
-  lost.CurrentPlayer().cards.pop_back();
-  EXPECT_EQ(MoveBetween(table.state, lost), std::nullopt);
-}
 
 struct LegalityCase {
   MoveCase move;
@@ -108,7 +103,7 @@ class Legality : public ::testing::TestWithParam<LegalityCase> {};
 
 TEST_P(Legality, FollowsTheRules) {
   const GameState state = Table(GetParam().move);
-  EXPECT_EQ(CanCarryOut(Resolve(GetParam().move, state), state), GetParam().allowed);
+  EXPECT_EQ(Resolve(GetParam().move, state).CanApply(state) == core::Refusal::None, GetParam().allowed);
 }
 
 const std::vector<std::string> kNineGroups(GameState::MAX_ALLOWED_GROUPS, "B1 B2 B3");
@@ -116,24 +111,25 @@ const std::vector<std::string> kNineGroups(GameState::MAX_ALLOWED_GROUPS, "B1 B2
 INSTANTIATE_TEST_SUITE_P(
     Moves, Legality,
     ::testing::Values(
-        LegalityCase{{"SecondDraw", "R1 Y5", {}, "B3", true, Kind::DrawFromStock, ""}, false},
+        LegalityCase{{"SecondDraw", "R1 Y5", {}, "B3", true, Kind::TakeStock, ""}, false},
         LegalityCase{{"LayBeforeTheDraw", "R8 Y5", {"R5 R6 R7"}, "", false, Kind::LayAtEnd, "R8", 0}, false},
         LegalityCase{{"CardThatDoesNotFit", "G8 Y5", {"R5 R6 R7"}, "", true, Kind::LayAtEnd, "G8", 0}, false},
         LegalityCase{{"WrongEndOfARun", "R8 Y5", {"R5 R6 R7"}, "", true, Kind::LayAtFront, "R8", 0}, false},
         LegalityCase{{"EitherEndOfASet", "Y5 R1", {"R5 G5 B5"}, "", true, Kind::LayAtFront, "Y5", 0}, true},
         LegalityCase{{"JokerBeginsNoGroup", "J Y5", {}, "", true, Kind::NewGroup, "J"}, false},
         LegalityCase{{"TenthGroup", "Y5 R1", kNineGroups, "", true, Kind::NewGroup, "Y5"}, false},
-        LegalityCase{{"SwapAtAnotherJoker", "R6 Y5", {"R5 J R7 J"}, "", true, Kind::SwapForJoker, "R6", 0, 3}, false},
-        LegalityCase{{"SwapAtItsJoker", "R6 Y5", {"R5 J R7 J"}, "", true, Kind::SwapForJoker, "R6", 0, 1}, true},
+        LegalityCase{{"SwapAtAnotherJoker", "R6 Y5", {"R5 J R7 J"}, "", true, Kind::SwapJoker, "R6", 0, 3}, false},
+        LegalityCase{{"SwapAtItsJoker", "R6 Y5", {"R5 J R7 J"}, "", true, Kind::SwapJoker, "R6", 0, 1}, true},
         LegalityCase{{"DiscardBesideAGroupOfTwo", "R1 Y5", {"R5 R6"}, "", true, Kind::Discard, "Y5"}, false},
-        LegalityCase{{"Discard", "R1 Y5", {"R5 R6 R7"}, "", true, Kind::Discard, "Y5"}, true}),
+        LegalityCase{{"Discard", "R1 Y5", {"R5 R6 R7"}, "", true, Kind::Discard, "Y5"}, true},
+        LegalityCase{{"TakeFromAnEmptyDiscardPile", "R1 Y5", {}, "", false, Kind::TakeDiscard, ""}, false}),
     [](const auto& info) { return std::string(info.param.move.name); });
 
-TEST(MoveMapping, UnknownCardIsNoMove) {
+TEST(Legality, UnknownCardIsNoMove) {
   TestTable table;
   table.Hand("R8 Y5").Group("R5 R6 R7");
   table.state.currentPlayerHasCardTaken = true;
-  EXPECT_FALSE(CanCarryOut(Move{Kind::LayAtEnd, 999999, table.state.groups[0].id}, table.state));
+  EXPECT_EQ(Move::LayAtEnd(999999, table.state.groups[0].id).CanApply(table.state), core::Refusal::CardNotInHand);
 }
 
 TEST(HighestCard, IsTheHighestCardThatIsNoJoker) {
@@ -145,21 +141,22 @@ TEST(HighestCard, IsTheHighestCardThatIsNoJoker) {
   EXPECT_EQ(notation(HighestCard({})), "-");
 }
 
-// Whole turns of seeded games: every step of the search's chain is one move that the rules
-// allow in the state before it and that leads to the state after it.
-TEST(MoveMapping, ReadsEveryTurnOfSeededGamesMoveByMove) {
+// Whole turns of seeded games: every move of the search's turn is one that the rules allow in
+// the state before it and that leads to the state after it.
+TEST(ComputerTurnMoves, ReplayEveryTurnOfSeededGamesMoveByMove) {
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     zolb::core::SeedSource::Fix(seed);
     GameState game = GameState::NewGameState(static_cast<int32_t>(seed % 3) + 2);
     for (int turn = 0; turn < 60 && game.RoundWinnerPlayerIndex() < 0; ++turn) {
-      const std::vector<GameState> chain = AIPlayer::ComputeMoves(game).states;
-      const std::vector<Move> moves = MovesOfChain(chain);
+      const rummy::ComputerTurn played = AIPlayer::ComputeMoves(game);
+      const std::vector<GameState>& chain = played.states;
+      const std::vector<Move>& moves = played.moves;
       ASSERT_EQ(moves.size(), chain.size() - 1) << "seed " << seed << ", turn " << turn;
       for (std::size_t k = 0; k < moves.size(); ++k) {
-        ASSERT_TRUE(CanCarryOut(moves[k], chain[k])) << Describe(moves[k]);
+        ASSERT_EQ(moves[k].CanApply(chain[k]), core::Refusal::None) << moves[k];
         GameState replayed = chain[k];
-        testing::Apply(moves[k], replayed);
-        EXPECT_EQ(testing::Layout(replayed), testing::Layout(chain[k + 1])) << Describe(moves[k]);
+        moves[k].Apply(replayed);
+        EXPECT_EQ(testing::Layout(replayed), testing::Layout(chain[k + 1])) << moves[k];
       }
       game = chain.back();
     }
