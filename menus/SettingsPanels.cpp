@@ -148,8 +148,8 @@ GameSettingsController& BuildGameSettingsPanel(engine::SceneObject& canvas, Vect
     c.colourSymbolsState = symbols.object().GetComponentsInChildren<engine::Text>().front();
     c.languageButtons = languages;
   });
-  for (const auto& [language, button] : languages)
-    button->onClick.AddListener([&controller, language] { controller.LanguageChosen(language); });
+  for (const auto& choice : languages)
+    choice.second->onClick.AddListener([&controller, language = choice.first] { controller.LanguageChosen(language); });
   volume.onValueChanged.AddListener([&controller](float) { controller.VolumeChanged(); });
   symbols.onClick.AddListener([&controller] { controller.ColourSymbolsToggled(); });
   return controller;
