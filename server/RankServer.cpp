@@ -339,11 +339,11 @@ class Loop {
   void Drive(Connection& c) {
     if (c.lingering) return Linger(c);
     for (;;) {
-      // A file's next piece is read while the socket takes the one before.
-      if (c.file && !c.waiting && c.fileNext < c.fileEnd && c.out.size() - c.sent <= kPieceBytes) ReadPiece(c);
       if (!c.out.empty() && !Flush(c)) return;
       if (c.waiting) return;
       if (c.file) {
+        // The next piece once this one is with the socket, whose buffer keeps the client busy
+        // meanwhile: a connection holds one piece at most.
         if (c.fileNext < c.fileEnd) {
           ReadPiece(c);
           return;
@@ -476,12 +476,7 @@ class Loop {
         Close(c);
         continue;
       }
-      if (c.sent == c.out.size()) {
-        c.out = std::move(piece.bytes);
-      } else {
-        c.out.erase(0, c.sent);  // keep only what is still to be sent
-        c.out.append(piece.bytes);
-      }
+      c.out = std::move(piece.bytes);  // all before it is sent
       c.sent = 0;
       c.writeProgress = Clock::now();
       Drive(c);
