@@ -588,7 +588,8 @@ class Loop {
 
   void Sweep(Clock::time_point now) {
     // Near the bound, idle keep-alive connections make room for new clients sooner.
-    const bool crowded = server_.connections.load(std::memory_order_relaxed) >= server_.options.maxConnections / 8 * 7;
+    const bool crowded = int64_t{server_.connections.load(std::memory_order_relaxed)} * 8 >=
+                         int64_t{server_.options.maxConnections} * 7;
     const Clock::duration idle = crowded ? std::min<Clock::duration>(server_.idle, kCrowdedIdle) : server_.idle;
     if (id_ == 0 && now >= nextPrune_) {
       server_.limits->Prune(now);
