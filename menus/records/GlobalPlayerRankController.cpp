@@ -1,5 +1,7 @@
 #include "menus/records/GlobalPlayerRankController.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -35,6 +37,11 @@ std::string GlobalPlayerRankController::DefaultServletUrl() {
   return configured != nullptr && *configured != '\0' ? configured : DEFAULT_SERVLET_URL;
 }
 
+bool GlobalPlayerRankController::HasClientKey() {
+  zolb::core::RankKey key;
+  return zolb::core::FromHex(engine::PlayerPrefs::GetString(CLIENT_KEY_KEY), key.data(), key.size());
+}
+
 zolb::core::RankKey GlobalPlayerRankController::ClientKey() {
   zolb::core::RankKey key;
   if (zolb::core::FromHex(engine::PlayerPrefs::GetString(CLIENT_KEY_KEY), key.data(), key.size())) return key;
@@ -52,8 +59,14 @@ void GlobalPlayerRankController::ForgetIdentity() {
 std::string GlobalPlayerRankController::RequestUrl() const {
   const int client = ClientId();
   const int points = PlayerPoints();
-  // Stored before it is sent: a report number is never used twice, even after a crash.
-  const int number = engine::PlayerPrefs::GetInt(REPORT_NUMBER_KEY, 0) + 1;
+  // Stored before it is sent: a report number is never used twice, even after a crash. It is
+  // at least the seconds since 2025 began, so that preferences restored from an older copy
+  // still send numbers above those the service has taken (a game reports far less than once
+  // a second).
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now() -
+                                                                        std::chrono::sys_days{std::chrono::January / 1 / 2025});
+  const int floor = static_cast<int>(std::clamp<int64_t>(seconds.count(), 0, 2000000000));
+  const int number = std::max(engine::PlayerPrefs::GetInt(REPORT_NUMBER_KEY, 0) + 1, floor);
   engine::PlayerPrefs::SetInt(REPORT_NUMBER_KEY, number);
   const zolb::core::Digest256 proof = zolb::core::RankReportProof(ClientKey(), client, points, number);
   return servletUrl + "/score?v=3&clid=" + std::to_string(client) + "&p=" + std::to_string(points) +
@@ -79,10 +92,13 @@ std::shared_ptr<engine::HttpRequest> GlobalPlayerRankController::Send(const std:
 }
 
 engine::Routine GlobalPlayerRankController::RequestRank() {
-  auto report = Send(RequestUrl());
-  co_await engine::WaitForCompletion(report);
-  if (report->responseCode() == 401) {
-    // The service does not know this installation's key yet: register it, then report again.
+  std::shared_ptr<engine::HttpRequest> report;
+  if (HasClientKey()) {
+    report = Send(RequestUrl());
+    co_await engine::WaitForCompletion(report);
+  }
+  if (!report || report->responseCode() == 401) {
+    // A key made now, or one the service does not know (it lost it): register it, then report.
     auto registration = Send(RegistrationUrl());
     co_await engine::WaitForCompletion(registration);
     if (registration->responseCode() == 409) {

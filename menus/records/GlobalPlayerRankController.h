@@ -4,8 +4,9 @@
 // thread only, and only when a well-formed answer came.
 //
 // Each report proves that it comes from this installation (core/RankProof.h): a key made on
-// first use is registered once for the client number, the first time the service answers that
-// it does not know the number. The key stays in the preferences; it is never logged or shown.
+// first use is registered for the client number before the first report, and again when the
+// service answers that it does not know it. The key stays in the preferences; it is never
+// logged or shown.
 #pragma once
 
 #include <cstdint>
@@ -63,7 +64,8 @@ class GlobalPlayerRankController : public engine::Behaviour {
   void Start() override;
 
  private:
-  static zolb::core::RankKey ClientKey();
+  static bool HasClientKey();
+  static zolb::core::RankKey ClientKey();  // made on first use
   // A new number and key, when the service says that the number has another installation's.
   static void ForgetIdentity();
   static std::shared_ptr<engine::HttpRequest> Send(const std::string& url);

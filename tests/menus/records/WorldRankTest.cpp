@@ -66,6 +66,12 @@ bool Proven(const std::map<std::string, std::string>& report) {
   return report.at("mac") == zolb::core::ToHex(mac.data(), mac.size());
 }
 
+// An installation whose key the service has taken before.
+void Registered(int client) {
+  PlayerPrefs::SetInt("clientId", client);
+  PlayerPrefs::SetString("clientKey", std::string(64, 'b'));
+}
+
 struct RankView {
   GlobalPlayerRankController* controller;
   engine::Text *points, *place, *upgrade, *overall, *notice;
@@ -114,10 +120,12 @@ TEST(WorldRank, FirstStartCreatesTheClientNumberAndShowsTheAnswer) {
   EXPECT_NE(client, 0);
   StepUntil(test, [&] { return view.place->text != "-"; });
 
-  ASSERT_EQ(service.requests.size(), 1u);
-  EXPECT_TRUE(service.requests[0].starts_with("score: clid=" + std::to_string(client) + ";mac=")) << service.requests[0];
-  EXPECT_TRUE(service.requests[0].ends_with(";p=0;seq=1;v=3;")) << service.requests[0];
-  EXPECT_TRUE(Proven(service.parameters[0]));
+  // The new key is registered before the first report.
+  ASSERT_EQ(service.requests.size(), 2u);
+  EXPECT_EQ(service.requests[0], "register: clid=" + std::to_string(client) + ";key=" + PlayerPrefs::GetString("clientKey") + ";v=3;");
+  EXPECT_TRUE(service.requests[1].starts_with("score: clid=" + std::to_string(client) + ";mac=")) << service.requests[1];
+  EXPECT_EQ(service.parameters[1].at("p"), "0");
+  EXPECT_TRUE(Proven(service.parameters[1]));
   EXPECT_EQ(view.place->text, "1");
   EXPECT_EQ(view.upgrade->text, "0");
   EXPECT_EQ(view.overall->text, "5300");
@@ -127,7 +135,7 @@ TEST(WorldRank, FirstStartCreatesTheClientNumberAndShowsTheAnswer) {
 
 TEST(WorldRank, RequestCarriesTheStoredNumbers) {
   TestWorld test;
-  PlayerPrefs::SetInt("clientId", 77);
+  Registered(77);
   GlobalPlayerRankController::SetPlayerPoints(GlobalPlayerRankController::PlayerPoints() + 35);
   RankService service(200, R"({"place":41,"pointsForUpgrade":12,"overallPlaces":5300})");
   RankView view = MakeView(service.Url());
@@ -150,6 +158,7 @@ TEST(WorldRank, FailedOrUnreadableAnswersLeaveTheLabelsAndSayThereIsNoConnection
   const Case cases[] = {{500, R"({"place":3})"}, {404, ""}, {200, ""}, {200, "not json"}, {200, R"({"place":"first"})"}, {200, "[1]"}};
   for (const Case& c : cases) {
     TestWorld test;
+    Registered(77);
     RankService service(c.status, c.body);
     RankView view = MakeView(service.Url());
     StepUntil(test, [&] { return test.log.Count("World rank ") > 0; });
@@ -178,9 +187,9 @@ TEST(WorldRank, RefusedConnectionLeavesTheLabelsAndSaysSo) {
   EXPECT_TRUE(view.NoticeShown());
 }
 
-TEST(WorldRank, AnUnknownKeyIsRegisteredOnceAndTheReportSentAgain) {
+TEST(WorldRank, AKeyTheServiceDoesNotKnowIsRegisteredAndTheReportSentAgain) {
   TestWorld test;
-  PlayerPrefs::SetInt("clientId", 77);
+  Registered(77);
   RankService service(200, R"({"place":4,"overallPlaces":9})",
                       {{401, R"({"error":"the client number is not registered"})"}, {200, R"({"registered":true})"}});
   RankView view = MakeView(service.Url());
@@ -188,7 +197,7 @@ TEST(WorldRank, AnUnknownKeyIsRegisteredOnceAndTheReportSentAgain) {
   ASSERT_EQ(service.requests.size(), 3u);
   EXPECT_TRUE(service.requests[0].starts_with("score: ")) << service.requests[0];
   EXPECT_EQ(service.requests[1], "register: clid=77;key=" + PlayerPrefs::GetString("clientKey") + ";v=3;");
-  EXPECT_EQ(service.parameters[2].at("seq"), "2");  // a report number is never sent twice
+  EXPECT_GT(std::stoll(service.parameters[2].at("seq")), std::stoll(service.parameters[0].at("seq")));  // never twice
   EXPECT_TRUE(Proven(service.parameters[2]));
   EXPECT_EQ(view.place->text, "5");
   EXPECT_FALSE(view.NoticeShown());
@@ -196,22 +205,43 @@ TEST(WorldRank, AnUnknownKeyIsRegisteredOnceAndTheReportSentAgain) {
     EXPECT_EQ(line.text.find(PlayerPrefs::GetString("clientKey")), std::string::npos) << line.text;
 }
 
+// The number has another key: the service lost this one's registration and someone took the
+// number, or this installation lost its key. It takes a new number and key.
 TEST(WorldRank, ANumberWithAnotherInstallationsKeyIsGivenUpForANewOne) {
+  for (const bool keyKept : {true, false}) {
+    TestWorld test;
+    Registered(77);
+    if (!keyKept) PlayerPrefs::DeleteKey("clientKey");
+    std::vector<RankService::Scripted> answers{{409, R"({"error":"taken"})"}, {200, R"({"registered":true})"}};
+    if (keyKept) answers.insert(answers.begin(), {401, "{}"});
+    RankService service(200, R"({"place":0,"overallPlaces":2})", answers);
+    RankView view = MakeView(service.Url());
+    StepUntil(test, [&] { return view.place->text != "-"; });
+    ASSERT_EQ(service.requests.size(), keyKept ? 4u : 3u);
+    const int client = PlayerPrefs::GetInt("clientId");
+    EXPECT_NE(client, 77);
+    EXPECT_NE(PlayerPrefs::GetString("clientKey"), std::string(64, 'b'));
+    const auto& registration = service.parameters[service.requests.size() - 2];
+    EXPECT_EQ(registration.at("clid"), std::to_string(client));
+    EXPECT_EQ(registration.at("key"), PlayerPrefs::GetString("clientKey"));
+    EXPECT_TRUE(Proven(service.parameters.back()));
+    EXPECT_EQ(view.overall->text, "2");
+  }
+}
+
+// Preferences restored from an older copy go on from the clock, above the numbers of reports
+// sent less often than once a second.
+TEST(WorldRank, ReportNumbersOnlyGrowThoughTheStoredOneGoesBack) {
   TestWorld test;
-  PlayerPrefs::SetInt("clientId", 77);
-  PlayerPrefs::SetString("clientKey", std::string(64, 'a'));
-  RankService service(200, R"({"place":0,"overallPlaces":2})",
-                      {{401, "{}"}, {409, R"({"error":"taken"})"}, {200, R"({"registered":true})"}});
-  RankView view = MakeView(service.Url());
-  StepUntil(test, [&] { return view.place->text != "-"; });
-  ASSERT_EQ(service.requests.size(), 4u);
-  const int client = PlayerPrefs::GetInt("clientId");
-  EXPECT_NE(client, 77);
-  EXPECT_NE(PlayerPrefs::GetString("clientKey"), std::string(64, 'a'));
-  EXPECT_EQ(service.parameters[2].at("clid"), std::to_string(client));
-  EXPECT_EQ(service.parameters[2].at("key"), PlayerPrefs::GetString("clientKey"));
-  EXPECT_TRUE(Proven(service.parameters[3]));
-  EXPECT_EQ(view.overall->text, "2");
+  Registered(77);
+  RankService service(200, R"({"place":0,"overallPlaces":1})");
+  GlobalPlayerRankController& controller = *MakeView(service.Url()).controller;
+  auto numberOf = [](const std::string& url) { return std::stoll(url.substr(url.find("&seq=") + 5)); };
+  const long long first = numberOf(controller.RequestUrl());
+  EXPECT_GT(first, 60000000);  // the seconds since 2025 at least
+  EXPECT_EQ(numberOf(controller.RequestUrl()), first + 1);
+  PlayerPrefs::SetInt("clientReportNumber", 3);
+  EXPECT_GE(numberOf(controller.RequestUrl()), first);  // the clock's, not 4
 }
 
 // A refused or unverifiable report leaves the labels and says so, in both languages.
@@ -237,6 +267,7 @@ TEST(WorldRank, ARefusedOrUncheckedReportIsSaidOnTheBoard) {
   for (const Case& c : cases)
     for (const char* lang : {"en_US.UTF-8", "de_DE.UTF-8"}) {
       TestWorld test;
+      Registered(77);
       RankService service(500, "{}", c.answers);
       RankView view = MakeView(service.Url(), lang);
       StepUntil(test, [&] { return test.log.Count(c.log) > 0; });
