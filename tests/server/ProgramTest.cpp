@@ -79,6 +79,31 @@ TEST_P(ProgramTest, ManyAnsweredReportsSurviveASigkillUnderLoad) {
   EXPECT_EQ(Ask(again.port, 9999, 0), (Ranked{320, 1001, 321}));
 }
 
+// Keys and report numbers answered before a SIGKILL are there after it: a copy of the last
+// answered report stays refused.
+TEST_P(ProgramTest, AnsweredRegistrationsAndReportNumbersSurviveASigkill) {
+  Program server;
+  ASSERT_TRUE(server.Start(Store())) << server.output;
+  std::vector<std::thread> threads;
+  std::atomic<int> answered{0};
+  for (int t = 1; t <= 8; ++t)
+    threads.emplace_back([&, t] {
+      const Installation installation(t);
+      if (installation.Register(server.port).status != 200) return;
+      for (int i = 1; i <= 20; ++i) answered += installation.Reported(server.port, 100 * t + i, i).overallPlaces > 0;
+    });
+  for (auto& thread : threads) thread.join();
+  ASSERT_EQ(answered.load(), 160);
+  server.child.Kill(SIGKILL);
+  Program again;
+  ASSERT_TRUE(again.Start(Store())) << again.output;
+  const Installation eight(8);
+  EXPECT_EQ(eight.Report(again.port, 820, 20).status, 403);
+  EXPECT_EQ(eight.Register(again.port).status, 200);
+  EXPECT_EQ(Installation(8, 2).Register(again.port).status, 409);
+  EXPECT_EQ(eight.Reported(again.port, 821, 21), (Ranked{0, 0, 8}));
+}
+
 TEST_P(ProgramTest, StartsWithOneLineAndStopsOnSigterm) {
   Program server;
   ASSERT_TRUE(server.Start(Store())) << server.output;
