@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/Random.h"
 #include "rules/Card.h"
 #include "rules/CardGroup.h"
+#include "rules/CardShuffles.h"
 #include "rules/EarnedPoints.h"
 #include "rules/Player.h"
 
@@ -66,10 +68,16 @@ class GameState {
   void InitNewGameRound();
   std::optional<Card> RemoveLastCardFromStock() { return RemoveLast(cardStock); }
 
+  // Cards are shuffled through ShuffleCards, so that a recorded game is played again with
+  // the orders its shuffles gave.
   template <class T>
   static void Shuffle(std::vector<T>& list) {
-    zolb::core::Random shuffleRandom;
-    zolb::core::CollectionsExtension::Shuffle(list, shuffleRandom);
+    if constexpr (std::is_same_v<T, Card>) {
+      ShuffleCards(list);
+    } else {
+      zolb::core::Random shuffleRandom;
+      zolb::core::CollectionsExtension::Shuffle(list, shuffleRandom);
+    }
   }
   template <class T>
   static std::optional<T> RemoveLast(std::vector<T>& list) {
