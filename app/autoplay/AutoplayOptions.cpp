@@ -19,7 +19,11 @@ const char* const kAutoplayUsage =
     "                         can be read afterwards (a new file starts from the defaults;\n"
     "                         default: a temporary store, removed at the end)\n"
     "    --players=N          players at the table, 2 to 4, the local one included (default:\n"
-    "                         the store's setting, 4 in a fresh store)\n";
+    "                         the store's setting, 4 in a fresh store)\n"
+    "    --opponents=KIND     classic or strong computer opponents (default: the store's setting,\n"
+    "                         classic in a fresh store)\n"
+    "    --record=DIR         write the record of each game to DIR/autoplay-SEED-GAME.jsonl,\n"
+    "                         which rummy-sim --replay plays again\n";
 
 namespace {
 
@@ -46,7 +50,7 @@ bool ParseSpeed(std::string_view text, std::optional<GameConfigDialogController:
 AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
   AutoplayArguments result;
   AutoplayOptions& o = result.options;
-  bool runOption = false;  // --games, --seed, --trace, --speed, --preferences or --players seen
+  bool runOption = false;  // an option of the run seen
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--autoplay") {
@@ -54,7 +58,7 @@ AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
       continue;
     }
     if (arg != "--games" && arg != "--seed" && arg != "--trace" && arg != "--speed" && arg != "--preferences" &&
-        arg != "--players") {
+        arg != "--players" && arg != "--opponents" && arg != "--record") {
       result.rest.push_back(args[i]);
       continue;
     }
@@ -80,6 +84,13 @@ AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
       int32_t players = 0;
       good = ParseNumber(value, int32_t{2}, players, int32_t{4});
       o.players = players;
+    } else if (arg == "--opponents") {
+      using Opponents = GameConfigDialogController::Opponents;
+      good = value == "classic" || value == "strong";
+      o.opponents = value == "strong" ? Opponents::Strong : Opponents::Classic;
+    } else if (arg == "--record") {
+      good = !value.empty();
+      o.recordFolder = std::string(value);
     } else {
       good = !value.empty();
       o.traceFile = std::string(value);
@@ -90,7 +101,8 @@ AutoplayArguments TakeAutoplayOptions(const std::vector<char*>& args) {
     }
   }
   if (runOption && !o.enabled)
-    result.error = "--games, --seed, --trace, --speed, --preferences and --players belong to --autoplay";
+    result.error =
+        "--games, --seed, --trace, --speed, --preferences, --players, --opponents and --record belong to --autoplay";
   return result;
 }
 

@@ -1,5 +1,6 @@
 // The command line of an autoplay run: --autoplay [--games N] [--seed S] [--trace FILE]
-// [--speed fast|normal|slow] [--preferences FILE] [--players N]. The other arguments are the
+// [--speed fast|normal|slow] [--preferences FILE] [--players N] [--opponents classic|strong]
+// [--record DIR]. The other arguments are the
 // program's and the engine's.
 #pragma once
 
@@ -22,6 +23,10 @@ struct AutoplayOptions {
   std::optional<std::string> preferencesFile;  // none: a temporary store, removed at the end
   // All players at the table, 2 to 4; none keeps the store's setting.
   std::optional<int32_t> players;
+  // The computer opponents; none keeps the store's setting.
+  std::optional<GameConfigDialogController::Opponents> opponents;
+  // A folder to write the record of each game into.
+  std::optional<std::string> recordFolder;
 };
 
 struct AutoplayArguments {

@@ -4,11 +4,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/sim/RecordFiles.h"
 #include "app/sim/StateJson.h"
 #include "core/Random.h"
+#include "menus/scenes/GameRecordStore.h"
+#include "record/GameRecordJson.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -46,6 +50,7 @@ AutoplaySession::AutoplaySession(AutoplayOptions options, std::ostream& out, std
   }
   if (_options.speed) GameConfigDialogController::SetGameSpeed(*_options.speed);
   if (_options.players) GameConfigDialogController::SetNumberOfPlayers(*_options.players);
+  if (_options.opponents) GameConfigDialogController::SetOpponents(*_options.opponents);
   if (_options.traceFile) {
     _trace = std::make_unique<std::ofstream>(*_options.traceFile);
     if (!*_trace) {
@@ -80,12 +85,25 @@ void AutoplaySession::TraceState(const sim::TurnPlace& place, const core::GameSt
 }
 
 void AutoplaySession::RecordRound(const core::GameState& game) {
-  ++_rounds;
-  if (!game.IsGameClosed()) return;
-  ++_games;
-  ++(game.PlayerWithMostPoints() == 0 ? _won : _lost);
-  if (_totals.size() < game.players.size()) _totals.resize(game.players.size());
-  for (std::size_t seat = 0; seat < game.players.size(); ++seat) _totals[seat] += game.players[seat].RoundPointsSum();
+  _summary.AddRound(game);
+  if (game.IsGameClosed() && _options.recordFolder) WriteGameRecord();
+}
+
+// The record of the game just finished, the last of the store's finished records, with the
+// run's seed and the game's number.
+void AutoplaySession::WriteGameRecord() {
+  const std::vector<std::string> finished = GameRecordStore::Finished();
+  const record::ReadResult read = finished.empty() ? record::ReadResult{} : record::ReadRecord(finished.back());
+  if (!read.record) {
+    Fail("the game finished without its record", read.error);
+    return;
+  }
+  record::GameRecord gameRecord = *read.record;
+  gameRecord.seed = _seed;
+  gameRecord.game = _summary.games() - 1;
+  const std::string name = "autoplay-" + std::to_string(_seed) + "-" + std::to_string(*gameRecord.game) + ".jsonl";
+  std::ostringstream why;
+  if (!sim::WriteRecordFile(*_options.recordFolder, name, gameRecord, why)) Fail("the record is not written", why.str());
 }
 
 void AutoplaySession::Finish() {
@@ -94,10 +112,7 @@ void AutoplaySession::Finish() {
     return;
   }
   _outcome = Outcome::Finished;
-  _out << "autoplay: " << _games << " games, " << _rounds << " rounds, " << _won << " won, " << _lost
-       << " lost, totals";
-  for (const int64_t total : _totals) _out << ' ' << total;
-  _out << ", seed " << _seed << std::endl;
+  _out << _summary.Line("autoplay", _seed) << std::endl;
 }
 
 void AutoplaySession::Fail(const std::string& reason, const std::string& details) {
@@ -118,7 +133,7 @@ int AutoplaySession::ExitCode(int frameLoopCode) const {
     case Outcome::Failed: return 1;
     case Outcome::Running: break;
   }
-  _err << "rummy: autoplay stopped after " << _games << " of " << _options.games << " games (seed " << _seed
+  _err << "rummy: autoplay stopped after " << _summary.games() << " of " << _options.games << " games (seed " << _seed
        << ")\n";
   return 1;
 }

@@ -14,6 +14,7 @@
 #include "app/autoplay/AutoplayOptions.h"
 #include "app/autoplay/LogWatch.h"
 #include "app/sim/GameRunner.h"
+#include "app/sim/GamesSummary.h"
 #include "rules/GameState.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ class AutoplaySession {
   const AutoplayOptions& options() const { return _options; }
   uint64_t seed() const { return _seed; }
   const LogWatch& log() const { return _log; }
-  int32_t gamesPlayed() const { return _games; }
+  int32_t gamesPlayed() const { return _summary.games(); }
   bool over() const { return _outcome != Outcome::Running; }
 
   void TraceState(const sim::TurnPlace& place, const core::GameState& state);
@@ -55,6 +56,8 @@ class AutoplaySession {
  private:
   enum class Outcome { Running, Finished, Failed };
 
+  void WriteGameRecord();
+
   AutoplayOptions _options;
   std::ostream& _out;
   std::ostream& _err;
@@ -64,8 +67,7 @@ class AutoplaySession {
   std::unique_ptr<std::ofstream> _trace;
   bool _ok = true;
   Outcome _outcome = Outcome::Running;
-  int32_t _games = 0, _rounds = 0, _won = 0, _lost = 0;
-  std::vector<int64_t> _totals;  // by seat, over all games
+  sim::GamesSummary _summary;
 };
 
 }  // namespace rummy::autoplay

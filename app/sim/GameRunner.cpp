@@ -2,45 +2,21 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
 #include "ai/AIPlayer.h"
 #include "ai/StrongPlayer.h"
 #include "app/sim/ChainCheck.h"
+#include "app/sim/SearchLog.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "record/GameRecorder.h"
 
 namespace rummy::sim {
 
 using core::GameState;
-using zolb::core::Log;
 
 namespace {
-
-// Quiets the search while it lives: it logs a line for every turn, which a run of many games
-// does not want to see; warnings and errors still go to the previous sink.
-class SearchLog {
- public:
-  SearchLog() {
-    _previous = Log::SetSink([this](zolb::core::LogLevel level, std::string_view line) {
-      if (level >= zolb::core::LogLevel::Warning) Forward(level, line);
-    });
-  }
-  ~SearchLog() { Log::SetSink(_previous); }
-  SearchLog(const SearchLog&) = delete;
-  SearchLog& operator=(const SearchLog&) = delete;
-
- private:
-  void Forward(zolb::core::LogLevel level, std::string_view line) {
-    if (_previous) {
-      _previous(level, line);
-    } else {
-      std::fprintf(stderr, "[%s] %.*s\n", Log::LevelName(level).data(), static_cast<int>(line.size()), line.data());
-    }
-  }
-  Log::Sink _previous;
-};
 
 // The processor time of the calling thread.
 double ThreadCpuMs() {
@@ -53,11 +29,20 @@ bool DrewFromStock(const ComputerTurn& turn) {
   return !turn.moves.empty() && turn.moves.front().kind == core::Move::Kind::TakeStock;
 }
 
-// One game in play: the state, the report and the counters of the stall rule.
+// A new game, dealt with its shuffles on record. (A state made first and dealt into later
+// would draw a seed of its own and so change the games of a seed.)
+GameState Deal(int32_t players, record::GameRecorder& recorder) {
+  core::ShuffleRecorder deal;
+  GameState state = GameState::NewGameState(players);
+  recorder.Dealt(state, std::move(deal.orders));
+  return state;
+}
+
+// One game in play: the state, the report, the record and the counters of the stall rule.
 class GameRun {
  public:
   GameRun(int32_t game, uint64_t seed, const SimOptions& options, const GameHooks& hooks)
-      : _options(options), _hooks(hooks), _state(GameState::NewGameState(options.players)) {
+      : _options(options), _hooks(hooks), _recorder(options.players, seed), _state(Deal(options.players, _recorder)) {
     _report.game = game;
     _report.seed = seed;
     _report.players = options.players;
@@ -80,6 +65,11 @@ class GameRun {
         break;
       }
     }
+    if (_hooks.onRecord) {
+      record::GameRecord record = _recorder.record();
+      record.game = _report.game;
+      _hooks.onRecord(record);
+    }
     _report.rounds = static_cast<int32_t>(_state.players[0].roundPoints.size());
     for (const auto& player : _state.players) _report.totals.push_back(player.RoundPointsSum());
     if (_state.IsGameClosed()) _report.winner = _state.PlayerWithMostPoints();
@@ -99,8 +89,16 @@ class GameRun {
     const double cpuStart = ThreadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     SearchWork work;
-    ComputerTurn turn = strong ? StrongTurn() : ClassicTurn(work);
+    ComputerTurn turn;
+    std::vector<core::CardOrder> searchShuffles;
+    {
+      core::ShuffleRecorder shuffles;  // a stock draw of the search may refill the stock
+      turn = strong ? StrongTurn() : ClassicTurn(work);
+      searchShuffles = std::move(shuffles.orders);
+    }
     std::vector<GameState>& chain = turn.states;
+    _recorder.ComputerTurn(_state.playerOnTurn, strong ? record::Player::Strong : record::Player::Classic,
+                           _place.breaksStall, turn.moves, std::move(searchShuffles));
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     _report.turnCpuMs.push_back(ThreadCpuMs() - cpuStart);
     _report.turnMs.push_back(elapsed.count());
@@ -147,7 +145,9 @@ class GameRun {
       _state.earnedPoints.clear();
       if (!_state.IsRoundOver()) continue;
       if (_state.IsDeadEnd()) ++_report.deadRounds;
+      core::ShuffleRecorder deal;
       _state.FinalizeGameRound();
+      _recorder.RoundClosed(_state, std::move(deal.orders));
       Fail(CheckState(_state));
       ++_place.round;
       _roundTurns = 0;
@@ -166,6 +166,7 @@ class GameRun {
   const SimOptions& _options;
   const GameHooks& _hooks;
   SearchLog _searchLog;
+  record::GameRecorder _recorder;
   GameState _state;
   GameReport _report;
   TurnPlace _place;

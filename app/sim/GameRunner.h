@@ -12,6 +12,7 @@
 
 #include "ai/SearchBudget.h"
 #include "app/sim/SimOptions.h"
+#include "record/GameRecord.h"
 #include "rules/GameState.h"
 
 namespace rummy::sim {
@@ -53,6 +54,8 @@ struct GameHooks {
   std::function<void(const TurnPlace&, const core::GameState&)> onState;
   // Every broken invariant.
   std::function<void(const TurnPlace&, const std::string&)> onFailure;
+  // The record of every game played, at its end (also of a game that stalled or failed).
+  std::function<void(const record::GameRecord&)> onRecord;
   // The clock of the search's clock guard.
   SearchLimits::Clock searchClock = SearchLimits::SteadyNow;
 };

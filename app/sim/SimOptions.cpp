@@ -22,10 +22,16 @@ const std::string_view kSimUsage =
     "                   (0 to P-1, comma separated: --strong 1 or --strong 1,3); the others\n"
     "                   play the classic search (default: every seat classic)\n"
     "  --strong=rotate  one strong seat that moves round the table: seat i mod P in game i\n"
+    "  --record=DIR     write the record of each game to DIR/game-SEED.jsonl\n"
+    "  --replay=PATH    replay a record, or every *.jsonl record in the folder PATH, with\n"
+    "                   the rules and the computer players, and print the summary line that\n"
+    "                   autoplay prints; a record that does not replay is named with its\n"
+    "                   game, round, turn and reason, and the exit code is 1\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "A value follows its option after \"=\" or as the next argument: --games=20 or --games 20.\n"
-    "No environment variables or files are read; only --trace writes one.\n";
+    "No environment variables are read; only --replay reads files, only --trace and --record\n"
+    "write them.\n";
 
 namespace {
 
@@ -77,7 +83,7 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
     }
     const bool takesValue =
         arg == "--games" || arg == "--players" || arg == "--seed" || arg == "--trace" || arg == "--max-turns" ||
-        arg == "--strong";
+        arg == "--strong" || arg == "--record" || arg == "--replay";
     if (!takesValue) {
       result.error = "unknown option " + std::string(arg);
       return result;
@@ -107,8 +113,9 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
       expected = "seats from 0, comma separated, or rotate";
     } else {
       good = !value.empty();
-      o.traceFile = std::string(value);
-      expected = "a file name";
+      std::optional<std::string>& path = arg == "--trace" ? o.traceFile : arg == "--record" ? o.recordFolder : o.replayPath;
+      path = std::string(value);
+      expected = arg == "--trace" ? "a file name" : arg == "--record" ? "a folder" : "a file or folder";
     }
     if (!good) {
       result.error = "bad value for " + std::string(arg) + ": '" + std::string(value) + "' (" +

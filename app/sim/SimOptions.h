@@ -17,6 +17,10 @@ struct SimOptions {
   bool json = false;
   bool help = false;
   std::optional<std::string> traceFile;
+  // A folder to write each game's record into, one file a game.
+  std::optional<std::string> recordFolder;
+  // A record file, or a folder of them, to replay instead of playing games.
+  std::optional<std::string> replayPath;
   int32_t maxTurns = 1000;  // turns of one round before the game counts as stalled
   // Seats (player indices, as the table and the JSON lines number them) played by the strong
   // opponent; every other seat plays the classic search.

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/GameRunner.h"
+#include "app/sim/RecordFiles.h"
 #include "core/CommandLine.h"
 #include "app/sim/StateJson.h"
 #include "app/sim/WinShare.h"
@@ -184,6 +185,7 @@ uint64_t ClockSeed() {
 }  // namespace
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err, bool progress) {
+  if (options.replayPath) return ReplayRecords(*options.replayPath, out, err);
   std::unique_ptr<std::ofstream> trace;
   if (options.traceFile) {
     trace = std::make_unique<std::ofstream>(*options.traceFile);
@@ -214,6 +216,14 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     };
   }
 
+  bool recordsWritten = true;
+  if (options.recordFolder) {
+    hooks.onRecord = [&](const record::GameRecord& record) {
+      const std::string name = "game-" + std::to_string(gameSeed) + ".jsonl";
+      if (!WriteRecordFile(*options.recordFolder, name, record, err)) recordsWritten = false;
+    };
+  }
+
   Summary summary;
   if (!options.json) WriteTableHeader(out);
   for (int32_t game = 0; game < options.games; ++game) {
@@ -239,6 +249,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     err << "rummy-sim: writing the trace file " << *options.traceFile << " failed\n";
     return 1;
   }
+  if (!recordsWritten) return 1;
   return summary.invariantFailures > 0 ? 1 : 0;
 }
 

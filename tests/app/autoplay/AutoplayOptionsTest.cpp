@@ -21,7 +21,8 @@ std::vector<std::string> Rest(const AutoplayArguments& taken) { return {taken.re
 TEST(AutoplayOptions, TakesItsOwnAndLeavesTheRestInOrder) {
   const AutoplayArguments taken =
       Take({"rummy", "--headless", "--autoplay", "--games", "20", "--seed", "18446744073709551615", "--unpaced",
-            "--trace", "t.jsonl", "--speed", "fast", "--preferences", "p.sqlite3", "--players", "2"});
+            "--trace", "t.jsonl", "--speed", "fast", "--preferences", "p.sqlite3", "--players", "2", "--opponents",
+            "strong", "--record", "records"});
   ASSERT_EQ(taken.error, "");
   EXPECT_TRUE(taken.options.enabled);
   EXPECT_EQ(taken.options.games, 20);
@@ -30,6 +31,8 @@ TEST(AutoplayOptions, TakesItsOwnAndLeavesTheRestInOrder) {
   EXPECT_EQ(taken.options.speed, GameConfigDialogController::Speed::Fast);
   EXPECT_EQ(taken.options.preferencesFile, "p.sqlite3");
   EXPECT_EQ(taken.options.players, 2);
+  EXPECT_EQ(taken.options.opponents, GameConfigDialogController::Opponents::Strong);
+  EXPECT_EQ(taken.options.recordFolder, "records");
   EXPECT_EQ(Rest(taken), (std::vector<std::string>{"rummy", "--headless", "--unpaced"}));
 }
 
@@ -64,8 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"rummy", "--autoplay", "--speed", "quick"}, "bad value for --speed: 'quick'"},
                       BadCase{{"rummy", "--autoplay", "--players", "1"}, "bad value for --players: '1'"},
                       BadCase{{"rummy", "--autoplay", "--players", "5"}, "bad value for --players: '5'"},
+                      BadCase{{"rummy", "--autoplay", "--opponents", "best"}, "bad value for --opponents: 'best'"},
                       BadCase{{"rummy", "--games", "3"},
-                              "--games, --seed, --trace, --speed, --preferences and --players belong to --autoplay"}));
+                              "--games, --seed, --trace, --speed, --preferences, --players, --opponents and --record "
+                              "belong to --autoplay"}));
 
 }  // namespace
 }  // namespace rummy::autoplay
