@@ -14,6 +14,7 @@
 #include "menus/GameConfigDialogController.h"
 #include "menus/mainmenu/MainMenuScene.h"
 #include "menus/records/ScoreBoardScene.h"
+#include "menus/scenes/GameRecordStore.h"
 #include "platform/engine/LogFile.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sdl/Application.h"
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
   app.world().RegisterScene("GameStats", rummy::BuildGameStatsScene);
   if (newGame)
     rummy::GameController::stateToPlay =
-        rummy::core::GameState::NewGameState(rummy::GameConfigDialogController::NumberOfPlayers());
+        rummy::GameRecordStore::DealNewGame(rummy::GameConfigDialogController::NumberOfPlayers());
   if (autoplay) autoplay->Start(app.world());
   const int code = app.Run();
   return autoplay ? autoplay->ExitCode(code) : code;

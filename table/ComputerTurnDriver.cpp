@@ -20,7 +20,6 @@
 #include "helpers/threading/Dispatcher.h"
 #include "helpers/threading/Stopwatch.h"
 #include "menus/GameConfigDialogController.h"
-#include "menus/scenes/SavedGame.h"
 #include "table/GameController.h"
 
 namespace rummy {
@@ -35,16 +34,22 @@ std::string FloatText(float value) {
   return std::string(text, end);
 }
 
-ComputerTurn ComputeTurn(core::GameState& state, bool strong) {
-  return strong ? StrongPlayer::ComputeMoves(state) : AIPlayer::ComputeMoves(state);
-}
-
-// One computer turn, filled on the main thread once the search has ended.
+// One computer turn, filled on the main thread once the search has ended, with the orders of
+// the shuffles that the search made, for the game's record.
 struct TurnSearch {
   bool done = false;
+  bool strong = false;
   ComputerTurn turn;
+  std::vector<core::CardOrder> shuffles;
   std::exception_ptr error;
 };
+
+ComputerTurn ComputeTurn(core::GameState& state, bool strong, std::vector<core::CardOrder>& shuffles) {
+  core::ShuffleRecorder recorder;  // the searches run on a thread of their own
+  ComputerTurn turn = strong ? StrongPlayer::ComputeMoves(state) : AIPlayer::ComputeMoves(state);
+  shuffles = std::move(recorder.orders);
+  return turn;
+}
 
 // The preference is read at every computer turn: it can change only in the main menu, so a
 // game plays with the choice made before it was started or resumed, and the saved form of a
@@ -53,23 +58,26 @@ std::shared_ptr<TurnSearch> StartTurnSearch(const core::GameState& state) {
   const bool strong =
       GameConfigDialogController::OpponentsChoice() == GameConfigDialogController::Opponents::Strong;
   auto search = std::make_shared<TurnSearch>();
+  search->strong = strong;
   if (!Dispatcher::instance) {
     core::GameState own = state;
-    search->turn = ComputeTurn(own, strong);
+    search->turn = ComputeTurn(own, strong, search->shuffles);
     search->done = true;
     return search;
   }
   Dispatcher::RunAsync([own = state, strong, search]() mutable {
     ComputerTurn turn;
+    std::vector<core::CardOrder> shuffles;
     std::exception_ptr error;
     try {
-      turn = ComputeTurn(own, strong);
+      turn = ComputeTurn(own, strong, shuffles);
     } catch (...) {
       error = std::current_exception();
     }
     // `search` is touched on the main thread only; the driver may have gone meanwhile.
-    Dispatcher::RunOnMainThread([search, turn = std::move(turn), error]() mutable {
+    Dispatcher::RunOnMainThread([search, turn = std::move(turn), shuffles = std::move(shuffles), error]() mutable {
       search->turn = std::move(turn);
+      search->shuffles = std::move(shuffles);
       search->error = error;
       search->done = true;
     });
@@ -104,7 +112,7 @@ engine::Routine GameController::ComputerTurns() {
   for (;;) {
     if (!gameState) co_return;
     if (gameState->playerOnTurn == 0 || gameState->IsRoundOver()) {
-      SavedGame::Save(&*gameState);
+      SaveGame();
       FadeMoveMarks();
       co_return;
     }
@@ -120,6 +128,8 @@ engine::Routine GameController::ComputerTurns() {
       if (!_aiRoutine.state() || !gameState) co_return;
     }
     if (search->error) std::rethrow_exception(search->error);
+    _record.ComputerTurn(gameState->playerOnTurn, search->strong ? record::Player::Strong : record::Player::Classic,
+                         search->turn.moves, std::move(search->shuffles));
     ComputerTurn turn = std::move(search->turn);
     stopwatch.LogTime("Computed moves: " + std::to_string(turn.states.size()));
     const GameState before = turn.states.empty() ? *gameState : turn.states.front();

@@ -53,6 +53,7 @@ GameController::~GameController() {
 void GameController::Start() {
   if (earned_points_template) earned_points_template->object().SetActive(false);
   gameState = stateToPlay ? *stateToPlay : GameState::NewTestGameState();
+  if (stateToPlay) _record.Open(*gameState);
   for (CardGroupController* group : cardGroups) group->SubscribeTo(*this);
   cardSelected.AddListener([this](const core::Card& card) { ExplainGroupLimit(card); });
   StartCoroutine(StartUp());
@@ -164,6 +165,7 @@ void GameController::GoBackHistory() {
     const bool bonusJoker = !_bonusJokerSteps.empty() && _bonusJokerSteps.back() == _gameStatesHistory.size();
     gameState = std::move(_gameStatesHistory.back());
     _gameStatesHistory.pop_back();
+    _record.LocalUndo();  // every undo entry stands for one step of the turn
     if (bonusJoker) {
       _bonusJokerSteps.pop_back();
       bonusJokerReturned.Invoke();
@@ -189,7 +191,11 @@ core::Refusal GameController::Play(const core::Move& move) {
   }
   SaveGameStateToHistory();
   if (move.kind == core::Move::Kind::BonusJoker) _bonusJokerSteps.push_back(_gameStatesHistory.size());
-  move.Apply(*gameState);
+  {
+    core::ShuffleRecorder shuffles;  // a stock draw may refill the stock
+    move.Apply(*gameState);
+    _record.LocalStep(move, std::move(shuffles.orders));
+  }
   if (move.kind == core::Move::Kind::NewGroup) _groupsOfLocalPlayer.push_back(gameState->groups.back().id);
   _lastMove = move;
   UpdateState();
@@ -205,15 +211,21 @@ bool GameController::GiveJokerToPlayer() {
 void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
   if (!gameState) return;
   zolb::AdMediator::AdMediator::FetchAsyncInterstitials();
-  SavedGame::Save(&*gameState);
+  SaveGame();
   _lastMove = core::Move::Discard(cardToDiscard.id);
   gameState->CompleteRound(cardToDiscard);
+  _record.LocalStep(core::Move::Discard(cardToDiscard.id), {});
   DeleteHistory();
   if (auto refresh = UpdateState()) {
     refresh->AppendCallback([this] {
       if (gameState && !gameState->IsRoundOver()) StartAiRound();
     });
   }
+}
+
+void GameController::SaveGame() {
+  SavedGame::Save(gameState ? &*gameState : nullptr);
+  _record.Store();
 }
 
 void GameController::ExplainRefusedDiscard() {

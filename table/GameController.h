@@ -19,6 +19,7 @@
 #include "platform/engine/Tween.h"
 #include "rules/GameState.h"
 #include "rules/Move.h"
+#include "table/TableRecord.h"
 
 namespace rummy {
 
@@ -157,6 +158,8 @@ class GameController : public engine::Behaviour {
   void OnApplicationQuit() override;
 
  private:
+  // The saved game, and with it the game's record.
+  void SaveGame();
   // The turn is lost with the scene or the run: the bonus jokers given in it go back to the
   // reserve instead of being lost with it.
   void ReturnBonusJokersOfTheTurn();
@@ -176,6 +179,8 @@ class GameController : public engine::Behaviour {
   void ExplainGroupLimit(const core::Card& card);
 
   std::vector<GameState> _gameStatesHistory;
+  // The record of the game, stored with the saved game.
+  TableRecord _record;
   // The history sizes right after each bonus joker of the turn, so that its undo is known.
   std::vector<std::size_t> _bonusJokerSteps;
   std::map<int32_t, CardController*> _cardElements;

@@ -7,7 +7,6 @@
 #include "menus/records/GlobalPlayerRankController.h"
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/records/ScoreBoardController.h"
-#include "menus/scenes/SavedGame.h"
 #include "menus/scenes/SceneLoader.h"
 #include "table/AnimatedCounterController.h"
 #include "table/GameController.h"
@@ -52,14 +51,18 @@ void GameController::CheckGameOver() {
       handValues.push_back(GameState::ComputeCardScorePoints(state.players[i].cards));
     sequence->Insert(0, AnimateRoundEndPoints(handValues));
   }
-  state.FinalizeGameRound();
+  {
+    core::ShuffleRecorder deal;
+    state.FinalizeGameRound();
+    _record.RoundClosed(state, std::move(deal.orders));
+  }
   const auto& results = state.players[0].roundPoints;
   const int32_t result = results.empty() ? 0 : results.back();
   if (scoreCounter) scoreCounter->targetValue = result;
   for (OtherPlayerController* other : otherPlayers) other->ShowRoundScore(state);
   v2::scripts::GlobalPlayerRankController::SetPlayerPoints(v2::scripts::GlobalPlayerRankController::PlayerPoints() +
                                                            result);
-  SavedGame::Save(&state);
+  SaveGame();
   GameSummaryController::stateToShow = state;
   bool newBestScore = false;
   if (state.IsGameClosed()) {

@@ -4,6 +4,7 @@
 #include "menus/DialogController.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/records/PlayerStatisticsController.h"
+#include "menus/scenes/GameRecordStore.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -31,7 +32,7 @@ void MainMenuController::NewGameClicked() {
 }
 
 void MainMenuController::StartNewGame() {
-  _loadedState = core::GameState::NewGameState(GameConfigDialogController::NumberOfPlayers());
+  _loadedState = GameRecordStore::DealNewGame(GameConfigDialogController::NumberOfPlayers());
   PlayerStatisticsController::IncGamesStarted();
   HintController::ResetHintsUsed();
   SaveState(&*_loadedState);

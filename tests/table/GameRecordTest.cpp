@@ -1,0 +1,77 @@
+// The table keeps the record of its game beside the saved game: the local player's steps,
+// undos and bonus jokers, the computer players' turns and the round end, so that the record
+// replays to the game the table played.
+#include <algorithm>
+
+#include "menus/scenes/GameRecordStore.h"
+#include "table/GameSummaryController.h"
+#include "record/GameReplay.h"
+#include "tests/table/TableFixture.h"
+
+namespace table_testing {
+namespace {
+
+using rummy::GameRecordStore;
+
+class TableRecordTest : public TableTest {
+ protected:
+  void WaitForTheLocalPlayer() {
+    for (int i = 0; i < 20000 && table().gameState && !table().LocalPlayerOnTurn(); ++i) Frames(1);
+    Settle();
+  }
+  void DiscardTheHighestCard() {
+    const auto hand = state().players[0].cards;
+    const Card highest = *std::max_element(hand.begin(), hand.end(),
+                                           [](const Card& a, const Card& b) { return a.Points() < b.Points(); });
+    Select(rummy::core::testing::Notation({highest}));
+    TapElement("discard");
+  }
+};
+
+TEST_F(TableRecordTest, TheStoredRecordReplaysWithItsUndosAndBonusJokers) {
+  zolb::core::SeedSource::Fix(31);
+  Open(GameRecordStore::DealNewGame(3));
+  for (int turn = 0; turn < 6 && table().gameState; ++turn) {
+    ASSERT_TRUE(table().LocalPlayerOnTurn());
+    TapElement("Stock");
+    Settle();
+    if (turn == 1) {  // the stock card seen and taken back, then the discard pile taken
+      TapElement("undo");
+      Settle();
+      TapElement("Discard pile");
+      Settle();
+    }
+    if (turn == 2) {  // a bonus joker, one taken back
+      ASSERT_TRUE(table().GiveJokerToPlayer());
+      ASSERT_TRUE(table().GiveJokerToPlayer());
+      TapElement("undo");
+      Settle();
+    }
+    DiscardTheHighestCard();
+    WaitForTheLocalPlayer();
+  }
+  // This seed's first round ends in the computer players' turns after the third: the record
+  // holds the round end and the next deal.
+  ASSERT_FALSE(table().gameState);
+  ASSERT_TRUE(rummy::GameSummaryController::stateToShow);
+
+  const auto stored = GameRecordStore::LoadFor(*rummy::GameSummaryController::stateToShow);
+  ASSERT_TRUE(stored);
+  int undos = 0, bonusJokers = 0;
+  for (const auto& turn : stored->turns)
+    for (const auto& step : turn.steps) {
+      undos += step.undo;
+      bonusJokers += !step.undo && step.move.kind == rummy::core::Move::Kind::BonusJoker;
+    }
+  EXPECT_EQ(undos, 2);
+  EXPECT_EQ(bonusJokers, 2);
+  EXPECT_EQ(stored->roundEnds.size(), 1u);
+  const rummy::record::ReplayResult replayed = rummy::record::ReplayRecord(*stored);
+  EXPECT_TRUE(replayed.ok) << "round " << replayed.round << ", turn " << replayed.turn << ": " << replayed.reason;
+  EXPECT_EQ(replayed.totals, std::vector<int32_t>({rummy::GameSummaryController::stateToShow->players[0].RoundPointsSum(),
+                                                   rummy::GameSummaryController::stateToShow->players[1].RoundPointsSum(),
+                                                   rummy::GameSummaryController::stateToShow->players[2].RoundPointsSum()}));
+}
+
+}  // namespace
+}  // namespace table_testing
