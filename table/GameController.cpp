@@ -212,9 +212,11 @@ void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
   if (!gameState) return;
   zolb::AdMediator::AdMediator::FetchAsyncInterstitials();
   SaveGame();
-  _lastMove = core::Move::Discard(cardToDiscard.id);
+  // Named before the discard: `cardToDiscard` may be the hand's own card, which the discard moves.
+  const core::Move discard = core::Move::Discard(cardToDiscard.id);
+  _lastMove = discard;
   gameState->CompleteRound(cardToDiscard);
-  _record.LocalStep(core::Move::Discard(cardToDiscard.id), {});
+  _record.LocalStep(discard, {});
   DeleteHistory();
   if (auto refresh = UpdateState()) {
     refresh->AppendCallback([this] {
