@@ -43,7 +43,9 @@ echo page >"$work/site/index.html"
 start() {
   port=$(free_port)
   rm -f "$work"/rank.sqlite3*
-  "${on_server[@]}" "$server" --port "$port" --listen 127.0.0.1 --db "$work/rank.sqlite3" --web "$work/site" "$@" 2>"$work/server.log" &
+  # The reports here are the plain ones (no proof of ownership): their cost is that of the front.
+  "${on_server[@]}" "$server" --port "$port" --listen 127.0.0.1 --db "$work/rank.sqlite3" --web "$work/site" \
+    --accept-plain-reports "$@" 2>"$work/server.log" &
   pid=$!
   for _ in $(seq 500); do
     curl -s -o /dev/null "http://127.0.0.1:$port/" && return

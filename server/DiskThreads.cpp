@@ -1,10 +1,19 @@
 #include "server/DiskThreads.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace rummy::rank {
+
+namespace {
+constexpr int kNice = 10;
+}  // namespace
 
 DiskThreads::DiskThreads(int count) {
   for (int i = 0; i < count; ++i)
     threads_.emplace_back([this] {
+      // For this thread alone: Linux keeps a priority per thread.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNice);
       std::unique_lock lock(mutex_);
       for (;;) {
         ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });

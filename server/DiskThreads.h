@@ -1,5 +1,6 @@
 // A few threads for the work that waits for the disk (opening and reading the page's files),
-// so that a slow read never holds up an event loop and the answers it is writing.
+// so that a slow read never holds up an event loop and the answers it is writing. They run at a
+// lower priority (nice 10): when processors are short, the reports are answered first.
 #pragma once
 
 #include <condition_variable>
