@@ -52,6 +52,15 @@ void GameRecordStore::Finish(const record::GameRecord& record) {
 
 void GameRecordStore::Delete() { engine::PlayerPrefs::DeleteKey(KEY); }
 
+void GameRecordStore::SetAside() {
+  if (!engine::PlayerPrefs::HasKey(KEY)) return;
+  if (!engine::PlayerPrefs::SetString(UNREADABLE_KEY, engine::PlayerPrefs::GetString(KEY))) {
+    Log::Warning("Game record of the unreadable saved game cannot be kept aside");
+    return;
+  }
+  Delete();
+}
+
 std::vector<std::string> GameRecordStore::Finished() {
   const std::string text = engine::PlayerPrefs::GetString(FINISHED_KEY, "[]");
   const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);

@@ -20,6 +20,8 @@ class GameRecordStore {
   static constexpr const char* KEY = "record";
   static constexpr const char* FINISHED_KEY = "records";
   static constexpr std::size_t MAX_FINISHED = 20;
+  // Where the record of a saved game that cannot be read is kept, beside it (the last one only).
+  static constexpr const char* UNREADABLE_KEY = "record.unreadable";
 
   // A new game for `players`, dealt with its shuffles on record; its record is stored.
   static core::GameState DealNewGame(int32_t players);
@@ -31,7 +33,10 @@ class GameRecordStore {
   // The game is over: its record moves to the finished ones, the oldest beyond MAX_FINISHED
   // dropped.
   static void Finish(const record::GameRecord& record);
+  // The saved game is deleted, or kept aside as unreadable: its record goes, or is kept aside
+  // with it.
   static void Delete();
+  static void SetAside();
   // The finished records' texts, oldest first.
   static std::vector<std::string> Finished();
 };

@@ -7,6 +7,7 @@
 
 #include "core/Base64.h"
 #include "core/Log.h"
+#include "menus/scenes/GameRecordStore.h"
 #include "platform/engine/Preferences.h"
 #include "rules/StateCheck.h"
 
@@ -121,11 +122,13 @@ void SavedGame::SetAside(const std::string& text, const std::string& why) {
   }
   Log::Warning(std::string("Saved game cannot be read, kept under ") + UNREADABLE_KEY + ": " + why);
   engine::PlayerPrefs::DeleteKey(KEY);
+  GameRecordStore::SetAside();
   engine::PlayerPrefs::Save();
 }
 
 void SavedGame::Delete() {
   engine::PlayerPrefs::DeleteKey(KEY);
+  GameRecordStore::Delete();
   if (engine::PlayerPrefs::HasKey(KEY)) NoteNotInStore("");
   else notInStore.reset();
 }
