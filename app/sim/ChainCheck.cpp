@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace rummy::sim {
 
@@ -24,6 +25,33 @@ std::string Reason(core::Refusal refusal) {
   return text;
 }
 
+bool SameCards(const std::vector<core::Card>& a, const std::vector<core::Card>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const core::Card& x, const core::Card& y) {
+    return x.id == y.id && x.value == y.value && x.color == y.color;  // the card help changes value and colour
+  });
+}
+
+// The fields of the saved form but the generator and the scoring events, which are the
+// search's own; compared in place, as the saved form of every step would cost more than the
+// turn's search.
+bool SameGame(const GameState& a, const GameState& b) {
+  const auto samePlayer = [](const core::Player& x, const core::Player& y) {
+    return x.name == y.name && SameCards(x.cards, y.cards) && x.roundPoints == y.roundPoints &&
+           x.playedCardsInCurrentTurn == y.playedCardsInCurrentTurn && x.points == y.points;
+  };
+  const auto sameGroup = [](const core::CardGroup& x, const core::CardGroup& y) {
+    return x.id == y.id && SameCards(x.cards, y.cards);
+  };
+  return std::tie(a._sequence, a.playerOnTurn, a.roundBeginner, a.currentPlayerHasCardTaken, a.firstPointsCollected,
+                  a.minFirstPointsNeeded) == std::tie(b._sequence, b.playerOnTurn, b.roundBeginner,
+                                                      b.currentPlayerHasCardTaken, b.firstPointsCollected,
+                                                      b.minFirstPointsNeeded) &&
+         std::equal(a.players.begin(), a.players.end(), b.players.begin(), b.players.end(), samePlayer) &&
+         std::equal(a.groups.begin(), a.groups.end(), b.groups.begin(), b.groups.end(), sameGroup) &&
+         SameCards(a.cardStock, b.cardStock) && SameCards(a.discardedCards, b.discardedCards) &&
+         SameCards(a.dispensedCards, b.dispensedCards);
+}
+
 // The problem of one step: the move is not allowed on the state before it, or it does not lead
 // to the state after it. Generators and scoring events are the search's own and not compared.
 std::optional<std::string> StepProblem(const GameState& before, const Move& move, const GameState& after) {
@@ -32,9 +60,7 @@ std::optional<std::string> StepProblem(const GameState& before, const Move& move
   if (move.kind == Move::Kind::TakeStock && move.helpProbability != 0) return "a computer draw with card help";
   GameState made = before;
   move.Apply(made);
-  made.rnd = after.rnd;
-  made.earnedPoints = after.earnedPoints;
-  if (SavedForm(made) != SavedForm(after)) return "the state after " + move.ToString() + " is not the one it makes";
+  if (!SameGame(made, after)) return "the state after " + move.ToString() + " is not the one it makes";
   return std::nullopt;
 }
 

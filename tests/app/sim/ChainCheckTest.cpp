@@ -97,7 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Turn& t) { t.chain.states.back().cardStock.push_back(t.chain.states.back().players[0].cards[0]); },
                    "doubled card"},
         BrokenCase{"CardLost", [](Turn& t) { t.chain.states.back().cardStock.pop_back(); }, "199 cards in the game"},
-        BrokenCase{"CardOutsideTheRules", AppendUncheckedAddition, "does not fit"}),
+        BrokenCase{"CardOutsideTheRules", AppendUncheckedAddition, "does not fit"},
+        BrokenCase{"MoveThatMakesAnotherState",
+                   [](Turn& t) {
+                     core::Move& draw = t.chain.moves[0];
+                     draw = draw.kind == core::Move::Kind::TakeStock ? core::Move::TakeDiscard() : core::Move::TakeStock();
+                   },
+                   "step 1: the state after"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
