@@ -26,12 +26,6 @@ std::string Words(const std::vector<Move>& moves) {
   return "[" + text + "]";
 }
 
-std::string Words(const std::vector<Step>& steps) {
-  std::vector<Move> moves;
-  for (const Step& step : steps) moves.push_back(step.move);
-  return Words(moves);
-}
-
 ComputerTurn PlayComputer(const Turn& turn, GameState& state) {
   if (turn.player == Player::Strong)
     return turn.stockOnly ? StrongPlayer::ComputeStockLineMoves(state) : StrongPlayer::ComputeMoves(state);
@@ -114,10 +108,13 @@ class Replay {
     }
   }
 
+  // The table's person is the local player; the discard ends the turn, no step follows it.
   void PlayPerson(const Turn& turn) {
+    if (turn.seat != 0) throw Refused("a person plays seat " + std::to_string(turn.seat) + ", only seat 0 is a person's");
     std::vector<GameState> before;  // the state before each step still standing, for undo
+    bool ended = false;
     for (const Step& step : turn.steps) {
-      if (_state.IsRoundOver()) throw Refused("a step after the round's end");
+      if (ended) throw Refused("a step after the turn's end");
       if (step.undo) {
         if (before.empty()) throw Refused("an undo with no step of the turn to take back");
         _state = std::move(before.back());
@@ -130,15 +127,11 @@ class Replay {
       before.push_back(_state);
       step.move.Apply(_state);
       _state.earnedPoints.clear();
-      if (_state.IsRoundOver()) {
-        CloseRound();
-        return;
-      }
+      ended = step.move.IsDiscard() || _state.IsRoundOver();
+      if (_state.IsRoundOver()) CloseRound();
     }
-    if (turn.steps.empty() || !turn.steps.back().move.IsDiscard() || turn.steps.back().undo) {
-      // Only the game being played may end in the middle of a turn.
-      if (&turn != &_record.turns.back() || _record.end) throw Refused("the turn ends without a discard");
-    }
+    // Only the game being played may stop in the middle of a turn.
+    if (!ended && (&turn != &_record.turns.back() || _record.end)) throw Refused("the turn ends without a discard");
   }
 
   int32_t Round() const { return static_cast<int32_t>(_state.players[0].roundPoints.size()) + 1; }

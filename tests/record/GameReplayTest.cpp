@@ -110,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"JokerBeginsAGroup", {{false, Move::TakeStock()}, {false, Move::BonusJoker()}, {false, Move::NewGroup(-1)}},
                     "is not allowed: joker_cannot_begin_group"},
         RefusedCase{"APersonClearsTheTable", {{false, Move::TakeStock()}, {false, Move::DiscardAndClear(0)}},
-                    "a person's discard that clears the table"}),
+                    "a person's discard that clears the table"},
+        // After the discard seat 1 is on turn: a person's steps there would play it.
+        RefusedCase{"AStepAfterTheDiscard", {{false, Move::TakeStock()}, {false, Move::Discard(0)}, {false, Move::TakeStock()}},
+                    "a step after the turn's end"},
+        RefusedCase{"AnUndoOfTheDiscard", {{false, Move::TakeStock()}, {false, Move::Discard(0)}, {true, {}}},
+                    "a step after the turn's end"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The computer player's turn must be the one it plays: any other legal turn is refused.
