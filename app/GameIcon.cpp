@@ -61,14 +61,38 @@ void Draw(engine::Picture& picture, const engine::Sprite& sprite, engine::Color 
 
 namespace rummy {
 
+namespace {
+
+// The fan of two cards, scaled by `scale` about the picture's centre.
+void DrawFan(engine::Picture& picture, float scale) {
+  const float s = static_cast<float>(picture.width);
+  auto at = [&](float share) { return (0.5f + (share - 0.5f) * scale) * s; };
+  const float cardHeight = 0.82f * scale * s, cardWidth = cardHeight * CardArt::cardSize.x / CardArt::cardSize.y;
+  Draw(picture, *CardArt::Back(), engine::Color::White(), at(0.40f), at(0.52f), cardWidth, cardHeight, -14);
+  Draw(picture, *CardArt::Face(), CardArt::Colors()[0], at(0.58f), at(0.50f), cardWidth, cardHeight, 9);
+  Draw(picture, *CardArt::JokerEmblem(), engine::Color::White(), at(0.58f), at(0.50f), 0.8f * cardWidth,
+       0.8f * cardWidth, 9);
+}
+
+}  // namespace
+
 engine::Picture DrawGameIcon(int size) {
   engine::Picture picture{size, size, std::vector<uint8_t>(static_cast<std::size_t>(size) * size * 4, 0)};
-  const float s = static_cast<float>(size);
-  const float cardHeight = 0.82f * s, cardWidth = cardHeight * CardArt::cardSize.x / CardArt::cardSize.y;
-  Draw(picture, *CardArt::Back(), engine::Color::White(), 0.40f * s, 0.52f * s, cardWidth, cardHeight, -14);
-  Draw(picture, *CardArt::Face(), CardArt::Colors()[0], 0.58f * s, 0.50f * s, cardWidth, cardHeight, 9);
-  Draw(picture, *CardArt::JokerEmblem(), engine::Color::White(), 0.58f * s, 0.50f * s, 0.8f * cardWidth,
-       0.8f * cardWidth, 9);
+  DrawFan(picture, 1);
+  return picture;
+}
+
+engine::Picture DrawMaskableGameIcon(int size, engine::Color background) {
+  engine::Picture picture{size, size, std::vector<uint8_t>(static_cast<std::size_t>(size) * size * 4, 255)};
+  const auto channel = [](float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255)); };
+  for (std::size_t at = 0; at < picture.rgba.size(); at += 4) {
+    picture.rgba[at] = channel(background.r);
+    picture.rgba[at + 1] = channel(background.g);
+    picture.rgba[at + 2] = channel(background.b);
+  }
+  // A home screen cuts the icon to a circle, a rounded square or a drop: what lies within the
+  // central circle of 0.8 of the width stays in every shape.
+  DrawFan(picture, 0.68f);
   return picture;
 }
 
