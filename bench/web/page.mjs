@@ -18,9 +18,14 @@ const percentile = (values, p) => {
 };
 const ms = (value) => `${value.toFixed(1)} ms`;
 
-const packed = readdirSync(webDir).filter((name) => name.startsWith('rummy.'));
-const bytes = packed.reduce((sum, name) => sum + statSync(join(webDir, name)).size, 0);
-console.log(`download: ${(bytes / 1048576).toFixed(2)} MiB (${packed.join(', ')}, uncompressed)`);
+// The game's files (content-hashed names) and their compressed copies beside them.
+const packed = readdirSync(webDir).filter((name) => /^rummy\.[0-9a-f]+\.\w+$/.test(name));
+const size = (name) => statSync(join(webDir, name)).size;
+const sizeAs = (name, ending) => { try { return size(name + ending); } catch { return size(name); } };
+const total = (measure) => packed.reduce((sum, name) => sum + measure(name), 0) / 1048576;
+console.log(`download: ${total(size).toFixed(2)} MiB (${packed.join(', ')}, uncompressed), ` +
+            `${total((name) => sizeAs(name, '.gz')).toFixed(2)} MiB with gzip, ` +
+            `${total((name) => sizeAs(name, '.br')).toFixed(2)} MiB with brotli`);
 
 const server = await startServer();
 const browser = await launchBrowser();

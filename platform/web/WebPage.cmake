@@ -1,6 +1,7 @@
 # The browser build, after the game's folders: the program `rummy` as the page's script.
 # The page's files: rummy.js (the loader), rummy.wasm, rummy.data (assets and the font) and the
-# page itself, written next to them.
+# page itself (with its service worker and manifest), written next to them; scripts/web.sh lays
+# them out for serving (scripts/web/stage.mjs).
 set(web_dir ${PROJECT_SOURCE_DIR}/platform/web)
 set(font_dir /usr/share/fonts/truetype/dejavu)
 set_target_properties(rummy PROPERTIES SUFFIX ".js")
@@ -20,7 +21,7 @@ set_property(TARGET rummy APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)
 # `web`: the program and the page beside it.
 add_custom_target(web ALL
   COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/index.html ${web_dir}/page.js ${web_dir}/page.css
-          $<TARGET_FILE_DIR:rummy>
+          ${web_dir}/sw.js ${web_dir}/manifest.webmanifest $<TARGET_FILE_DIR:rummy>
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${web_dir}/versions $<TARGET_FILE_DIR:rummy>/versions
   DEPENDS rummy
   COMMENT "The page beside the program")

@@ -29,13 +29,19 @@ function findChromium() {
 // A headless browser, offline apart from the loopback; playwright gives it a fresh profile.
 // Without a graphics card WebGL runs on Chromium's software rasterizer, which newer versions
 // give a page only when asked for by name.
+const browserOptions = () => ({
+  executablePath: findChromium(),
+  headless: true,
+  args: ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
 export function launchBrowser() {
-  return chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  return chromium.launch(browserOptions());
+}
+// The same browser with a profile of its own in `dir`, kept as a person's normal profile is
+// (playwright's other contexts are private, like an incognito window).
+export function launchProfile(dir, contextOptions = {}) {
+  return chromium.launchPersistentContext(dir, { ...browserOptions(), ...contextOptions });
 }
 
 // rummy-rank-server --web on a free loopback port, with a ranking file of its own.
@@ -68,13 +74,26 @@ export async function startServer() {
   };
 }
 
-// Collects a page's console lines and errors; waits for a line that matches.
+// Collects a page's console lines and errors; waits for a line that matches. The first error
+// that means the game died (one the page throws, or the page's own "cannot start" or "has
+// stopped" line) ends every wait at once, rather than at its timeout.
 export function watchConsole(page) {
   const lines = [], errors = [], waiters = [];
+  let die;
+  const died = new Promise((_, fail) => { die = fail; });
+  died.catch(() => { /* reported by whoever waits */ });
+  const fatal = (text) => {
+    const error = new Error(`the page died: ${text}\nlast lines:\n${lines.slice(-15).join('\n')}`);
+    die(error);
+    for (const waiter of waiters.splice(0)) waiter.fail(error);
+  };
   page.on('console', (message) => {
     const text = message.text();
     lines.push(text);
-    if (message.type() === 'error') errors.push(text);
+    if (message.type() === 'error') {
+      errors.push(text);
+      if (/^The game (cannot start|has stopped)|Aborted\(|RuntimeError/.test(text)) fatal(text);
+    }
     for (const waiter of [...waiters]) {
       const found = waiter.pattern.exec(text);
       if (found) {
@@ -83,10 +102,16 @@ export function watchConsole(page) {
       }
     }
   });
-  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('pageerror', (error) => {
+    errors.push(String(error));
+    fatal(String(error));
+  });
+  // `promise`, or the page's death if that comes first.
+  const alive = (promise) => Promise.race([promise, died]);
   return {
     lines,
     errors,
+    alive,
     // The first line from now on (or already seen, with `seen`) that matches `pattern`.
     waitFor(pattern, timeoutMs = 30000, { seen = false } = {}) {
       if (seen) {
@@ -95,15 +120,16 @@ export function watchConsole(page) {
           if (found) return Promise.resolve(found);
         }
       }
-      return new Promise((done, fail) => {
-        const waiter = { pattern, done: (found) => { clearTimeout(timer); done(found); } };
+      return alive(new Promise((done, fail) => {
+        const waiter = { pattern, done: (found) => { clearTimeout(timer); done(found); },
+          fail: (error) => { clearTimeout(timer); fail(error); } };
         const timer = setTimeout(() => {
           waiters.splice(waiters.indexOf(waiter), 1);
           fail(new Error(`no console line like ${pattern} within ${timeoutMs} ms; last lines:\n` +
             lines.slice(-15).join('\n')));
         }, timeoutMs);
         waiters.push(waiter);
-      });
+      }));
     },
   };
 }
