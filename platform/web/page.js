@@ -48,7 +48,24 @@
     var value = params.get(pair[0]);
     if (value !== null && /^[A-Za-z0-9]{1,32}$/.test(value)) args.push(pair[1], value);
   });
-  var width = Math.max(320, Math.round(window.innerWidth)), height = Math.max(200, Math.round(window.innerHeight));
+  // The full-screen button, where it is offered, has a band of its own beside the game.
+  var canvas = document.getElementById('canvas');
+  var button = document.getElementById('fullscreen');
+  var root = document.documentElement;
+  var canFullscreen = !!(root.requestFullscreen || root.webkitRequestFullscreen);
+  // Offered on touch screens (a desktop has its own full-screen key), not in an app started
+  // from the home screen, which has the whole screen already.
+  var offerFullscreen = canFullscreen && !window.matchMedia('(pointer: fine)').matches &&
+    !window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+  function isFullscreen() { return !!(document.fullscreenElement || document.webkitFullscreenElement); }
+  function updateButton() {
+    var shown = offerFullscreen && !isFullscreen();
+    button.hidden = !shown;
+    root.classList.toggle('fullscreen-band', shown);
+  }
+  updateButton();
+  var box = canvas.getBoundingClientRect();
+  var width = Math.max(320, Math.round(box.width)), height = Math.max(200, Math.round(box.height));
   args.push('--size', width + 'x' + height);
 
   // Addresses resolved against the page (its meta lines name the services).
@@ -88,7 +105,6 @@
   window.addEventListener('error', function (event) { fail('', String(event.message || event.error)); });
   window.addEventListener('unhandledrejection', function (event) { fail('', String(event.reason)); });
 
-  var canvas = document.getElementById('canvas');
   canvas.addEventListener('webglcontextlost', function (event) { event.preventDefault(); }, false);
   function canDraw() {
     var probe = document.createElement('canvas');
@@ -212,12 +228,7 @@
     });
   }
 
-  // Full screen, where the browser offers it; on a phone also landscape.
-  var button = document.getElementById('fullscreen');
-  var root = document.documentElement;
-  var canFullscreen = !!(root.requestFullscreen || root.webkitRequestFullscreen);
-  function isFullscreen() { return !!(document.fullscreenElement || document.webkitFullscreenElement); }
-  function updateButton() { button.hidden = !canFullscreen || isFullscreen(); }
+  // Full screen; on a phone also landscape, where the browser allows it.
   button.addEventListener('click', function () {
     var request = root.requestFullscreen ? root.requestFullscreen() : root.webkitRequestFullscreen();
     Promise.resolve(request).then(function () {
@@ -227,7 +238,6 @@
   });
   document.addEventListener('fullscreenchange', updateButton);
   document.addEventListener('webkitfullscreenchange', updateButton);
-  updateButton();
 
   start();
 })();

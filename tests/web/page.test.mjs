@@ -179,14 +179,19 @@ test('a saved game survives a reload mid-game and Resume goes on from the saved 
 
 // A phone-sized landscape touch screen, where the stock lies and the hand's strip (in device pixels).
 const phone = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
-const phoneStock = [730, 108], phoneHand = { x: 20, y: 640, width: 1000, height: 110 };
+const phoneStock = [678, 108], phoneHand = { x: 20, y: 640, width: 1000, height: 110 };
 
 test('on a phone-sized landscape touch screen a tap on the stock draws a card', async () => {
   const { context, page, log } = await open('?new-game', phone);
   await settle(page, 2500);
-  // The canvas follows the device pixel ratio: twice the page's pixels.
+  // The full-screen button has a band of its own at the right, beside the game; the canvas
+  // fills the rest at the device pixel ratio: twice the page's pixels.
+  const [canvas, button] = await page.evaluate(() => [Module.canvas, document.getElementById('fullscreen')]
+    .map((element) => element.getBoundingClientRect().toJSON()));
+  assert.deepEqual([canvas.left, canvas.top, canvas.width, canvas.height], [0, 0, 792, 390]);
+  assert.ok(button.width >= 48 && button.height >= 48 && button.left >= canvas.right, JSON.stringify(button));
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-  assert.deepEqual(size, [1688, 780]);
+  assert.deepEqual(size, [1584, 780]);
   const before = await screenshot(page);
   await page.touchscreen.tap(...phoneStock);
   await settle(page);
