@@ -48,6 +48,12 @@ async function settle(page, ms = 1500) {
 
 async function screenshot(page) { return readPng(await page.screenshot()); }
 
+// The console's errors but the browser's line for a world-rank report answered 401: the service
+// answers so until the installation has registered its key, which the game then does.
+function gameErrors(log) {
+  return log.errors.filter((line) => !/^Failed to load resource: .* 401 .*\/rummy\/score\?/.test(line));
+}
+
 // Positions in a 1280x720 page, as the menu and the table lay them out.
 const at1280 = {
   accept: [855, 500], details: [425, 500], newGame: [220, 672], resume: [500, 672], freeJokers: [640, 405], play: [940, 660], stock: [1070, 200],
@@ -113,7 +119,7 @@ test('the world rank is answered by the server that hosts the page', async () =>
   const [answer] = await log.waitFor(/^\[info\] \{.*"place".*\}$/, 30000, { seen: true });
   const rank = JSON.parse(answer.replace(/^\[info\] /, ''));
   assert.equal(rank.overallPlaces >= 1, true, answer);
-  assert.deepEqual(log.errors, []);
+  assert.deepEqual(gameErrors(log), []);
   await context.close();
 });
 
@@ -126,7 +132,7 @@ test('autoplay in the page plays a whole game and prints the desktop program\'s 
   const [summary] = await log.waitFor(/^autoplay: .*/, 1800000, { seen: true });
   const nativeSummary = (await native).split('\n').find((line) => line.startsWith('autoplay: '));
   assert.equal(summary, nativeSummary);
-  assert.deepEqual(log.errors, []);
+  assert.deepEqual(gameErrors(log), []);
   await context.close();
 });
 

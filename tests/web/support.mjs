@@ -91,7 +91,8 @@ export function watchConsole(page) {
     const text = message.text();
     lines.push(text);
     if (message.type() === 'error') {
-      errors.push(text);
+      // The browser's own line for a failed request names no address: it is added.
+      errors.push(/^Failed to load resource/.test(text) ? `${text} ${message.location().url}` : text);
       if (/^The game (cannot start|has stopped)|Aborted\(|RuntimeError/.test(text)) fatal(text);
     }
     for (const waiter of [...waiters]) {
