@@ -226,8 +226,9 @@ void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
 }
 
 void GameController::SaveGame() {
-  SavedGame::Save(gameState ? &*gameState : nullptr);
+  // The record first, so that the saved game's flush carries it too.
   _record.Store();
+  SavedGame::Save(gameState ? &*gameState : nullptr);
 }
 
 void GameController::ExplainRefusedDiscard() {
