@@ -133,5 +133,30 @@ TEST(GameReplay, AComputerTurnThatIsNotWhatThePlayerPlaysIsRefused) {
   EXPECT_TRUE(result.reason.starts_with("the computer plays [")) << result.reason;
 }
 
+// A computer player's search that draws from an empty stock refills it on a copy, even when the
+// player then takes the discard pile: the orders it shuffled are what a replay needs to find
+// the same turn.
+TEST(GameReplay, TheShufflesOfASearchOnAnEmptyStockPlayItAgain) {
+  GameState empty = GameState::NewGameState(2);
+  empty.discardedCards.insert(empty.discardedCards.begin(), empty.cardStock.begin(), empty.cardStock.end());
+  empty.cardStock.clear();
+  empty.playerOnTurn = 1;
+
+  GameState first = empty;
+  core::ShuffleRecorder recorder;
+  const ComputerTurn played = AIPlayer::ComputeStockLineMoves(first);
+  ASSERT_EQ(recorder.orders.size(), 1u) << "the refill";
+
+  GameState again = empty;
+  core::RecordedShuffles recorded(recorder.orders);
+  const ComputerTurn replayed = AIPlayer::ComputeStockLineMoves(again);
+  EXPECT_EQ(recorded.left(), 0u);
+  EXPECT_EQ(replayed.moves, played.moves);
+  std::vector<int32_t> stock, stockAgain;
+  for (const auto& card : played.states.back().cardStock) stock.push_back(card.id);
+  for (const auto& card : replayed.states.back().cardStock) stockAgain.push_back(card.id);
+  EXPECT_EQ(stockAgain, stock);
+}
+
 }  // namespace
 }  // namespace rummy::record
