@@ -32,6 +32,9 @@ namespace {
 // so that a turn stays within a few milliseconds.
 constexpr std::size_t kGoingOutSearchHand = 9;
 constexpr int32_t kGoingOutSearchNodes = 600;
+// The ways of completing the short groups of a table are few; the bound only guards a hand
+// of many jokers.
+constexpr int32_t kCompletionSearchNodes = 200;
 
 int32_t Award(core::EarnedPoints::Reason reason) { return core::EarnedPoints::POINTS_4_REASON.at(reason); }
 const int32_t kSwapPoints = Award(core::EarnedPoints::Reason::JOKER_SWAP);
@@ -40,6 +43,21 @@ const int32_t kRoundEndPoints = Award(core::EarnedPoints::Reason::ROUND_END);
 bool IsOpenSet(const std::vector<Card>& cards) { return cards.size() == 3 && CardGroup::IsSet(cards); }
 
 bool IsFull(const std::vector<Card>& cards) { return CardGroup{0, cards}.IsGroupFull(); }
+
+bool IsShort(const CardGroup& group) { return !group.IsGroupValid(); }
+
+bool HasShortGroup(const PlanTable& table) {
+  return std::any_of(table.Groups().begin(), table.Groups().end(), IsShort);
+}
+
+// A card of the hand other than a joker may go to that end of the group.
+bool CardFitsEnd(const CardGroup& group, const std::vector<Card>& hand, AddType end) {
+  return std::any_of(hand.begin(), hand.end(), [&](const Card& card) {
+    if (card.IsJoker()) return false;
+    const AddType fit = group.CanAddCard(card);
+    return fit == end || fit == AddType::Both;
+  });
+}
 
 int32_t JokersIn(const std::vector<Card>& cards) {
   return static_cast<int32_t>(std::count_if(cards.begin(), cards.end(), [](const Card& c) { return c.IsJoker(); }));
@@ -106,9 +124,23 @@ uint64_t TableKey(const PlanTable& table) {
   return key;
 }
 
+void Apply(PlanTable& table, const CandidateMove& candidate) {
+  switch (candidate.kind) {
+    case core::Move::Kind::SwapJoker: table.SwapJoker(candidate.handIndex, candidate.groupIndex, candidate.jokerIndex); break;
+    case core::Move::Kind::NewGroup: table.LayMeld(*candidate.meld); break;
+    default: table.Add(candidate.handIndex, candidate.groupIndex, candidate.end); break;
+  }
+}
+
+}  // namespace
+
+StrongPlanner::StrongPlanner(const TableView& view, StrongWeights weights, JokerLays jokerLays)
+    : _view(view), _weights(weights), _jokerLays(jokerLays), _unseen(view.Unseen()) {}
+
 // Every move the table allows: joker swaps, additions to the groups, new groups from `melds`.
 template <class Visit>
-void ForEachCandidate(const PlanTable& table, const std::vector<std::vector<Card>>& melds, Visit&& visit) {
+void StrongPlanner::ForEachCandidate(const PlanTable& table, const std::vector<std::vector<Card>>& melds,
+                                     Visit&& visit) const {
   const auto& hand = table.Hand();
   const auto& groups = table.Groups();
   for (std::size_t h = 0; h < hand.size(); ++h) {
@@ -120,6 +152,8 @@ void ForEachCandidate(const PlanTable& table, const std::vector<std::vector<Card
       const Ends ends = EndsFor(groups[g], hand[h]);
       for (std::size_t e = 0; e < ends.count; ++e) {
         const AddType end = ends.ends[e];
+        if (hand[h].IsJoker() && _jokerLays == JokerLays::WhereNoCardFits && CardFitsEnd(groups[g], hand, end))
+          continue;
         visit(CandidateMove{core::Move::Lay(0, 0, end).kind, h, g, end, -1});
       }
     }
@@ -127,19 +161,6 @@ void ForEachCandidate(const PlanTable& table, const std::vector<std::vector<Card
   if (!table.CanBeginGroup()) return;
   for (const auto& meld : melds) visit(CandidateMove{core::Move::Kind::NewGroup, 0, 0, AddType::Append, -1, &meld});
 }
-
-void Apply(PlanTable& table, const CandidateMove& candidate) {
-  switch (candidate.kind) {
-    case core::Move::Kind::SwapJoker: table.SwapJoker(candidate.handIndex, candidate.groupIndex, candidate.jokerIndex); break;
-    case core::Move::Kind::NewGroup: table.LayMeld(*candidate.meld); break;
-    default: table.Add(candidate.handIndex, candidate.groupIndex, candidate.end); break;
-  }
-}
-
-}  // namespace
-
-StrongPlanner::StrongPlanner(const TableView& view, StrongWeights weights)
-    : _view(view), _weights(weights), _unseen(view.Unseen()) {}
 
 double StrongPlanner::KeepValue(const Card& card, const std::vector<Card>& hand) const {
   if (card.IsJoker()) return _weights.jokerKeep;
@@ -286,12 +307,46 @@ PlanTable StrongPlanner::GreedyTable(std::vector<Card> hand) const {
   return table;
 }
 
-TurnPlan StrongPlanner::PlanTurn() const {
-  PlanTable table = GreedyTable(_view.hand);
-  if (table.Hand().size() > 1 && _view.hand.size() <= kGoingOutSearchHand) {
-    if (auto out = FindGoingOut(PlanTable(_view.hand, _view.groups))) table = std::move(*out);
+TurnPlan StrongPlanner::PlanFrom(const PlanTable& start) const {
+  PlanTable table = start;
+  LayOutGreedily(table);
+  if (table.Hand().size() > 1 && start.Hand().size() <= kGoingOutSearchHand) {
+    if (auto out = FindGoingOut(start)) table = std::move(*out);
   }
   return Finish(table);
+}
+
+TurnPlan StrongPlanner::PlanCompletingGroups(const PlanTable& start) const {
+  // Only cards laid onto the short groups complete them, and joker swaps, which may bring the
+  // joker they need into the hand. Each complete table reached is planned on to the turn's end.
+  std::optional<TurnPlan> best;
+  int32_t nodes = 0;
+  std::unordered_set<uint64_t> seen;
+  const std::vector<std::vector<Card>> noMelds;
+  const std::function<void(const PlanTable&)> search = [&](const PlanTable& table) {
+    if (++nodes > kCompletionSearchNodes || !seen.insert(TableKey(table)).second) return;
+    if (!HasShortGroup(table)) {
+      TurnPlan plan = PlanFrom(table);
+      if (!best || plan.value > best->value) best = std::move(plan);
+      return;
+    }
+    ForEachCandidate(table, noMelds, [&](const CandidateMove& c) {
+      if (c.kind != core::Move::Kind::SwapJoker && !IsShort(table.Groups()[c.groupIndex])) return;
+      PlanTable next = table;
+      Apply(next, c);
+      search(next);
+    });
+  };
+  search(start);
+  if (best) return *best;
+  TurnPlan stuck;
+  stuck.canEnd = false;
+  return stuck;
+}
+
+TurnPlan StrongPlanner::PlanTurn() const {
+  const PlanTable start(_view.hand, _view.groups);
+  return HasShortGroup(start) ? PlanCompletingGroups(start) : PlanFrom(start);
 }
 
 StrongPlanner::Pile StrongPlanner::ChooseDraw() const {

@@ -44,23 +44,45 @@ struct TurnPlan {
   std::vector<core::Move> moves;
   std::optional<core::Card> discard;  // none: the hand is empty, the player has gone out
   double value = 0;
+  // False when a group of fewer than three cards lies on the table and the hand cannot
+  // complete it: no move ends the turn, only taking moves back does. No moves then.
+  bool canEnd = true;
+};
+
+// Where the planner may lay a joker onto a group of the table.
+enum class JokerLays {
+  // Also where a hand card fits the same place: the card takes the joker's place at once, the
+  // lay-out and the swap both earn points, and the joker comes back. The computer players.
+  AlsoForSwap,
+  // Only where no hand card fits: a player who follows a hint step by step sees a joker spent
+  // where a card of the hand belonged.
+  WhereNoCardFits,
 };
 
 class StrongPlanner {
  public:
   enum class Pile { DiscardPile, Stock };
 
-  explicit StrongPlanner(const TableView& view, StrongWeights weights = {});
+  explicit StrongPlanner(const TableView& view, StrongWeights weights = {},
+                         JokerLays jokerLays = JokerLays::AlsoForSwap);
 
   // Before the draw: the pile whose card makes the hand worth more.
   Pile ChooseDraw() const;
-  // After the draw: the moves and the discard of the turn.
+  // After the draw: the moves and the discard of the turn. Groups of fewer than three cards
+  // on the table (begun earlier in the turn) are completed first.
   TurnPlan PlanTurn() const;
 
  private:
   // The hand's moves chosen one at a time, each the one that earns most, while one earns.
   PlanTable GreedyTable(std::vector<core::Card> hand) const;
   void LayOutGreedily(PlanTable& table) const;
+  // The turn from a table whose groups are all complete.
+  TurnPlan PlanFrom(const PlanTable& start) const;
+  // The best turn among the ways of completing the table's short groups first.
+  TurnPlan PlanCompletingGroups(const PlanTable& start) const;
+  template <class Visit>
+  void ForEachCandidate(const PlanTable& table, const std::vector<std::vector<core::Card>>& melds,
+                        Visit&& visit) const;
   double Gain(const PlanTable& table, const CandidateMove& candidate) const;
   // An order of moves that empties the hand but for the discard, looked for within a bound.
   std::optional<PlanTable> FindGoingOut(const PlanTable& table) const;
@@ -75,6 +97,7 @@ class StrongPlanner {
 
   const TableView& _view;
   StrongWeights _weights;
+  JokerLays _jokerLays;
   UnseenCards _unseen;
 };
 

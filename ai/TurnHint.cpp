@@ -9,7 +9,7 @@ using core::Move;
 
 TurnHint NextStepHint(const TableView& view) {
   TurnHint hint;
-  const StrongPlanner planner(view);
+  const StrongPlanner planner(view, {}, JokerLays::WhereNoCardFits);
   if (!view.cardTaken) {
     hint.move = planner.ChooseDraw() == StrongPlanner::Pile::DiscardPile && !view.discardPile.empty()
                     ? Move::TakeDiscard()
@@ -17,6 +17,7 @@ TurnHint NextStepHint(const TableView& view) {
     return hint;
   }
   const TurnPlan plan = planner.PlanTurn();
+  hint.undoFirst = !plan.canEnd;
   if (!plan.moves.empty()) {
     // The first move of a plan lays onto a group of the table or begins the plan's first
     // group, whose placeholder the moves that add to it name.

@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kHintsUsedKey = "hints_used";
 std::string LineFor(const TurnHint& hint) {
   using Kind = core::Move::Kind;
+  if (hint.undoFirst) return I18nText::GetI18nString("hint_undo");
   if (!hint.move) return I18nText::GetI18nString("hint_none");
   switch (hint.move->kind) {
     case Kind::TakeStock: return I18nText::GetI18nString("hint_take_stock");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/HintedTurns.h"
+
 #include <algorithm>
 
 #include "TestTable.h"
@@ -86,6 +88,98 @@ TEST(TurnHint, ANewGroupNamesAllItsCardsAndAnAdditionItsEnd) {
   EXPECT_EQ(add.move->groupId, front.state.groups[0].id);
   EXPECT_EQ(add.move->kind, Kind::LayAtFront);
   EXPECT_EQ(add.move->cardId, front.state.players[0].cards[0].id);
+}
+
+TestTable AfterTheDraw(const char* hand, std::vector<const char*> groups = {}) {
+  TestTable table;
+  table.state.playerOnTurn = 0;
+  table.Hand(hand).DiscardPile("B8").Stock("Y3 G1");
+  table.state.players[1].cards = table.Cards("G9 G10 G11");  // an empty hand would have gone out
+  for (const char* group : groups) table.Group(group);
+  table.state.currentPlayerHasCardTaken = true;
+  return table;
+}
+
+TEST(TurnHint, FollowedStepByStepItCompletesTheGroupItBeganAndEndsTheTurn) {
+  TestTable table = AfterTheDraw("R9 R10 R11 R12 B2 G5");
+  const HintedTurn turn = PlayTurnByHint(table.state);
+  EXPECT_EQ(turn.refusal, core::Refusal::None);
+  EXPECT_TRUE(turn.ended);
+  ASSERT_EQ(table.state.groups.size(), 1u) << "a second group was begun for cards of the first";
+  EXPECT_EQ(testing::Text(table.state.groups[0].cards), "R9 R10 R11 R12");
+}
+
+struct ShortGroupCase {
+  const char* name;
+  const char* hand;
+  const char* shortGroup;  // begun earlier in the turn
+  bool completable;
+};
+
+class ShortGroupCases : public ::testing::TestWithParam<ShortGroupCase> {};
+
+TEST_P(ShortGroupCases, AGroupOfFewerThanThreeCardsIsCompletedFirstOrUndoIsAdvised) {
+  const ShortGroupCase& c = GetParam();
+  TestTable table = AfterTheDraw(c.hand, {"G5 G6 G7"});
+  table.Group(c.shortGroup);
+  const int32_t shortGroupId = table.state.groups.back().id;
+  const TurnHint hint = NextStepHint(TableView::Of(table.state));
+  if (!c.completable) {
+    EXPECT_TRUE(hint.undoFirst);
+    EXPECT_FALSE(hint.move);
+    return;
+  }
+  EXPECT_FALSE(hint.undoFirst);
+  ASSERT_TRUE(hint.move);
+  EXPECT_EQ(hint.move->CanApply(table.state), core::Refusal::None);
+  EXPECT_TRUE(hint.move->groupId == shortGroupId || hint.move->kind == Kind::SwapJoker) << hint.move->ToString();
+  const HintedTurn turn = PlayTurnByHint(table.state);
+  EXPECT_EQ(turn.refusal, core::Refusal::None);
+  EXPECT_TRUE(turn.ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ShortGroupCases,
+    ::testing::Values(ShortGroupCase{"OneCardOfARun", "R10 R11 R12 B2 Y7", "R9", true},
+                      // A new group of three elsewhere earns more, but the short one must be done.
+                      ShortGroupCase{"TwoCardsOfASetBesideABetterRun", "B4 B5 B6 Y2 Y7", "R2 G2", true},
+                      ShortGroupCase{"OnlyAJokerCompletesIt", "J B2 Y7", "R4 R5", true},
+                      ShortGroupCase{"NothingCompletesIt", "B2 Y7 Y11", "R4 R5", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct JokerCase {
+  const char* name;
+  const char* hand;
+  const char* group;
+  const char* cardThatFits;
+};
+
+class JokerCases : public ::testing::TestWithParam<JokerCase> {};
+
+TEST_P(JokerCases, TheCardThatFitsIsLaidNotTheJoker) {
+  const JokerCase& c = GetParam();
+  TestTable table = AfterTheDraw(c.hand, {c.group});
+  const HintedTurn turn = PlayTurnByHint(table.state);
+  EXPECT_EQ(turn.wastedJokers, 0);
+  EXPECT_TRUE(turn.ended);
+  const auto& laid = table.state.groups[0].cards;
+  EXPECT_NE(testing::Text(laid).find(c.cardThatFits), std::string::npos) << testing::Text(laid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, JokerCases,
+    ::testing::Values(JokerCase{"TheFourthColourOfASet", "Y1 J B5 G9", "R1 G1 B1", "Y1"},
+                      JokerCase{"TheNextCardOfARun", "B11 J R3 G7", "B8 B9 B10", "B11"},
+                      JokerCase{"TheCardBeforeARun", "Y6 J R2 G9", "Y7 Y8 Y9", "Y6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TurnHint, WholeTurnsByTheHintAloneAreLegalEndAndSpendNoJokerWhereACardFits) {
+  // Games of two, three and four players; hint_turns measures more.
+  const HintedTurnsReport report = MeasureHintedTurns(31000, 60);
+  EXPECT_EQ(report.turns, 60);
+  EXPECT_EQ(report.refusedTurns, 0);
+  EXPECT_EQ(report.unendedTurns, 0);
+  EXPECT_EQ(report.wastedJokers, 0);
 }
 
 }  // namespace
