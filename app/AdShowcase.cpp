@@ -16,9 +16,15 @@ bool AdShowcase::Parse(const std::string& text, Kind& kind) {
 void AdShowcase::Update() {
   // Once a second: the networks start after the remote configuration has arrived, and the
   // interstitial's load pacing refuses loads in the placement's first interval.
-  const double now = engine::Time::time();
-  if (shown_ || now < nextTry_) return;
+  engine::World& world = engine::World::Current();
+  const double now = world.time();
+  if (shown_) return;
+  if (now < nextTry_) {
+    world.WakeAt(nextTry_);
+    return;
+  }
   nextTry_ = now + 1;
+  world.WakeAt(nextTry_);
   if (kind == Kind::RewardedVideo) {
     if (!AdMediator::IsRewardedVideoLoaded(0)) {
       AdMediator::FetchAsyncRewardedVideo(0);

@@ -98,7 +98,10 @@ void BM_FrameAgainstMinimalSdl(benchmark::State& state) {
     Times engineTimes, sdlTimes;
     int frame = 30;
     for (auto _ : state) {
-      const double engineMs = Milliseconds([&] { app.Frame(); });
+      const double engineMs = Milliseconds([&] {
+        app.Frame();
+        app.WaitForDrawing();  // as the minimal program reads its frame back
+      });
       const double sdlMs = Milliseconds([&] { minimal.Frame(frame++ / 60.0); });
       engineTimes.ms.push_back(engineMs);
       sdlTimes.ms.push_back(sdlMs);

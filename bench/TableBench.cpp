@@ -157,6 +157,7 @@ void BM_FrameDuringComputerTurns(benchmark::State& bench) {
     }
     const auto start = std::chrono::steady_clock::now();
     app.Frame();
+    app.WaitForDrawing();  // the rasterizer's work belongs to the frame's time
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     bench.SetIterationTime(took.count());
     ms.push_back(took.count() * 1000);

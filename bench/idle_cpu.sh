@@ -15,17 +15,19 @@ trap 'rm -rf "$home"' EXIT
 # cpu_ticks PID: user plus system time of the process and its threads, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
+# A run counted in frames never sleeps between them, so the game runs uncounted and is ended
+# (as a closed window ends it) once the window is over.
 measure() {
   local name=$1; shift
-  local frames=$(( (settle + window + 2) * 60 ))
   XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" HOME="$home" \
-    "$game" --headless --frames "$frames" "$@" >"$home/$name.log" 2>&1 &
+    "$game" --headless "$@" >"$home/$name.log" 2>&1 &
   local pid=$!
   sleep "$settle"
   local before after
   before=$(cpu_ticks "$pid")
   sleep "$window"
   after=$(cpu_ticks "$pid")
+  kill -TERM "$pid"
   wait "$pid" || true
   awk -v n="$name" -v d=$((after - before)) -v t="$ticks" -v w="$window" \
     'BEGIN { printf "%-10s %5.1f %% of one core over %d s\n", n, 100 * d / t / w, w }'

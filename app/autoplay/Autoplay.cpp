@@ -30,6 +30,7 @@ void Autoplay::Update() {
   if (_session.over()) return;
   engine::World& world = engine::World::Current();
   const double now = world.time();
+  world.KeepAwake();  // it watches the clock and the table every frame, as a player's eyes would
   if (_session.log().exceptions() > 0) {
     Fail("an exception was logged: " + _session.log().firstException());
     return;

@@ -39,9 +39,12 @@ void Dispatcher::Initialize() {
 
 void Dispatcher::RunOnMainThread(Action action) {
   if (!action) return;
-  std::lock_guard lock(_lock);
-  _backlog.push_back(std::move(action));
-  _queued.store(true);
+  {
+    std::lock_guard lock(_lock);
+    _backlog.push_back(std::move(action));
+    _queued.store(true);
+  }
+  engine::World::Wake();  // a sleeping frame loop runs the action at its next frame
 }
 
 void Dispatcher::RunAsync(Action action) { engine::ThreadPool::Shared().Run(std::move(action)); }

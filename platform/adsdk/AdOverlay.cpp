@@ -110,6 +110,7 @@ void AdOverlay::ShowCountdown() {
 
 void AdOverlay::Update() {
   if (options_.kind != Kind::RewardedVideo || rewardEarned_) return;
+  engine::World::Current().KeepAwake();  // the countdown runs on the frame clock
   remaining_ -= engine::Time::deltaTime();
   if (remaining_ <= 0) {
     remaining_ = 0;

@@ -34,6 +34,8 @@ class EventThread {
  private:
   using Clock = std::chrono::steady_clock;
   void Run();
+  // The browser's: asks the sleeping page for a frame when the next event is due.
+  void AskForFrameWhenDue();
 
   std::mutex mutex_;
   std::condition_variable wake_, idle_;

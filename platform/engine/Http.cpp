@@ -3,11 +3,17 @@
 #include <exception>
 
 #include "core/Log.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url) {
   return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url)));
+}
+
+void HttpRequest::MarkFinished() {
+  finished_.store(true, std::memory_order_release);
+  World::Wake();  // the world delivers the result at its next frame
 }
 
 void HttpRequest::DeliverIfFinished() {

@@ -43,6 +43,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
  private:
   explicit HttpRequest(std::string url) : url_(std::move(url)) {}
   void Perform();
+  // Called by the transfer once the results are written, on whichever thread it ran.
+  void MarkFinished();
 
   std::string url_;
   // Written by the worker before `finished_` is set (release), read after it (acquire).

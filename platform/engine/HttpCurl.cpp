@@ -41,7 +41,7 @@ void HttpRequest::Perform() {
   CURL* curl = curl_easy_init();
   if (!curl) {
     error_ = "cannot create a transfer";
-    finished_.store(true, std::memory_order_release);
+    MarkFinished();
     return;
   }
   char message[CURL_ERROR_SIZE] = {};
@@ -70,7 +70,7 @@ void HttpRequest::Perform() {
   }
   if (rc == CURLE_OK && status_ >= 400) error_ = "HTTP/" + std::to_string(status_);
   curl_easy_cleanup(curl);
-  finished_.store(true, std::memory_order_release);
+  MarkFinished();
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ class Input {
     PointerUp(screen);
   }
 
+  // Events reported and not yet routed: the next frame has input to hand on.
+  bool HasPending() const { return !pending_.empty(); }
+
   // Scene side, during the frame.
   bool GetKeyDown(Key key) const;
   std::optional<Vector2> pointerPosition() const { return pointer_; }

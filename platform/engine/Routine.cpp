@@ -1,5 +1,6 @@
 #include "platform/engine/Routine.h"
 
+#include <limits>
 #include <string>
 
 #include "core/Log.h"
@@ -13,6 +14,12 @@ namespace engine {
 void Wait::await_suspend(Routine::Handle h) {
   h.promise().ready = std::move(ready);
   h.promise().waitFrame = World::Current().frameCount();
+  h.promise().wakeAt = wakeAt;
+}
+
+double RoutineState::WakeTime() const {
+  if (finished || !handle) return std::numeric_limits<double>::infinity();
+  return handle.promise().wakeAt;
 }
 
 bool RoutineState::ReadyToResume(int64_t frame) const {
@@ -55,7 +62,7 @@ void RoutineState::Stop() {
 
 Wait WaitForSeconds(double seconds) {
   const double start = World::Current().time();
-  return {[start, seconds] { return World::Current().time() - start >= seconds - kTimeEpsilon; }};
+  return {[start, seconds] { return World::Current().time() - start >= seconds - kTimeEpsilon; }, start + seconds};
 }
 
 Wait NextFrame() { return {nullptr}; }
@@ -67,7 +74,7 @@ Wait WaitForCompletion(std::shared_ptr<Tween> tween) {
 }
 
 Wait WaitForCompletion(std::shared_ptr<HttpRequest> request) {
-  return {[request] { return request->isDone(); }};
+  return {[request] { return request->isDone(); }, std::numeric_limits<double>::infinity()};
 }
 
 Wait WaitForCompletion(RoutineHandle routine) {

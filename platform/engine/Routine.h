@@ -21,6 +21,7 @@ class Routine {
   struct promise_type {
     std::function<bool()> ready;  // the current wait; empty while running
     int64_t waitFrame = 0;        // the frame in which the wait began
+    double wakeAt = 0;            // the frame time before which the wait cannot be over
     std::exception_ptr error;
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -53,6 +54,9 @@ struct RoutineState {
   void Resume();
   // Waiting and the wait is over (never in the frame the wait began).
   bool ReadyToResume(int64_t frame) const;
+  // The frame time at which the routine next needs a frame: the end of a timed wait, never for
+  // a request (its completion wakes the world), at once for a wait that is checked each frame.
+  double WakeTime() const;
   void Stop();
   ~RoutineState() { Stop(); }
 };
@@ -73,9 +77,11 @@ class RoutineHandle {
   std::shared_ptr<RoutineState> state_;
 };
 
-// An awaitable that suspends the routine until `ready` answers true in a later frame.
+// An awaitable that suspends the routine until `ready` answers true in a later frame, not
+// before the frame time `wakeAt`.
 struct Wait {
   std::function<bool()> ready;
+  double wakeAt = 0;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 
@@ -25,13 +26,15 @@ class ThreadPool {
 
  private:
   void Work();
-  // Runs one piece of queued work; a failure is logged and the pool goes on.
+  // Runs one piece of queued work; a failure is logged and the pool goes on. The main loop is
+  // woken afterwards, since what the work left behind is looked at in a frame.
   static void RunOne(const std::function<void()>& work) {
     try {
       work();
     } catch (const std::exception& e) {
       zolb::core::Log::Exception(std::string("Background work failed: ") + e.what());
     }
+    World::Wake();
   }
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -177,6 +177,10 @@ void TweenManager::Advance(float dt, int64_t frame) {
   std::erase_if(running_, [](const Running& r) { return r.tween->nested() || !r.tween->IsActive(); });
 }
 
+bool TweenManager::HasRunning() const {
+  return std::any_of(running_.begin(), running_.end(), [](const Running& r) { return r.tween->IsPlaying(); });
+}
+
 void TweenManager::KillAll() {
   const auto current = std::move(running_);
   running_.clear();

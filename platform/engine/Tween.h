@@ -42,6 +42,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual float duration() const { return duration_; }
   bool IsActive() const { return active_; }
   bool IsComplete() const { return complete_; }
+  bool IsPlaying() const { return active_ && playing_; }
 
   void Pause() { playing_ = false; }
   void Play() { playing_ = true; }
@@ -140,6 +141,8 @@ class TweenManager {
   void KillTarget(const void* target, bool complete = false);
   // Stops every animation without completing it: their callbacks never run.
   void KillAll();
+  // Whether an animation is playing: the next frames move something.
+  bool HasRunning() const;
 
  private:
   struct Running {

@@ -1,7 +1,10 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <limits>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include "core/Log.h"
 #include "platform/engine/Camera.h"
@@ -15,6 +18,14 @@ namespace engine {
 namespace {
 
 World* currentWorld = nullptr;
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+// Set by Wake from any thread, taken by the next IdleSeconds.
+std::atomic<bool> woken{false};
+// Held while the waker runs, so that once SetWaker has replaced it no thread still calls the
+// old one (whose front end may be going away).
+std::mutex wakerLock;
+void (*waker)() = nullptr;
 
 std::vector<void (*)()>& StartHooks() {
   static std::vector<void (*)()> hooks;
@@ -42,9 +53,10 @@ void Guarded(const char* step, Behaviour& behaviour, void (*call)(Behaviour&)) {
 
 }  // namespace
 
-World::World(std::unique_ptr<FrameClock> clock) : clock_(std::move(clock)) {
+World::World(std::unique_ptr<FrameClock> clock) : clock_(std::move(clock)), wakeAt_(kForever) {
   if (currentWorld) throw std::logic_error("only one World may exist at a time");
   currentWorld = this;
+  woken.store(false);  // a wake of an earlier world is none of this one's
 }
 
 World::~World() {
@@ -176,6 +188,27 @@ void World::Step() {
   tweens_.Advance(deltaTime_, frameIndex_);
   std::erase(behaviours_, nullptr);
   retired_.clear();
+}
+
+double World::IdleSeconds() {
+  if (woken.exchange(false) || pendingScene_ || input_.HasPending() || tweens_.HasRunning()) {
+    wakeAt_ = kForever;
+    return 0;
+  }
+  double next = std::exchange(wakeAt_, kForever);  // asked anew in each frame
+  for (const auto& routine : routines_) next = std::min(next, routine->WakeTime());
+  return std::max(0.0, next - time_);
+}
+
+void World::Wake() {
+  woken.store(true);
+  std::lock_guard lock(wakerLock);
+  if (waker) waker();
+}
+
+void World::SetWaker(void (*wake)()) {
+  std::lock_guard lock(wakerLock);
+  waker = wake;
 }
 
 void World::SwitchScene() {

@@ -4,6 +4,7 @@
 // runs on the main thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -76,6 +77,18 @@ class World {
   // registered by libraries, run by the front end once.
   static bool AddStartHook(void (*hook)());
   static void RunStartHooks();
+  // Idle frames: a front end may sleep between frames while nothing moves. IdleSeconds, asked
+  // after a frame, tells how long the world needs no step: 0 for the next frame at once,
+  // infinity until input or a wake. Code that watches the clock in its every-frame step asks
+  // in each frame for the frame it needs next with WakeAt (KeepAwake: the next one); the
+  // answer takes the requests made since the last one. Work that ends outside a
+  // frame (another thread, a browser callback) calls Wake, which any thread may call; the front
+  // end that sleeps installs with SetWaker how it is woken.
+  void WakeAt(double time) { wakeAt_ = std::min(wakeAt_, time); }
+  void KeepAwake() { WakeAt(time_); }
+  double IdleSeconds();
+  static void Wake();
+  static void SetWaker(void (*waker)());
   // Asks the front end to end the run.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -112,6 +125,7 @@ class World {
   Input input_;
   TweenManager tweens_;
   bool quitRequested_ = false;
+  double wakeAt_;  // the earliest time asked for by WakeAt; infinity when none
 
   std::map<std::string, SceneBuilder> builders_;
   std::optional<std::string> pendingScene_;

@@ -220,6 +220,7 @@ Application::Application(const AppOptions& options) : options_(options), sdl_(st
 }
 
 Application::~Application() {
+  World::SetWaker(nullptr);  // no thread calls into the loop's wake once SDL is gone
   if (sdl_->window && sdl_->remembersPlacement) {
     const bool fullScreen = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     WindowPlacement{sdl_->windowed, fullScreen}.Store();
@@ -330,21 +331,31 @@ void Application::Frame(Picture* capture) {
   // card game waiting for the player then costs next to nothing.
   const bool changed = renderer_->Record(*world_);
   lastPhases_.record = lap();
-  if (!changed && !redraw_ && !capture) return;
+  drewLast_ = changed || redraw_ || capture;
+  if (!drewLast_) return;
   redraw_ = false;
   renderer_->Submit();
   ++framesDrawn_;
   lastPhases_.submit = lap();
-  // Finished before it is shown (see the header); the start-up time logged below thus includes
-  // the first frame's drawing.
-  if (capture)
-    *capture = renderer_->Capture();
-  else
-    renderer_->Finish();
+  if (capture) *capture = renderer_->Capture();
   SDL_RenderPresent(sdl_->renderer);
   lastPhases_.finish = lap();
   if (framesDrawn_ == 1)
     Log::Info("First frame shown " + std::to_string(MillisecondsSinceStart()) + " ms after the start");
+}
+
+void Application::WaitForDrawing() {
+  if (!renderer_) return;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  renderer_->Finish();
+  lastPhases_.finish += static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double Application::IdleSeconds() {
+  if (options_.unpaced || options_.frames > 0 || closed_ || world_->quitRequested()) return 0;
+  const double idle = world_->IdleSeconds();  // asked each frame: it takes the wakes
+  return drewLast_ ? 0 : idle;
 }
 
 int Application::Run() {

@@ -41,7 +41,8 @@ struct Picture {
 
 // How long the parts of a frame took, in milliseconds: the world's step (input, behaviours,
 // tweens), recording the draw list (layout, texts, textures made), handing it to the renderer,
-// and waiting for the rasterizer to finish it. Parts a frame left out count 0.
+// and presenting it (with the wait for the rasterizer where a benchmark asks for it). Parts a
+// frame left out count 0.
 struct FramePhases {
   double step = 0, record = 0, submit = 0, finish = 0;
 };
@@ -67,10 +68,12 @@ class Application {
   int Run();
   // One frame: events, step, drawing, presentation. The drawing and presentation are left out
   // when the frame would show what is shown already, unless `capture` asks for the picture:
-  // it receives what was drawn, read before it is shown. A drawn frame is finished before it
-  // is presented: a software rasterizer given frames faster than it draws them would queue
-  // them, each with its own copy of the drawing, and its memory would grow with the queue.
+  // it receives what was drawn, read before it is shown. Play never reads a frame back: on a
+  // phone's graphics processor that would stall its pipeline every frame.
   void Frame(Picture* capture = nullptr);
+  // Waits until the rasterizer has drawn everything handed to it, by reading one pixel back:
+  // for benchmarks that time the drawing, after a frame. The wait counts to the frame's finish.
+  void WaitForDrawing();
   // Frames drawn and presented so far.
   int64_t framesDrawn() const { return framesDrawn_; }
   // The parts of the last frame.
@@ -82,6 +85,9 @@ class Application {
   void NoteWindowedPlacement();
   // The frame loop of the target (FrameLoop.cpp: the desktop's; the browser's under web/).
   int RunFrames();
+  // How long the loop may sleep after this frame: a frame that drew something is followed by
+  // one more; runs counted in frames or unpaced never sleep, nor does a run that is ending.
+  double IdleSeconds();
   AppOptions options_;
   std::unique_ptr<World> world_;
   struct Sdl;
@@ -92,6 +98,7 @@ class Application {
   bool closed_ = false;
   FramePhases lastPhases_;
   bool redraw_ = true;  // the screen needs the next frame whether or not it changed
+  bool drewLast_ = false;  // the last frame drew something
   int64_t framesStepped_ = 0, framesDrawn_ = 0;
 };
 

@@ -1,12 +1,18 @@
 // The desktop's frame loop: frames paced at 60 Hz with sleeps (or unpaced), until the window
-// is closed, the scene quits or the frame count is reached.
+// is closed, the scene quits or the frame count is reached. While nothing moves the loop sleeps
+// until input comes, the world's next timer is due or other threads wake it.
+#include <SDL.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,6 +22,54 @@
 #include "platform/sdl/FrameLoop.h"
 
 namespace engine {
+namespace {
+
+Uint32 wakeEvent = 0;
+std::mutex wakeLock;
+std::condition_variable wakeSignal;
+bool wakeRequested = false;  // under wakeLock
+
+// Any thread. One wake event in the queue at a time, however many threads finish work meanwhile.
+void WakeLoop() {
+  {
+    std::lock_guard lock(wakeLock);
+    if (wakeRequested) return;
+    wakeRequested = true;
+  }
+  wakeSignal.notify_one();
+  SDL_Event event{};
+  event.type = wakeEvent;
+  SDL_PushEvent(&event);
+}
+
+// Sleeps until an event arrives (input, the window, a wake) or `seconds` have passed. A window's
+// video driver waits for its events; SDL's offscreen driver would poll for them every
+// millisecond, so without a window the loop waits for a wake and looks for SDL's own events
+// (a quit from a signal) now and then.
+void SleepUntilEvent(double seconds, bool window) {
+  using clock = std::chrono::steady_clock;
+  if (window) {
+    const double ms = std::ceil(seconds * 1000.0);
+    SDL_WaitEventTimeout(nullptr, ms >= INT_MAX ? -1 : static_cast<int>(ms));
+  } else {
+    constexpr auto kLookForEvents = std::chrono::milliseconds(250);
+    const auto until = clock::now() + std::chrono::duration_cast<clock::duration>(
+                                          std::chrono::duration<double>(std::min(seconds, 86400.0)));
+    std::unique_lock lock(wakeLock);
+    while (!wakeRequested && clock::now() < until) {
+      wakeSignal.wait_until(lock, std::min(until, clock::now() + kLookForEvents));
+      lock.unlock();
+      SDL_PumpEvents();
+      const bool events = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+      lock.lock();
+      if (events) break;
+    }
+  }
+  std::lock_guard lock(wakeLock);
+  wakeRequested = false;
+}
+
+}  // namespace
 
 // Time since the process began, from the kernel's record of its start (1/100 s steps): start-up
 // measured this way includes loading the program and its libraries.
@@ -38,6 +92,8 @@ int Application::RunFrames() {
   using clock = std::chrono::steady_clock;
   const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   auto deadline = clock::now();
+  if (wakeEvent == 0) wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent != static_cast<Uint32>(-1)) World::SetWaker(WakeLoop);
   for (int frame = 1; !closed_ && !world_->quitRequested(); ++frame) {
     const bool last = options_.frames > 0 && frame == options_.frames;
     if (last && !options_.screenshot.empty()) {
@@ -49,6 +105,11 @@ int Application::RunFrames() {
     Frame();
     if (last) break;
     if (options_.unpaced) continue;
+    if (const double idle = IdleSeconds(); idle > 1.0 / 60.0) {
+      SleepUntilEvent(idle, !options_.headless);
+      deadline = clock::now();
+      continue;
+    }
     // Paced like a display at 60 Hz, also without a window; a late frame does not make the
     // next ones hurry.
     deadline += step;

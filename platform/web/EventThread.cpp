@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "platform/engine/World.h"
 #include "platform/web/FrameTasks.h"
 
 namespace adsdk {
@@ -38,6 +39,14 @@ EventThread& EventThread::Shared() {
 
 void EventThread::Post(std::function<void()> work, std::chrono::milliseconds delay) {
   queue_.emplace(std::make_pair(Clock::now() + delay, posted_++), std::move(work));
+  AskForFrameWhenDue();
+}
+
+// The page's frame loop may sleep: it is asked, each frame, for a frame when the next event is due.
+void EventThread::AskForFrameWhenDue() {
+  if (queue_.empty() || !engine::World::Exists()) return;
+  engine::World& world = engine::World::Current();
+  world.WakeAt(world.time() + std::chrono::duration<double>(queue_.begin()->first.first - Clock::now()).count());
 }
 
 // Nothing can finish while the page waits, so waiting means running all queued work now,
@@ -65,6 +74,7 @@ void EventThread::Run() {
   }
   for (const auto& work : due) RunGuarded(work);
   running_ = false;
+  AskForFrameWhenDue();
 }
 
 }  // namespace adsdk

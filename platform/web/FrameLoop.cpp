@@ -1,9 +1,14 @@
 // The browser's frame loop: the browser calls each frame (at the display's rate, or as fast as
 // it can for an unpaced run), and the work that threads do on the desktop runs first. The page
 // keeps running after main has returned into the browser; when the scene quits, the loop stops.
+// While nothing moves the page asks the browser for no frames: an event, the world's next
+// timer or a wake (a network answer, queued work) starts them again.
+#include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/Log.h"
@@ -26,6 +31,26 @@ EM_JS(void, LoopEnded, (), {
   if (Module['onRummyEnded']) Module['onRummyEnded']();
 });
 
+EM_JS(int, Measuring, (), { return Module['rummyFrameLog'] ? 1 : 0; });
+
+bool sleeping = false;
+long sleepTimer = 0;
+
+void WakeLoop() {
+  if (!sleeping) return;
+  sleeping = false;
+  if (sleepTimer) emscripten_clear_timeout(sleepTimer);
+  sleepTimer = 0;
+  emscripten_resume_main_loop();
+}
+
+void SleepLoop(double seconds) {
+  sleeping = true;
+  emscripten_pause_main_loop();
+  if (seconds < std::numeric_limits<double>::infinity())
+    sleepTimer = emscripten_set_timeout([](void*) { WakeLoop(); }, seconds * 1000.0, nullptr);
+}
+
 }  // namespace
 
 // Since the page's navigation began, the time origin of the browser's clock.
@@ -38,6 +63,9 @@ int Application::RunFrames() {
         const double start = emscripten_get_now();
         web::RunFrameTasks();
         app.Frame();
+        // The page's benchmark times the drawing too; play never reads a frame back.
+        const bool measuring = Measuring();
+        if (measuring) app.WaitForDrawing();
         const FramePhases& phases = app.lastPhases();
         RecordFrame(start, emscripten_get_now() - start, phases.step, phases.record, phases.submit, phases.finish);
         if (app.closed_ || app.world_->quitRequested()) {
@@ -46,9 +74,14 @@ int Application::RunFrames() {
           zolb::core::Log::Info("Frames: " + std::to_string(app.framesStepped_) + " stepped, " +
                                 std::to_string(app.framesDrawn_) + " drawn");
           LoopEnded();
+        } else if (const double idle = app.IdleSeconds(); idle > 1.0 / 60.0) {
+          SleepLoop(idle);
         }
       },
       this, 0, false);
+  World::SetWaker(WakeLoop);
+  // Input and window events arrive from the browser's event handlers while the loop sleeps.
+  SDL_AddEventWatch([](void*, SDL_Event*) { WakeLoop(); return 0; }, nullptr);
   // An unpaced run (the autoplay soak) takes frames as fast as they go, not at the display's rate.
   if (options_.unpaced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   // Back into the browser, which runs the loop from now on; main's objects stay as they are.

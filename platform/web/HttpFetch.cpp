@@ -40,14 +40,14 @@ void HttpRequest::Perform() {
       if (request.status_ >= 400) request.error_ = "HTTP/" + std::to_string(request.status_);
     }
     emscripten_fetch_close(fetch);
-    request.finished_.store(true, std::memory_order_release);
+    request.MarkFinished();
   };
   attr.onsuccess = finished;
   attr.onerror = finished;
   if (!emscripten_fetch(&attr, url_.c_str())) {
     delete static_cast<std::shared_ptr<HttpRequest>*>(attr.userData);
     error_ = "cannot create a transfer";
-    finished_.store(true, std::memory_order_release);
+    MarkFinished();
   }
 }
 

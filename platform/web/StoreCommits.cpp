@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #include <sqlite3.h>
 
+#include "platform/engine/World.h"
 #include "platform/web/FrameTasks.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ void WatchCommits(sqlite3* db) {
   (void)watching;
   sqlite3_commit_hook(db, [](void*) {
     changed = true;
+    World::Wake();  // the copy starts from the next frame
     return 0;  // let the commit go on
   }, nullptr);
 }

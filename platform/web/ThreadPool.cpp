@@ -20,7 +20,10 @@ ThreadPool& ThreadPool::Shared() {
   return pool;
 }
 
-void ThreadPool::Run(std::function<void()> work) { queue_.push_back(std::move(work)); }
+void ThreadPool::Run(std::function<void()> work) {
+  queue_.push_back(std::move(work));
+  World::Wake();  // the queue runs from the next frame
+}
 
 void ThreadPool::Work() {
   if (stopping_) return;

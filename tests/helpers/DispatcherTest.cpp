@@ -33,6 +33,16 @@ TEST_F(DispatcherTest, IsMadeOnceAtStartAndSurvivesSceneChanges) {
   EXPECT_EQ(ran, 1);
 }
 
+TEST_F(DispatcherTest, APostFromAnotherThreadWakesASleepingWorld) {
+  t.Frames(1);
+  ASSERT_GT(t.world.IdleSeconds(), 1e9);
+  int ran = 0;
+  std::thread([&] { Dispatcher::RunOnMainThread([&] { ++ran; }); }).join();
+  EXPECT_EQ(t.world.IdleSeconds(), 0);
+  t.Frames(1);
+  EXPECT_EQ(ran, 1);
+}
+
 TEST_F(DispatcherTest, ActionsFromManyThreadsRunOnceEachInPostingOrderPerThread) {
   constexpr int kThreads = 8, kPerThread = 2000;
   std::vector<std::vector<int>> seen(kThreads);  // touched only on the main thread

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -131,6 +132,27 @@ TEST(Http, ATimedSequenceCanWaitForARequest) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_EQ(body, "{\"place\":41}");
+}
+
+std::atomic<int> wakes{0};
+
+// A world that sleeps while a request is under way is woken when its answer has come.
+TEST(Http, AFinishedRequestWakesTheWorld) {
+  TestWorld t;
+  LoopbackServer server;
+  engine::World::SetWaker([] { ++wakes; });
+  t.Frames(1);
+  auto request = HttpRequest::Get(server.Url("/ok"));
+  request->Send();
+  for (int i = 0; i < 2500 && !request->isDone(); ++i) {
+    if (wakes > 0) {
+      EXPECT_EQ(t.world.IdleSeconds(), 0);
+      t.Frames(1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  engine::World::SetWaker(nullptr);
+  EXPECT_TRUE(request->isDone());
 }
 
 }  // namespace
