@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "table/CardController.h"
@@ -48,7 +49,8 @@ void HandDragArea::OnPointerDown(engine::Vector2 p) {
 
 void HandDragArea::OnDrag(engine::Vector2 p) {
   if (!_dragged) {
-    if (!_pressed || std::hypot(p.x - _pressedAt.x, p.y - _pressedAt.y) < dragThreshold) return;
+    // Travel shorter than a tap's slop leaves the press a tap.
+    if (!_pressed || std::hypot(p.x - _pressedAt.x, p.y - _pressedAt.y) < engine::Device::screen().tapSlop()) return;
     StartDrag();
     if (!_dragged) return;
   }

@@ -22,8 +22,6 @@ class HandDragArea : public engine::Selectable {
   GameController* table = nullptr;
   // Frames that light the places accepting the dragged card, as many as there can be.
   std::vector<engine::RectTransform*> dropMarks;
-  // Pointer travel, in screen pixels, that turns a press into a drag.
-  float dragThreshold = 12;
 
   void OnPointerDown(engine::Vector2 p) override;
   void OnDrag(engine::Vector2 p) override;

@@ -40,7 +40,8 @@ std::string ConsentDialogController::ShippedPrivacyPage() {
 bool ConsentDialogController::ConsentGiven() { return engine::PlayerPrefs::GetInt(USER_CONSENT_KEY, 0) != 0; }
 
 const char* ConsentDialogController::TextKey() {
-  return engine::Device::platform() == engine::RuntimePlatform::Other ? TEXT_KEY_CLICK : TEXT_KEY_TOUCH;
+  const bool touched = engine::Device::platform() != engine::RuntimePlatform::Other || engine::Device::screen().touch;
+  return touched ? TEXT_KEY_TOUCH : TEXT_KEY_CLICK;
 }
 
 void ConsentDialogController::Start() {

@@ -19,7 +19,7 @@ class ConsentDialogController : public engine::Behaviour {
   // The privacy page that comes with the game, in the assets; the environment may name another
   // address (RUMMY_PRIVACY_URL).
   static constexpr const char* PRIVACY_PAGE = "privacy/privacy.html";
-  // The dialog's text: phones are tapped, a desktop is clicked.
+  // The dialog's text: phones and touch screens are tapped, a desktop is clicked.
   static constexpr const char* TEXT_KEY_TOUCH = "consent_text";
   static constexpr const char* TEXT_KEY_CLICK = "consent_text_click";
 

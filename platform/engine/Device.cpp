@@ -60,6 +60,16 @@ std::string Device::UserDirectory(const char* xdgVariable, const char* belowHome
 std::string Device::version() { return std::string(zolb::core::ProjectVersion()); }
 
 std::string Device::engineVersion() { return EngineVersionText(); }
+
+namespace {
+ScreenFacts& CurrentScreen() {
+  static ScreenFacts facts;
+  return facts;
+}
+}  // namespace
+
+const ScreenFacts& Device::screen() { return CurrentScreen(); }
+void Device::SetScreen(const ScreenFacts& facts) { CurrentScreen() = facts; }
 void Device::SetEngineVersion(std::string text) { EngineVersionText() = std::move(text); }
 
 std::vector<std::string> Resources::AssetsCandidates(const std::string& programDirectory) {

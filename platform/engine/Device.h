@@ -15,7 +15,22 @@ class AudioClip;
 enum class SystemLanguage { English, German, French, Russian, Spanish, Italian, Unknown };
 enum class RuntimePlatform { Android, IPhonePlayer, Other };
 
+// The screen as a hand meets it, told by the front end: whether it is touched rather than
+// pointed at, how many of the window's pixels make one point (a CSS pixel in the browser, a dp
+// on a phone), and the pixels at each edge that the system's own things cover (a notch,
+// rounded corners).
+struct ScreenFacts {
+  bool touch = false;
+  float pixelsPerPoint = 1;
+  float safeLeft = 0, safeRight = 0, safeTop = 0, safeBottom = 0;
+  // A press that moves less than this far is a tap where it began, in pixels: Android's touch
+  // slop of 8 dp on a touch screen, a mouse's small tremor otherwise.
+  float tapSlop() const { return touch ? 8 * pixelsPerPoint : 12; }
+};
+
 struct Device {
+  static const ScreenFacts& screen();
+  static void SetScreen(const ScreenFacts& facts);
   // From the locale environment (LC_ALL, then LC_MESSAGES, then LANG), as POSIX orders them.
   static SystemLanguage systemLanguage();
   static RuntimePlatform platform() { return RuntimePlatform::Other; }

@@ -1,6 +1,7 @@
 #include "platform/engine/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Controls.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
@@ -77,6 +79,7 @@ void Input::Route() {
         break;
       case Kind::Down: {
         pointer_ = e.position;
+        pressedAt_ = e.position;
         bool blocked = false;
         pressed_ = HitTest(e.position, &blocked);
         pressedWorld_ = !blocked;
@@ -91,13 +94,19 @@ void Input::Route() {
         }
         break;
       }
-      case Kind::Up:
+      case Kind::Up: {
+        // A finger rolls a little as it lifts: a release this near the press is a tap where
+        // the press was.
+        const float slop = Device::screen().tapSlop();
+        const Vector2 at = std::hypot(e.position.x - pressedAt_.x, e.position.y - pressedAt_.y) < slop
+                               ? pressedAt_
+                               : e.position;
         pointer_ = e.position;
         if (pressed_) {
-          Release(pressed_, e.position);
+          Release(pressed_, at);
         } else if (pressedWorld_ && pressedCollider_) {
           Camera* camera = Camera::main();
-          const Vector3 w = camera ? camera->ScreenToWorldPoint({e.position.x, e.position.y, 0}) : Vector3{};
+          const Vector3 w = camera ? camera->ScreenToWorldPoint({at.x, at.y, 0}) : Vector3{};
           if (camera && Physics2D::OverlapPoint({w.x, w.y}) == pressedCollider_) {
             for (const auto& c : pressedCollider_->object().components())
               if (auto* handler = dynamic_cast<WorldTapHandler*>(c.get()))
@@ -107,6 +116,7 @@ void Input::Route() {
         pressedWorld_ = false;
         pressedCollider_ = nullptr;
         break;
+      }
     }
   }
   UpdateHover();

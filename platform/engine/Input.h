@@ -64,6 +64,7 @@ class Input {
   std::vector<Event> pending_;
   std::vector<Key> keysDown_;
   std::optional<Vector2> pointer_;
+  Vector2 pressedAt_;
   PointerHandler* pressed_ = nullptr;
   Collider2D* pressedCollider_ = nullptr;
   bool pressedWorld_ = false;

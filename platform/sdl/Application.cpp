@@ -310,7 +310,18 @@ void Application::PollEvents() {
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+  if (w != world_->screenWidth() || h != world_->screenHeight() || !screenRead_) NoteScreen(w, ww);
   world_->SetScreenSize(w, h);
+}
+
+void Application::NoteScreen(int pixelWidth, int windowWidth) {
+  screenRead_ = true;
+  ScreenFacts facts;
+  facts.pixelsPerPoint = windowWidth > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(windowWidth) : 1.0f;
+  ReadTouchAndSafeArea(facts);  // insets in points, turned into pixels below
+  for (float* inset : {&facts.safeLeft, &facts.safeRight, &facts.safeTop, &facts.safeBottom})
+    *inset *= facts.pixelsPerPoint;
+  Device::SetScreen(facts);
 }
 
 void Application::Frame(Picture* capture) {

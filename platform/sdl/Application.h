@@ -81,6 +81,8 @@ class Application {
 
  private:
   void PollEvents();
+  // Tells the device facts what the screen is, when its size changed.
+  void NoteScreen(int pixelWidth, int windowWidth);
   // Notes the window's size and place while it is not full screen, for the next run.
   void NoteWindowedPlacement();
   // The frame loop of the target (FrameLoop.cpp: the desktop's; the browser's under web/).
@@ -99,6 +101,7 @@ class Application {
   FramePhases lastPhases_;
   bool redraw_ = true;  // the screen needs the next frame whether or not it changed
   bool drewLast_ = false;  // the last frame drew something
+  bool screenRead_ = false;
   int64_t framesStepped_ = 0, framesDrawn_ = 0;
 };
 

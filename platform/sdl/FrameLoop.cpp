@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "core/Log.h"
+#include "platform/engine/Device.h"
 #include "platform/sdl/Application.h"
 #include "platform/sdl/FrameLoop.h"
 
@@ -87,6 +88,9 @@ long MillisecondsSinceStart() {
   const double startMs = std::stod(field) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
   return std::lround(static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 - startMs);
 }
+
+// A desktop with a touch screen attached plays as a touch screen; nothing covers its edges.
+void ReadTouchAndSafeArea(ScreenFacts& facts) { facts.touch = SDL_GetNumTouchDevices() > 0; }
 
 int Application::RunFrames() {
   using clock = std::chrono::steady_clock;

@@ -8,4 +8,9 @@ namespace engine {
 // Milliseconds since the program (the desktop process, the browser page) began; -1 when unknown.
 long MillisecondsSinceStart();
 
+struct ScreenFacts;
+// What the target knows of its screen beyond SDL's sizes: whether it is touched, and the
+// safe-area insets in points (the browser's env(safe-area-inset-*); none on a desktop).
+void ReadTouchAndSafeArea(ScreenFacts& facts);
+
 }  // namespace engine

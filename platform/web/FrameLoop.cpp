@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/Application.h"
 #include "platform/sdl/FrameLoop.h"
@@ -52,6 +53,33 @@ void SleepLoop(double seconds) {
 }
 
 }  // namespace
+
+// A hidden probe element padded by the safe-area insets reads them in CSS pixels; a coarse
+// pointer is a finger.
+EM_JS(int, ReadScreenFromPage, (float* insets), {
+  var probe = Module['rummySafeAreaProbe'];
+  if (!probe) {
+    probe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.appendChild(probe);
+    Module['rummySafeAreaProbe'] = probe;
+  }
+  var style = getComputedStyle(probe);
+  ['paddingLeft', 'paddingRight', 'paddingTop', 'paddingBottom'].forEach(function (side, i) {
+    HEAPF32[(insets >> 2) + i] = parseFloat(style[side]) || 0;
+  });
+  return window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
+});
+
+void ReadTouchAndSafeArea(ScreenFacts& facts) {
+  float insets[4] = {};
+  facts.touch = ReadScreenFromPage(insets) != 0;
+  facts.safeLeft = insets[0];
+  facts.safeRight = insets[1];
+  facts.safeTop = insets[2];
+  facts.safeBottom = insets[3];
+}
 
 // Since the page's navigation began, the time origin of the browser's clock.
 long MillisecondsSinceStart() { return std::lround(emscripten_get_now()); }

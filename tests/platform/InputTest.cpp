@@ -4,6 +4,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/UiBuilder.h"
@@ -88,6 +89,38 @@ TEST_F(InputTest, ATapOutsideTheInterfaceGoesToTheNearestColliderInTheWorld) {
   EXPECT_NEAR(front[0].x, 0.25f, 1e-4);
   ASSERT_EQ(back.size(), 1u);
   EXPECT_NEAR(back[0].x, -0.4f, 1e-4);
+}
+
+// A press released within the tap's slop is a tap where it began: a card's edge (the card is
+// 0.9 units wide here: x 640 +- 32 px) then still takes it. Beyond the slop it is no tap.
+TEST_F(InputTest, AReleaseWithinTheSlopIsATapWhereThePressWas) {
+  struct Case {
+    bool touch;
+    float pixelsPerPoint, travel;
+    bool tap;
+  };
+  const Case cases[] = {
+      {false, 1, 10, true},       // a mouse's tremor
+      {false, 1, 14, false},      // a mouse moved on
+      {true, 2.625f, 20, true},   // under 8 dp on a phone
+      {true, 2.625f, 22, false},  // a finger moved on
+  };
+  for (const Case& c : cases) {
+    engine::Device::SetScreen({.touch = c.touch, .pixelsPerPoint = c.pixelsPerPoint});
+    std::vector<Vector2> taps;
+    auto& card = Card("card", 0, 0, taps);
+    card.size = {0.9f, 1.3f};
+    const Vector2 press{640 + 28, 360};
+    t.world.input().PointerDown(press);
+    t.world.input().PointerMoved({press.x + c.travel, press.y});
+    t.world.input().PointerUp({press.x + c.travel, press.y});
+    t.Frames(1);
+    EXPECT_EQ(taps.size(), c.tap ? 1u : 0u) << c.travel;
+    if (!taps.empty()) EXPECT_NEAR(taps[0].x, 28.0f / 72, 1e-4) << c.travel;
+    card.object().Destroy();
+    t.Frames(1);
+  }
+  engine::Device::SetScreen({});
 }
 
 TEST_F(InputTest, ASliderFollowsThePointerAndReportsEachChange) {

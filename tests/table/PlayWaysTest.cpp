@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "menus/I18nText.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Preferences.h"
 #include "table/HintController.h"
@@ -335,6 +336,21 @@ TEST_F(PlayWaysTest, F1OrTheQuestionMarkOpenTheKeyList) {
   EXPECT_TRUE(Find("Key help").activeInHierarchy());
   Press(Key::Help);
   EXPECT_FALSE(Find("Key help").activeInHierarchy());
+}
+
+TEST_F(PlayWaysTest, OnATouchScreenTheHelpTellsTheGesturesAndATapBesideItClosesIt) {
+  engine::Device::SetScreen({.touch = true, .pixelsPerPoint = 2.625f});
+  Open(CraftedGame(2, "R1 B2 Y9"));
+  engine::Device::SetScreen({});
+  EXPECT_NO_THROW(Find("touch_title"));
+  EXPECT_EQ(tw.world.Find("keys_title"), nullptr);
+  Press(Key::Help);
+  ASSERT_TRUE(Find("Key help").activeInHierarchy());
+  const std::string before = Outcome();
+  tw.world.input().Tap({20, 20});  // far beside the panel, over the table
+  Frames(1);
+  EXPECT_FALSE(Find("Key help").activeInHierarchy());
+  EXPECT_EQ(Outcome(), before);
 }
 
 TEST_F(PlayWaysTest, AHintShowsTheStepChangesNothingAndIsCounted) {
