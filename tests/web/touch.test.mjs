@@ -1,0 +1,69 @@
+// The page as a phone player meets it (a 915x412 landscape touch screen at device scale
+// 2.625): while nothing moves it asks the browser for no frames and costs next to no processor
+// time, a tap wakes it, and play never reads a frame back from the graphics processor.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, startServer, watchConsole } from './support.mjs';
+
+const phone = { viewport: { width: 915, height: 412 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2.625 };
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// The main thread's busy seconds so far, as Chromium counts them for the page.
+async function busySeconds(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((metric) => metric.name === 'TaskDuration').value;
+}
+
+test('the idle menu asks for no frames, costs at most 0.02 of a core and reads nothing back', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.rummyReadBacks = 0;
+    for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+      const read = context.prototype.readPixels;
+      context.prototype.readPixels = function (...args) {
+        ++window.rummyReadBacks;
+        return read.apply(this, args);
+      };
+    }
+    window.rummyFrameRequests = 0;
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => {
+      ++window.rummyFrameRequests;
+      return request(callback);
+    };
+  });
+  const log = watchConsole(page);
+  await page.goto(`${server.url}/?scene=MainMenu`);
+  await log.waitFor(/First frame shown/, 60000, { seen: true });
+  await page.waitForTimeout(5000);  // start-up, the menu's entrance and the consent dialog settle
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const requestsBefore = await page.evaluate(() => window.rummyFrameRequests);
+  const busyBefore = await busySeconds(cdp);
+  const seconds = 20;
+  await page.waitForTimeout(seconds * 1000);
+  const share = (await busySeconds(cdp) - busyBefore) / seconds;
+  const requests = await page.evaluate(() => window.rummyFrameRequests) - requestsBefore;
+  console.log(`idle menu: ${share.toFixed(4)} of a core, ${requests} frames asked for in ${seconds} s`);
+  assert.ok(requests < seconds, `the idle page asked for ${requests} frames in ${seconds} s`);
+  assert.ok(share <= 0.02, `the idle page took ${share.toFixed(4)} of a core`);
+  // A tap wakes it: the consent dialog's buttons answer.
+  await page.touchscreen.tap(457, 206);
+  await page.waitForTimeout(500);
+  assert.ok(await page.evaluate(() => window.rummyFrameRequests) - requestsBefore > requests, 'a tap woke no frame');
+  // Counted at WebGL itself: a browser without a graphics processor composites the canvas in
+  // software and reads it back on its own, which its console reports as a ReadPixels stall too.
+  assert.equal(await page.evaluate(() => window.rummyReadBacks), 0, 'the game read a frame back');
+  assert.deepEqual(log.errors, []);
+  await context.close();
+});
