@@ -19,6 +19,8 @@ namespace {
 
 // Nearer the viewer than every card of the table, the raised selection included.
 constexpr float kHeldZ = -900;
+// Where a card held by a finger rides: its centre this many card heights above the touch.
+constexpr float kRideAbove = 0.75f;
 
 engine::Vector3 WorldPoint(engine::Vector2 screen) {
   return engine::Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
@@ -65,7 +67,11 @@ void HandDragArea::StartDrag() {
   if (CardController::selectedCard != card && !table->playerController->ChooseCard(*card)) return;
   _dragged = card;
   const engine::Vector3 pointer = WorldPoint(_pressedAt);
-  const engine::Vector3 centre = card->object().position();
+  engine::Vector3 centre = card->object().position();
+  // A finger would cover the card it holds: on a touch screen the card rides above it, its
+  // lower edge a quarter of its height over the touch.
+  if (engine::Device::screen().touch)
+    centre = WorldPoint({_pressedAt.x, _pressedAt.y + ScreenRectOf(*card).height * kRideAbove});
   _grip = {centre.x - pointer.x, centre.y - pointer.y, 0};
   ShowDropMarks(true);
 }
@@ -78,8 +84,14 @@ void HandDragArea::OnPointerUp(engine::Vector2 p, bool inside) {
     return;
   }
   ShowDropMarks(false);
-  Drop(p);
+  Drop(engine::Device::screen().touch ? HeldCardPoint(p) : p);
   _dragged = nullptr;
+}
+
+engine::Vector2 HandDragArea::HeldCardPoint(engine::Vector2 pointer) const {
+  const engine::Vector3 world = WorldPoint(pointer);
+  const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({world.x + _grip.x, world.y + _grip.y, 0});
+  return {screen.x, screen.y};
 }
 
 std::vector<HandDragArea::DropPlace> HandDragArea::DropPlaces() const {

@@ -3,7 +3,8 @@
 // dropping it on one presses that place's button (the front or end of a group, a joker it can
 // replace, a free place, the discard pile), so a drag plays by the same rules, undo entries and
 // refreshes as the buttons. Dropped back on the hand it takes its new place in the row, which
-// the hand keeps until the next sort; dropped anywhere else it flies back.
+// the hand keeps until the next sort; dropped anywhere else it flies back. On a touch screen
+// the card rides above the finger and is dropped where it is seen.
 #pragma once
 
 #include <vector>
@@ -38,6 +39,9 @@ class HandDragArea : public engine::Selectable {
   std::vector<DropPlace> DropPlaces() const;
   void StartDrag();
   void Drop(engine::Vector2 p);
+  // The screen point of the held card's centre while the pointer is at `pointer`: where a
+  // card held by a finger is dropped, since that is where the player sees it.
+  engine::Vector2 HeldCardPoint(engine::Vector2 pointer) const;
   void MoveWithinHand(engine::Vector2 p);
   void ShowDropMarks(bool shown);
 

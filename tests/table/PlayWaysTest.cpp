@@ -9,6 +9,7 @@
 #include "platform/engine/Preferences.h"
 #include "table/HintController.h"
 #include "table/KeyboardPlay.h"
+#include "table/ScreenMarks.h"
 #include "tests/table/TableFixture.h"
 
 namespace table_testing {
@@ -272,6 +273,30 @@ TEST_F(PlayWaysTest, DuringTheDragTheCardFollowsThePointerAboveAllAndTheAcceptin
       EXPECT_FALSE(mark->activeInHierarchy());
     }
   }
+}
+
+TEST_F(PlayWaysTest, OnATouchScreenTheDraggedCardRidesAboveTheFingerAndDropsWhereItIsSeen) {
+  Open(CraftedGame(2, "G8 B2 Y9", {"G5 G6 G7", "R1 R2 R3"}));
+  TapElement("Stock");
+  Settle();
+  engine::Device::SetScreen({.touch = true, .pixelsPerPoint = 2});
+  CardController& card = HandCard("B2");
+  const engine::Vector2 from = ScreenOf(card);
+  const float height = rummy::ScreenRectOf(card).height;
+  // The finger stops under the discard pile, the card over it.
+  const engine::Vector2 pile = ScreenOf(Find("Discard pile"));
+  const engine::Vector2 finger{pile.x, pile.y - 0.75f * height};
+  tw.world.input().PointerDown(from);
+  tw.world.input().PointerMoved({from.x, from.y + 60});
+  Frames(1);
+  EXPECT_NEAR(ScreenOf(card).x, from.x, 1);
+  EXPECT_NEAR(ScreenOf(card).y, from.y + 60 + 0.75f * height, 1);
+  tw.world.input().PointerMoved(finger);
+  tw.world.input().PointerUp(finger);
+  Frames(1);
+  engine::Device::SetScreen({});
+  Settle();
+  EXPECT_EQ(HandNotation().find("B2"), std::string::npos) << HandNotation();  // discarded
 }
 
 TEST_F(PlayWaysTest, DraggingWithinTheHandReordersItUntilTheNextSort) {
