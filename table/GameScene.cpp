@@ -58,6 +58,7 @@ using engine::Vector2;
 constexpr float kPixelsPerUnit = 72;
 constexpr float kGroupPitch = 106, kGroupWidth = 100, kGroupsLeft = 20;
 constexpr float kGroupsBottom = 150, kGroupsTopMargin = 130;
+constexpr float kOpponentsBottom = 46 + 78 / 2.0f;  // the opponents' panels' lower edge (BuildOpponents)
 constexpr Vector2 kPileSize{84, 114};
 constexpr float kHandZ = -300;
 
@@ -402,8 +403,11 @@ KeyboardPlay& BuildComfortControls(engine::SceneObject& canvas, GameController& 
 
   auto& bubble = ui::CreatePanel(canvas, "Hint bubble", {0.05f, 0.12f, 0.20f, 0.88f});
   bubble.raycastTarget = false;
-  ui::Layout(bubble).Place({0.5f, 0}, {-70, 250}, {700, 44});
-  auto& line = ui::CreateText(bubble.object(), "Hint line", "", 22, Color::White());
+  // In the band between the opponents' panels and the group places, where no card lies.
+  const float groupsWidth = kGroupPitch * core::GameState::MAX_ALLOWED_GROUPS;
+  ui::Layout(bubble).Place({0, 1}, {kGroupsLeft + groupsWidth / 2, -(kOpponentsBottom + kGroupsTopMargin) / 2},
+                           {groupsWidth - 2 * (kGroupPitch - kGroupWidth), kGroupsTopMargin - kOpponentsBottom - 8});
+  auto& line = ui::CreateText(bubble.object(), "Hint line", "", 20, Color::White());
   ui::Layout(line).Stretch(6);
   bubble.object().SetActive(false);
   auto& hints = canvas.AddComponentWith<HintController>([&](HintController& h) {
@@ -637,11 +641,12 @@ void BuildGameScene(engine::World&) {
   ui::Layout(roundPoints).Place({1, 0}, {-120, 222}, {200, 28});
   ContrastInk::On(roundPoints, BackgroundImages().defaultColor);
   BuildNotices(canvas, table);
+  // Under the jokers' dialogs, so that a hint shown before one opens does not cover it.
+  KeyboardPlay& keys = BuildComfortControls(canvas, table, controls, hand);
   BonusManager& jokers = BuildJokerControl(canvas);
   jokers.onBonusGrantedEvent.AddListener([&table] { table.GiveJokerToPlayer(); });
   jokers.jokerAccepted = [&table] { return table.AcceptsJoker(); };
   table.bonusJokerReturned.AddListener([&jokers] { jokers.BonusPurchased(1); });
-  KeyboardPlay& keys = BuildComfortControls(canvas, table, controls, hand);
   engine::SceneObject& tutorial = BuildTutorial(canvas, table, controls);
   BuildRoundEndDialog(canvas, table);
   BuildLeaveQuestion(canvas, table);

@@ -6,10 +6,9 @@
 
 namespace rummy {
 
-void FrameScreenRect(engine::RectTransform& mark, engine::Rect screen) {
-  constexpr float kMargin = 6;  // reference pixels
+void FrameScreenRect(engine::RectTransform& mark, engine::Rect screen, float margin) {
   const float scale = mark.pixelScale() > 0 ? mark.pixelScale() : 1;
-  mark.sizeDelta = {screen.width / scale + 2 * kMargin, screen.height / scale + 2 * kMargin};
+  mark.sizeDelta = {screen.width / scale + 2 * margin, screen.height / scale + 2 * margin};
   const engine::Vector2 centre = screen.center();
   mark.SetPosition({centre.x, centre.y, mark.position().z});
   mark.object().SetActive(true);

@@ -7,8 +7,9 @@ namespace rummy {
 
 class CardController;
 
-// Shows `mark` (an interface frame) around a rectangle in screen pixels, a little outside it.
-void FrameScreenRect(engine::RectTransform& mark, engine::Rect screen);
+// Shows `mark` (an interface frame) around a rectangle in screen pixels, `margin` reference
+// pixels outside it.
+void FrameScreenRect(engine::RectTransform& mark, engine::Rect screen, float margin = 6);
 // The card's rectangle on the screen.
 engine::Rect ScreenRectOf(const CardController& card);
 

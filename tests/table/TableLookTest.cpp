@@ -8,6 +8,7 @@
 
 #include "core/Random.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Controls.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sdl/Application.h"
@@ -15,6 +16,8 @@
 #include "table/GameController.h"
 #include "table/TutorialController.h"
 #include "table/GameScene.h"
+#include "table/HintController.h"
+#include "table/ScreenMarks.h"
 #include "tests/platform/TestWorld.h"
 #include "tests/rules/CardNotation.h"
 
@@ -219,6 +222,50 @@ TEST_P(TableLook, TheGermanTable) {
   Frames(40);
   Draw("german-table");
   EXPECT_EQ(app->world().Find("undo")->FindChild("Label")->GetComponent<engine::Text>()->text, "Rückgängig");
+}
+
+TEST_P(TableLook, AHintFramesItsPlaceAndItsLineCoversNoCardAndNoDialog) {
+  const Color hintInk{0.35f, 0.85f, 1.0f, 1};
+  engine::SceneObject& bubble = *app->world().Find("Hint bubble");
+  rummy::HintController& hints = *bubble.parent()->GetComponent<rummy::HintController>();
+  const auto rectOf = [&](const std::string& name) {
+    return app->world().Find(name)->GetComponent<engine::RectTransform>()->worldRect();
+  };
+  // Before the draw the hint frames a pile, outside the keyboard's mark, which frames the stock.
+  hints.ShowHint();
+  Frames(2);
+  engine::Picture picture = Draw("hint-draw");
+  ASSERT_TRUE(hints.shownHint() && hints.shownHint()->move);
+  const bool stock = hints.shownHint()->move->kind == rummy::core::Move::Kind::TakeStock;
+  const engine::Rect pile = rectOf(stock ? "Stock" : "Discard pile");
+  const float scale = app->world().Find("Hint place")->GetComponent<engine::RectTransform>()->pixelScale();
+  EXPECT_LT(Distance(picture.At(static_cast<int>(pile.x - 9.5f * scale), static_cast<int>(pile.center().y)), hintInk),
+            0.3f);
+
+  // After the draw its line lies where no card of the table or the hand lies.
+  Tap(Screen("Stock"));
+  Frames(40);
+  hints.ShowHint();
+  Frames(2);
+  Draw("hint-lay");
+  ASSERT_TRUE(bubble.activeInHierarchy());
+  const engine::Rect line = rectOf("Hint bubble");
+  for (const auto& [id, card] : GameController::instance->cardElements()) {
+    if (!card->object().activeInHierarchy()) continue;
+    const engine::Rect c = rummy::ScreenRectOf(*card);
+    const bool overlaps = c.x < line.xMax() && line.x < c.xMax() && c.y < line.yMax() && line.y < c.yMax();
+    EXPECT_FALSE(overlaps) << "card " << id;
+  }
+
+  // A dialog opened while the hint shows lies over it.
+  app->world().Find("Joker button")->GetComponent<engine::Button>()->onClick.Invoke();
+  Frames(30);
+  picture = Draw("hint-jokers-dialog");
+  ASSERT_TRUE(app->world().Find("Get jokers dialog")->activeInHierarchy());
+  const engine::Rect close = rectOf("Get jokers close");
+  const Color closeColour = app->world().Find("Get jokers close")->GetComponent<engine::Image>()->color;
+  EXPECT_LT(Distance(picture.At(static_cast<int>(close.x + 10 * scale), static_cast<int>(close.center().y)), closeColour),
+            0.3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TableLook, ::testing::Values(Size{1280, 720}, Size{1920, 1080}, Size{900, 700}),
