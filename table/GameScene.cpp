@@ -81,7 +81,9 @@ class TableCamera : public engine::Behaviour {
  protected:
   void Update() override {
     const engine::World& world = engine::World::Current();
-    const float scale = std::min(world.screenWidth() / 1280.0f, world.screenHeight() / 720.0f);
+    // The same scale as the canvas, which keeps clear of the safe-area insets.
+    const engine::Rect safe = engine::Canvas::SafeScreenRect();
+    const float scale = std::min(safe.width / 1280.0f, safe.height / 720.0f);
     object().GetComponent<engine::Camera>()->orthographicSize =
         static_cast<float>(world.screenHeight()) / (2 * kPixelsPerUnit * scale);
   }
@@ -628,6 +630,7 @@ void BuildGameScene(engine::World&) {
   table.cardTemplate->object().SetActive(false);
 
   auto& canvas = ui::CreateCanvas("Canvas");
+  canvas.GetComponent<engine::Canvas>()->keepsClearOfInsets = true;
   BuildOpponents(canvas, table);
   HandDragArea& hand = BuildHand(canvas, behind, table);
   BuildPiles(canvas, behind, table);

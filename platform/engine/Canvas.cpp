@@ -3,19 +3,28 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/engine/Device.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 
 namespace engine {
 
 float Canvas::scaleFactor() const {
-  const World& w = World::Current();
-  return std::min(w.screenWidth() / referenceWidth, w.screenHeight() / referenceHeight);
+  const Rect screen = screenRect();
+  return std::min(screen.width / referenceWidth, screen.height / referenceHeight);
 }
 
 Rect Canvas::screenRect() const {
+  if (keepsClearOfInsets) return SafeScreenRect();
   const World& w = World::Current();
   return {0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())};
+}
+
+Rect Canvas::SafeScreenRect() {
+  const World& w = World::Current();
+  const ScreenFacts& s = Device::screen();
+  return {s.safeLeft, s.safeBottom, std::max(1.0f, static_cast<float>(w.screenWidth()) - s.safeLeft - s.safeRight),
+          std::max(1.0f, static_cast<float>(w.screenHeight()) - s.safeTop - s.safeBottom)};
 }
 
 void RectTransform::Stretch(float inset) {

@@ -21,9 +21,14 @@ class Canvas : public Component {
   // A canvas behind the world is drawn before the world's sprites (a table's mats and slot
   // outlines under the cards) and takes no pointer input, so it never hides a world collider.
   bool behindWorld = false;
+  // A canvas that keeps clear of the safe-area insets (a phone's notch and rounded corners)
+  // lays its interface out in the screen less those edges.
+  bool keepsClearOfInsets = false;
   // Reference pixels to screen pixels: the layout keeps its proportions and fits the window.
   float scaleFactor() const;
   Rect screenRect() const;
+  // The screen less the safe-area insets, in pixels.
+  static Rect SafeScreenRect();
 };
 
 class RectTransform : public Component {

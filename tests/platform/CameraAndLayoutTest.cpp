@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/UiBuilder.h"
@@ -46,6 +48,24 @@ TEST(Layout, ReferencePixelsScaleWithTheWindowAndAnchorsFollowIt) {
   EXPECT_EQ(inner.worldRect(), (Rect{2180, 20, 360, 160}));
   t.world.SetScreenSize(1280, 1440);  // narrower: the width decides
   EXPECT_EQ(panel.worldRect(), (Rect{1080, 0, 200, 100}));
+}
+
+// A phone's notch lies at one side: a canvas that keeps clear of it lays out beside it, the
+// others (a background behind everything) still over the whole screen.
+TEST(Layout, ACanvasKeptClearOfTheSafeAreaLaysOutBesideTheNotch) {
+  TestWorld t;
+  t.world.SetScreenSize(1600, 720);
+  engine::Device::SetScreen({.touch = true, .pixelsPerPoint = 1, .safeLeft = 80, .safeRight = 40});
+  auto& clear = engine::ui::CreateCanvas("Clear");
+  clear.GetComponent<engine::Canvas>()->keepsClearOfInsets = true;
+  auto& corner = engine::ui::CreateRect(clear, "Corner");
+  corner.Place({0, 0}, {100, 50}, {200, 100});  // bottom-left corner area
+  auto& whole = engine::ui::CreateRect(engine::ui::CreateCanvas("Whole"), "Whole");
+  whole.Stretch();
+  EXPECT_EQ(corner.worldRect(), (Rect{80, 0, 200, 100}));
+  EXPECT_EQ(whole.worldRect(), (Rect{0, 0, 1600, 720}));
+  engine::Device::SetScreen({});
+  EXPECT_EQ(corner.worldRect(), (Rect{0, 0, 200, 100}));
 }
 
 TEST(Layout, AScaledElementShrinksAroundItsPivotWithItsChildren) {
