@@ -21,6 +21,7 @@
 #include "menus/notices/SetButton.h"
 #include "menus/notices/SetSprite.h"
 #include "platform/adsdk/SimulatedNetwork.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
 #include "tests/platform/TestWorld.h"
@@ -56,6 +57,13 @@ void Build(ConsentDialog& dialog, bool debugMode = false, bool showOnStart = tru
     dialog.opened.push_back(url);
     return true;
   };
+}
+
+TEST(ConsentDialog, ATouchScreenIsAskedToTapAcceptAWindowToClickIt) {
+  EXPECT_STREQ(ConsentDialogController::TextKey(), ConsentDialogController::TEXT_KEY_CLICK);
+  engine::Device::SetScreen({.touch = true});
+  EXPECT_STREQ(ConsentDialogController::TextKey(), ConsentDialogController::TEXT_KEY_TOUCH);
+  engine::Device::SetScreen({});
 }
 
 TEST(ConsentDialog, ShowsAtTheFirstStartAndAcceptingStoresTheConsentAndClosesIt) {
