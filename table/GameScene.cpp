@@ -395,6 +395,16 @@ engine::RectTransform& Mark(engine::SceneObject& parent, const std::string& name
 KeyboardPlay& BuildComfortControls(engine::SceneObject& canvas, GameController& table, const TableControls& controls,
                                    HandDragArea& hand) {
   const Color kHintInk{0.35f, 0.85f, 1.0f, 1};
+  auto& bubble = ui::CreatePanel(canvas, "Hint bubble", {0.05f, 0.12f, 0.20f, 0.88f});
+  bubble.raycastTarget = false;
+  // In the band between the opponents' panels and the group places, where no card lies; under
+  // the marks, whose frames around a group place reach into the band.
+  const float groupsWidth = kGroupPitch * core::GameState::MAX_ALLOWED_GROUPS;
+  ui::Layout(bubble).Place({0, 1}, {kGroupsLeft + groupsWidth / 2, -(kOpponentsBottom + kGroupsTopMargin) / 2},
+                           {groupsWidth - 2 * (kGroupPitch - kGroupWidth), kGroupsTopMargin - kOpponentsBottom - 8});
+  auto& line = ui::CreateText(bubble.object(), "Hint line", "", 20, Color::White());
+  ui::Layout(line).Stretch(6);
+  bubble.object().SetActive(false);
   auto& marks = ui::CreateRect(canvas, "Marks");
   marks.Stretch();
   // Every group place and the discard pile may take a dragged card.
@@ -403,15 +413,6 @@ KeyboardPlay& BuildComfortControls(engine::SceneObject& canvas, GameController& 
   auto& stock = *table.cardStockPile->object().GetComponent<engine::RectTransform>();
   auto& discard = *table.discardPile->object().GetComponent<engine::RectTransform>();
 
-  auto& bubble = ui::CreatePanel(canvas, "Hint bubble", {0.05f, 0.12f, 0.20f, 0.88f});
-  bubble.raycastTarget = false;
-  // In the band between the opponents' panels and the group places, where no card lies.
-  const float groupsWidth = kGroupPitch * core::GameState::MAX_ALLOWED_GROUPS;
-  ui::Layout(bubble).Place({0, 1}, {kGroupsLeft + groupsWidth / 2, -(kOpponentsBottom + kGroupsTopMargin) / 2},
-                           {groupsWidth - 2 * (kGroupPitch - kGroupWidth), kGroupsTopMargin - kOpponentsBottom - 8});
-  auto& line = ui::CreateText(bubble.object(), "Hint line", "", 20, Color::White());
-  ui::Layout(line).Stretch(6);
-  bubble.object().SetActive(false);
   auto& hints = canvas.AddComponentWith<HintController>([&](HintController& h) {
     h.table = &table;
     h.bubble = &bubble.object();
@@ -420,6 +421,7 @@ KeyboardPlay& BuildComfortControls(engine::SceneObject& canvas, GameController& 
     h.placeMark = &Mark(marks.object(), "Hint place", kHintInk, 5);
     h.stockPile = &stock;
     h.discardPile = &discard;
+    h.undoControl = controls.undo->object().GetComponent<engine::RectTransform>();
   });
   // Beside the dispensed pile, clear of the hand and of the controls along the bottom.
   auto& hint = KeyButton(canvas, "hint", {1, 1}, {-53, -370}, {96, 44});

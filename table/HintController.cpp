@@ -87,7 +87,7 @@ void HintController::PlaceMarks() {
       cardMarks[i]->object().SetActive(false);
   }
   if (!placeMark) return;
-  const engine::RectTransform* place = nullptr;
+  const engine::RectTransform* place = _hint.undoFirst ? undoControl : nullptr;
   switch (_hint.move ? _hint.move->kind : Kind::BonusJoker) {
     case Kind::TakeStock: place = stockPile; break;
     case Kind::TakeDiscard:

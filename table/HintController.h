@@ -26,6 +26,7 @@ class HintController : public engine::Behaviour {
   engine::RectTransform* placeMark = nullptr;
   engine::RectTransform* stockPile = nullptr;
   engine::RectTransform* discardPile = nullptr;
+  engine::RectTransform* undoControl = nullptr;  // framed when only undo lets the turn end
 
   // Bound to the hint control and the H key. Nothing happens outside the local player's turn.
   void ShowHint();

@@ -393,5 +393,17 @@ TEST_F(PlayWaysTest, AHintShowsTheStepChangesNothingAndIsCounted) {
   EXPECT_FALSE(Find("Hint bubble").activeInHierarchy());
 }
 
+TEST_F(PlayWaysTest, AHintOnAGroupTheHandCannotCompleteAdvisesUndoAndFramesIt) {
+  // Nothing the hand holds, with any card drawn, completes the red one.
+  Open(CraftedGame(2, "B2 Y9 G12", {"R1"}));
+  PressAndSettle(Key::Enter);  // the draw
+  PressAndSettle(Key::H);
+  EXPECT_EQ(Find("Hint line").GetComponent<engine::Text>()->text, I18nText::GetI18nString("hint_undo"));
+  ASSERT_TRUE(Find("Hint place").activeInHierarchy());
+  const engine::Rect undo = Find("undo").GetComponent<engine::RectTransform>()->worldRect();
+  const engine::Rect frame = Find("Hint place").GetComponent<engine::RectTransform>()->worldRect();
+  EXPECT_TRUE(frame.x < undo.x && undo.xMax() < frame.xMax() && frame.y < undo.y && undo.yMax() < frame.yMax());
+}
+
 }  // namespace
 }  // namespace table_testing
