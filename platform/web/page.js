@@ -38,13 +38,16 @@
   // The address may ask for what the program's command line offers: ?autoplay&seed=5&games=1
   // plays whole games by itself (unpaced unless "paced" is given; speed=fast
   // as --speed), ?new-game opens the table.
+  // Seed, games and speed belong to autoplay (the program refuses them alone).
   var args = [];
+  var options = [['scene', '--scene']];
   if (params.has('autoplay')) {
     args.push('--autoplay');
     if (!params.has('paced')) args.push('--unpaced');
+    options.push(['seed', '--seed'], ['games', '--games'], ['speed', '--speed']);
   }
   if (params.has('new-game')) args.push('--new-game');
-  [['seed', '--seed'], ['games', '--games'], ['speed', '--speed'], ['scene', '--scene']].forEach(function (pair) {
+  options.forEach(function (pair) {
     var value = params.get(pair[0]);
     if (value !== null && /^[A-Za-z0-9]{1,32}$/.test(value)) args.push(pair[1], value);
   });

@@ -188,7 +188,8 @@ const phone = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile:
 const phoneStock = [678, 108], phoneHand = { x: 20, y: 640, width: 1000, height: 110 };
 
 test('on a phone-sized landscape touch screen a tap on the stock draws a card', async () => {
-  const { context, page, log } = await open('?new-game', phone);
+  // A seed belongs to autoplay: the page leaves it out rather than have the program refuse it.
+  const { context, page, log } = await open('?new-game&seed=3', phone);
   await settle(page, 2500);
   // The full-screen button has a band of its own at the right, beside the game; the canvas
   // fills the rest at the device pixel ratio: twice the page's pixels.
