@@ -24,6 +24,7 @@ void Autoplay::Start() {
   // A game summary left from before the run is no round of it.
   if (const auto& shown = GameSummaryController::stateToShow) _summaryRoundPoints = shown->players[0].roundPoints;
   _lookSince = engine::Time::time();
+  _lookSinceWall = std::chrono::steady_clock::now();
 }
 
 void Autoplay::Update() {
@@ -133,10 +134,14 @@ void Autoplay::WatchProgress(const DialogRule* dialog, const GameController* tab
   if (!(look == _look)) {
     _look = std::move(look);
     _lookSince = now;
+    _lookSinceWall = std::chrono::steady_clock::now();
     if (table && table->gameState) _lastState = *table->gameState;
     return;
   }
-  if (now - _lookSince >= STUCK_SECONDS) Fail("nothing has changed for " + std::to_string(static_cast<int>(STUCK_SECONDS)) + " s of game time");
+  if (now - _lookSince < STUCK_SECONDS) return;
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - _lookSinceWall;
+  if (table && table->aiRoundRunning() && waited.count() < STUCK_SECONDS) return;
+  Fail("nothing has changed for " + std::to_string(static_cast<int>(STUCK_SECONDS)) + " s of game time");
 }
 
 void Autoplay::Fail(const std::string& reason) {

@@ -2,9 +2,11 @@
 // frame it looks at the current scene and, once the screen has settled after its last tap,
 // makes at most one tap, as a person would: a dialog's button first, then New Game in the
 // menu, Play in the game summary, and the local player's turn on the table. When nothing
-// changes for STUCK_SECONDS of game time, or an exception is logged, the run fails.
+// changes for STUCK_SECONDS of game time (and of the clock, while a computer turn runs), or
+// an exception is logged, the run fails.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +72,10 @@ class Autoplay : public engine::Behaviour {
   TableDriver _driver;
   Look _look;
   double _lookSince = 0;
+  // The same moment on the processor's clock: a computer player's search runs beside the
+  // frames, which an unpaced run steps as fast as it can, so on a busy machine one search can
+  // take many seconds of game time without anything being stuck.
+  std::chrono::steady_clock::time_point _lookSinceWall;
   std::optional<core::GameState> _lastState;
   std::string _scene;
   double _nextActionAt = 0;
