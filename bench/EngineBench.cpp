@@ -93,6 +93,7 @@ void BM_FrameAgainstMinimalSdl(benchmark::State& state) {
     bench::MinimalSdl minimal(renderer, 1280, 720);
     for (int i = 0; i < 30; ++i) {  // textures and texts made, caches warm
       app.Frame();
+      app.WaitForDrawing();  // so that no queued frame is left for the first timed one
       minimal.Frame(i / 60.0);
     }
     Times engineTimes, sdlTimes;

@@ -141,7 +141,12 @@ void BM_FrameDuringComputerTurns(benchmark::State& bench) {
   };
   zolb::core::SeedSource::Fix(99);
   newGame();
-  for (int i = 0; i < 30; ++i) app.Frame();
+  // Warm-up frames are waited for as the timed ones are: the first wait would otherwise carry the
+  // drawing of every frame queued before it.
+  for (int i = 0; i < 30; ++i) {
+    app.Frame();
+    app.WaitForDrawing();
+  }
   std::vector<double> ms;
   for (auto _ : bench) {
     // The local player draws and discards at once, so that computer turns follow each other.
