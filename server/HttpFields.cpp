@@ -93,10 +93,10 @@ bool EntityTagListMatches(std::string_view list, std::string_view etag) {
 ByteRange ParseRange(std::string_view value, uint64_t size) {
   value = Trim(value);
   if (!value.starts_with("bytes=")) return {};
-  const std::string_view spec = Trim(value.substr(6));
-  const size_t dash = spec.find('-');
-  if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos) return {};
-  const std::string_view from = Trim(spec.substr(0, dash)), to = Trim(spec.substr(dash + 1));
+  const std::string_view bounds = Trim(value.substr(6));
+  const size_t dash = bounds.find('-');
+  if (dash == std::string_view::npos || bounds.find(',') != std::string_view::npos) return {};
+  const std::string_view from = Trim(bounds.substr(0, dash)), to = Trim(bounds.substr(dash + 1));
   uint64_t first = 0, last = 0;
   if (from.empty()) {  // the last `to` bytes
     if (!Number(to, last)) return {};
