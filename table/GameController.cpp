@@ -238,11 +238,19 @@ void GameController::ExplainRefusedDiscard() {
   for (CardGroupController* group : cardGroups) group->ExplainIncompleteGroup();
 }
 
+void GameController::ExplainRefusal(core::Refusal refusal) {
+  if (refusal == core::Refusal::None) return;
+  if (refusal == core::Refusal::CompleteGroupFirst) {
+    ExplainRefusedDiscard();
+    return;
+  }
+  if (tableNotice) tableNotice->Show(I18nText::GetI18nString(std::string(core::RefusalKey(refusal))));
+}
+
 void GameController::ExplainGroupLimit(const core::Card& card) {
-  if (!tableNotice || !gameState) return;
+  if (!gameState) return;
   constexpr core::Refusal kLimit = core::Refusal::TableHoldsNineGroups;
-  if (core::Move::NewGroup(card.id).CanApply(*gameState) == kLimit)
-    tableNotice->Show(I18nText::GetI18nString(std::string(core::RefusalKey(kLimit))));
+  if (core::Move::NewGroup(card.id).CanApply(*gameState) == kLimit) ExplainRefusal(kLimit);
 }
 
 int GameController::SortType() { return engine::PlayerPrefs::GetInt(SORT_KEY, 0); }

@@ -102,6 +102,9 @@ class GameController : public engine::Behaviour {
   // The discard pile tapped with the card of the turn taken: when the turn cannot end yet,
   // every group too small to be valid says so.
   void ExplainRefusedDiscard();
+  // Says why a move of the local player was refused: a group too small to end the turn says
+  // so at the group, every other reason over the table.
+  void ExplainRefusal(core::Refusal refusal);
   // ---- hand sorting: preference "sort", 0 by colour, 1 ascending, other values unsorted ----
   static constexpr const char* SORT_KEY = "sort";
   static int SortType();

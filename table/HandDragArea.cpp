@@ -94,46 +94,58 @@ engine::Vector2 HandDragArea::HeldCardPoint(engine::Vector2 pointer) const {
   return {screen.x, screen.y};
 }
 
-std::vector<HandDragArea::DropPlace> HandDragArea::DropPlaces() const {
-  std::vector<DropPlace> places;
-  if (!table) return places;
-  // A joker to swap lies inside its group's area, so it is looked at first.
-  for (const CardGroupController* view : table->cardGroups) {
-    if (view->middleButton && view->middleButton->Offered() && view->jokerReplaceIndex >= 0 &&
-        static_cast<std::size_t>(view->jokerReplaceIndex) < view->cards.size())
-      places.push_back({ScreenRectOf(*view->cards[static_cast<std::size_t>(view->jokerReplaceIndex)]),
-                        view->middleButton});
-  }
-  for (const CardGroupController* view : table->cardGroups) {
-    const engine::Rect area = ScreenRect(view->object());
-    const bool front = view->upperButton && view->upperButton->Offered();
-    const bool end = view->bottomButton && view->bottomButton->Offered();
-    if (front && end) {
-      // Both ends take the card: the upper half of the place is the front.
-      const float half = area.height / 2;
-      places.push_back({{area.x, area.y + half, area.width, half}, view->upperButton});
-      places.push_back({{area.x, area.y, area.width, half}, view->bottomButton});
-    } else if (front || end) {
-      places.push_back({area, front ? view->upperButton : view->bottomButton});
-    }
-  }
-  if (const DiscardStapleController* discard = table->discardPile;
-      discard && discard->buttonAdd && discard->buttonAdd->Offered())
-    places.push_back({ScreenRect(discard->object()), discard->buttonAdd});
-  return places;
-}
-
 void HandDragArea::Drop(engine::Vector2 p) {
-  for (const DropPlace& place : DropPlaces())
-    if (place.area.Contains(p)) {
-      PressButton(*place.button);
+  // A joker to swap lies inside its group's area, so it is looked at first.
+  for (const CardGroupController* view : table->cardGroups)
+    if (view->middleButton && view->middleButton->Offered() && view->jokerReplaceIndex >= 0 &&
+        static_cast<std::size_t>(view->jokerReplaceIndex) < view->cards.size() &&
+        ScreenRectOf(*view->cards[static_cast<std::size_t>(view->jokerReplaceIndex)]).Contains(p)) {
+      PressButton(*view->middleButton);
       return;
     }
+  for (const CardGroupController* view : table->cardGroups)
+    if (view->object().activeInHierarchy() && ScreenRect(view->object()).Contains(p)) {
+      Answer(PlayOnGroupPlace(*view, p));
+      return;
+    }
+  if (const DiscardStapleController* discard = table->discardPile;
+      discard && discard->object().activeInHierarchy() && ScreenRect(discard->object()).Contains(p)) {
+    Answer(table->Play(core::Move::Discard(_dragged->card.id)));
+    return;
+  }
   if (ScreenRect(object()).Contains(p)) {
     MoveWithinHand(p);
     return;
   }
-  // Anywhere else: back to its place in the row, and no longer chosen.
+  FlyBack();
+}
+
+core::Refusal HandDragArea::PlayOnGroupPlace(const CardGroupController& view, engine::Vector2 p) {
+  const int32_t cardId = _dragged->card.id;
+  // Every free place starts a group, not only the one whose button is offered.
+  if (!view.Group() || view.cards.empty()) return table->Play(core::Move::NewGroup(cardId));
+  // The end nearer the drop: the front above the middle of the group's cards, which fill only
+  // the top of their place.
+  const float middle = (ScreenRectOf(*view.cards.front()).yMax() + ScreenRectOf(*view.cards.back()).y) / 2;
+  const bool front = p.y > middle;
+  const int32_t groupId = view.cardGroupId;
+  const core::Refusal refusal =
+      table->Play(front ? core::Move::LayAtFront(cardId, groupId) : core::Move::LayAtEnd(cardId, groupId));
+  if (refusal != core::Refusal::CardDoesNotFit) return refusal;
+  // A card that fits only the other end goes there.
+  const core::Refusal other =
+      table->Play(front ? core::Move::LayAtEnd(cardId, groupId) : core::Move::LayAtFront(cardId, groupId));
+  return other == core::Refusal::None ? other : refusal;
+}
+
+void HandDragArea::Answer(core::Refusal refusal) {
+  if (refusal == core::Refusal::None) return;
+  table->ExplainRefusal(refusal);
+  FlyBack();
+}
+
+void HandDragArea::FlyBack() {
+  // Back to its place in the row, and no longer chosen.
   if (CardController::selectedCard == _dragged) _dragged->TriggerSelect(true);
 }
 

@@ -1,10 +1,11 @@
 // The pointer on the local player's hand: a tap selects a card as before; a card dragged out
 // of the row follows the pointer above everything, the places that accept it light up, and
-// dropping it on one presses that place's button (the front or end of a group, a joker it can
-// replace, a free place, the discard pile), so a drag plays by the same rules, undo entries and
-// refreshes as the buttons. Dropped back on the hand it takes its new place in the row, which
-// the hand keeps until the next sort; dropped anywhere else it flies back. On a touch screen
-// the card rides above the finger and is dropped where it is seen.
+// dropping it plays the move of the place it lands on (a joker it can replace, the nearer end
+// of a group, any free place, the discard pile) through the table, by the same rules, undo
+// entries and refreshes as the buttons. A refused drop says why, as a refused tap does, and
+// the card flies back. Dropped back on the hand it takes its new place in the row, which the
+// hand keeps until the next sort; dropped anywhere else it flies back. On a touch screen the
+// card rides above the finger and is dropped where it is seen.
 #pragma once
 
 #include <vector>
@@ -12,10 +13,12 @@
 #include "helpers/view/TransformScaler.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Controls.h"
+#include "rules/Move.h"
 
 namespace rummy {
 
 class CardController;
+class CardGroupController;
 class GameController;
 
 class HandDragArea : public engine::Selectable {
@@ -31,14 +34,13 @@ class HandDragArea : public engine::Selectable {
   bool dragging() const { return _dragged != nullptr; }
 
  private:
-  // One place that takes the dragged card: where it lies on the screen and its button.
-  struct DropPlace {
-    engine::Rect area;
-    TransformScaler* button;
-  };
-  std::vector<DropPlace> DropPlaces() const;
   void StartDrag();
+  // On a group's place the card goes to the end nearer the drop, on a free place it starts a
+  // group, on the discard pile it ends the turn; a refused drop says why and flies back.
   void Drop(engine::Vector2 p);
+  core::Refusal PlayOnGroupPlace(const CardGroupController& view, engine::Vector2 p);
+  void Answer(core::Refusal refusal);
+  void FlyBack();
   // The screen point of the held card's centre while the pointer is at `pointer`: where a
   // card held by a finger is dropped, since that is where the player sees it.
   engine::Vector2 HeldCardPoint(engine::Vector2 pointer) const;

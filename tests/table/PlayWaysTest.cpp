@@ -10,6 +10,7 @@
 #include "table/HintController.h"
 #include "table/KeyboardPlay.h"
 #include "table/ScreenMarks.h"
+#include "table/TableNotice.h"
 #include "tests/table/TableFixture.h"
 
 namespace table_testing {
@@ -52,6 +53,10 @@ class PlayWaysTest : public TableTest {
     return {area.center().x, area.y + area.height * up};
   }
   engine::Vector2 HandCardPoint(const std::string& notation) { return ScreenOf(HandCard(notation)); }
+  // The bare table right of the last group place, below the piles.
+  engine::Vector2 BesideEveryPlace() { return GroupPoint(8, 0.3f) + engine::Vector2{120, 0}; }
+  // A point on the card at `index` of the group shown by view `view`.
+  engine::Vector2 GroupCardPoint(int view, std::size_t index) { return ScreenOf(*table().cardGroups[view]->cards[index]); }
   void PressAndSettle(Key key) {
     Press(key);
     Settle();
@@ -205,6 +210,26 @@ INSTANTIATE_TEST_SUITE_P(
                   t.Select("R1");
                   t.TapGroupButton(1, "Front");
                 }},
+        // The cards fill only the top of their place: the end nearer the drop is judged by them.
+        KeyCase{"AJokerOnTheFirstCard", "J B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) { t.Drag("J", t.GroupCardPoint(0, 0)); },
+                [](PlayWaysTest& t) {
+                  t.Select("J");
+                  t.TapGroupButton(0, "Front");
+                }},
+        KeyCase{"AJokerOnTheLastCard", "J B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) { t.Drag("J", t.GroupCardPoint(0, 2)); },
+                [](PlayWaysTest& t) {
+                  t.Select("J");
+                  t.TapGroupButton(0, "End");
+                }},
+        // A card that fits only the far end goes there.
+        KeyCase{"NearTheFrontOfAGroupItEnds", "G8 B2 Y9", {"G5 G6 G7"}, true,
+                [](PlayWaysTest& t) { t.Drag("G8", t.GroupCardPoint(0, 0)); },
+                [](PlayWaysTest& t) {
+                  t.Select("G8");
+                  t.TapGroupButton(0, "End");
+                }},
         KeyCase{"OnAJokerItReplaces", "G6 B2 Y9", {"G5 J G7"}, true,
                 [](PlayWaysTest& t) { t.Drag("G6", t.ScreenOf(*t.table().cardGroups[0]->cards[1])); },
                 [](PlayWaysTest& t) {
@@ -226,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](PlayWaysTest&) {}},
         KeyCase{"OnTheEmptyTable", "R1 B2 Y9", {"G5 G6 G7"}, true,
                 [](PlayWaysTest& t) {
-                  t.Drag("R1", t.GroupPoint(6, 0.5f) + engine::Vector2{40, 0});
+                  t.Drag("R1", t.BesideEveryPlace());
                   t.Settle();
                 },
                 [](PlayWaysTest&) {}}),
@@ -237,13 +262,72 @@ TEST_F(PlayWaysTest, ACardDroppedElsewhereFliesBackToItsPlace) {
   TapElement("Stock");
   Settle();
   const engine::Vector3 before = HandCard("B2").object().position();
-  Drag("B2", {640, 360});
+  Drag("B2", BesideEveryPlace());
   EXPECT_FALSE(CardController::selectedCard);
   Settle();
   const engine::Vector3 after = HandCard("B2").object().position();
   EXPECT_NEAR(after.x, before.x, 1e-3);
   EXPECT_NEAR(after.y, before.y, 1e-3);
 }
+
+TEST_F(PlayWaysTest, ACardDroppedOnAnyFreePlaceStartsAGroup) {
+  for (int view = 1; view < GameState::MAX_ALLOWED_GROUPS; ++view) {
+    SCOPED_TRACE("place " + std::to_string(view + 1));
+    Open(CraftedGame(2, "R1 B2 Y9", {"G5 G6 G7"}));
+    TapElement("Stock");
+    Settle();
+    Drag("R1", GroupPoint(view, 0.5f));
+    Settle();
+    ASSERT_EQ(state().groups.size(), 2u);
+    EXPECT_EQ(Notation(state().groups.back().cards), "R1");
+    EXPECT_EQ(table().historySize(), 2u);  // the draw and the new group
+  }
+}
+
+struct RefusedDrop {
+  const char* name;
+  const char* hand;
+  std::vector<std::string> groups;
+  const char* card;
+  std::function<engine::Vector2(PlayWaysTest&)> where;
+  const char* notice;  // the notice that says why
+  const char* reason;  // the key of its text
+};
+
+class RefusedDrops : public PlayWaysTest, public ::testing::WithParamInterface<RefusedDrop> {};
+
+// A refused drop changes nothing, says why where a refused tap does, and the card flies back.
+TEST_P(RefusedDrops, SayWhyAndFlyBack) {
+  const RefusedDrop& drop = GetParam();
+  Open(CraftedGame(2, drop.hand, drop.groups));
+  TapElement("Stock");
+  Settle();
+  const std::string before = Outcome();
+  const engine::Vector3 at = HandCard(drop.card).object().position();
+  Drag(drop.card, drop.where(*this));
+  Frames(2);
+  EXPECT_EQ(Outcome(), before);
+  EXPECT_FALSE(CardController::selectedCard);
+  const auto& notice = *Find(drop.notice).GetComponent<rummy::TableNotice>();
+  EXPECT_TRUE(notice.shown());
+  const std::string text = Find(drop.notice).FindChild("Text")->GetComponent<engine::Text>()->text;
+  EXPECT_EQ(text, I18nText::GetI18nString(drop.reason));
+  EXPECT_NE(text, drop.reason) << "a text for every language";
+  Settle();
+  EXPECT_NEAR(HandCard(drop.card).object().position().x, at.x, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, RefusedDrops,
+    ::testing::Values(
+        RefusedDrop{"ACardOnAGroupItDoesNotFit", "R1 B2 Y9", {"G5 G6 G7"}, "R1",
+                    [](PlayWaysTest& t) { return t.GroupCardPoint(0, 2); }, "Table notice", "card_does_not_fit"},
+        RefusedDrop{"AJokerOnAFreePlace", "J B2 Y9", {"G5 G6 G7"}, "J",
+                    [](PlayWaysTest& t) { return t.GroupPoint(4, 0.5f); }, "Table notice", "joker_cannot_begin_group"},
+        RefusedDrop{"TheDiscardBesideASmallGroup", "R5 Y9", {"B1 B2"}, "Y9",
+                    [](PlayWaysTest& t) { return t.ScreenOf(t.Find("Discard pile")); }, "Card group 1 reason",
+                    "complete_group_first"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayWaysTest, DuringTheDragTheCardFollowsThePointerAboveAllAndTheAcceptingPlacesLight) {
   Open(CraftedGame(2, "G8 B2 Y9", {"G5 G6 G7", "R1 R2 R3"}));
