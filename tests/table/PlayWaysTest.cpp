@@ -53,8 +53,8 @@ class PlayWaysTest : public TableTest {
     return {area.center().x, area.y + area.height * up};
   }
   engine::Vector2 HandCardPoint(const std::string& notation) { return ScreenOf(HandCard(notation)); }
-  // The bare table right of the last group place, below the piles.
-  engine::Vector2 BesideEveryPlace() { return GroupPoint(8, 0.3f) + engine::Vector2{120, 0}; }
+  // The bare table right of the last group place, between the piles and the buttons under them.
+  engine::Vector2 BesideEveryPlace() { return GroupPoint(8, 0.6f) + engine::Vector2{120, 0}; }
   // A point on the card at `index` of the group shown by view `view`.
   engine::Vector2 GroupCardPoint(int view, std::size_t index) { return ScreenOf(*table().cardGroups[view]->cards[index]); }
   void PressAndSettle(Key key) {
