@@ -109,6 +109,10 @@ std::shared_ptr<engine::Tween> CardGroupController::LayoutCards() {
     DisableIncompleteGroupAnimation();
   else
     EnableIncompleteGroupAnimation();
+  if (_explainsIncompleteGroup && !HoldsUpLocalTurn()) {
+    _explainsIncompleteGroup = false;
+    if (reasonNotice) reasonNotice->Hide();
+  }
   return sequence;
 }
 
@@ -205,21 +209,40 @@ void CardGroupController::PlaceOnVisiblePart(engine::SceneObject& element, std::
   PlaceAt(element, {_layoutX, top - 0.5f * strip, 0});
 }
 
-bool CardGroupController::ExplainIncompleteGroup() {
+bool CardGroupController::HoldsUpLocalTurn() const {
   const core::CardGroup* group = Group();
   const GameController* table = GameController::instance;
-  if (!group || group->IsGroupValid() || !reasonNotice || cards.empty() || !table || !table->LocalPlayerOnTurn() ||
-      !table->gameState->currentPlayerHasCardTaken)
-    return false;
-  SayAtGroup(I18nText::GetI18nString(std::string(core::RefusalKey(core::Refusal::CompleteGroupFirst))));
+  return group && !group->IsGroupValid() && table && table->LocalPlayerOnTurn() &&
+         table->gameState->currentPlayerHasCardTaken;
+}
+
+bool CardGroupController::ExplainIncompleteGroup() {
+  if (!reasonNotice || cards.empty() || !HoldsUpLocalTurn()) return false;
+  Say(I18nText::GetI18nString(std::string(core::RefusalKey(core::Refusal::CompleteGroupFirst))));
+  _explainsIncompleteGroup = true;
   return true;
 }
 
 void CardGroupController::SayAtGroup(const std::string& message) {
+  _explainsIncompleteGroup = false;
+  Say(message);
+}
+
+void CardGroupController::Say(const std::string& message) {
   if (!reasonNotice || cards.empty()) return;
   // Below the place of the end button, which stays visible under the last card.
   const float lastTop = _layoutTop - _layoutStep * static_cast<float>(cards.size() - 1);
   PlaceAt(reasonNotice->object(), {_layoutX, lastTop - _cardHeight - 2 * kButtonReach - 0.05f, 0});
+  // No wider than the group's area, and lifted into it where a long group leaves no room
+  // below: it then covers only this group's own cards, and never leaves the window.
+  auto& notice = *reasonNotice->object().GetComponent<engine::RectTransform>();
+  const engine::Rect area = object().GetComponent<engine::RectTransform>()->worldRect();
+  const engine::Rect placed = notice.worldRect();
+  if (placed.y < area.y) {
+    engine::Vector3 p = notice.position();
+    p.y += area.y - placed.y;
+    notice.SetPosition(p);
+  }
   reasonNotice->Show(message);
 }
 

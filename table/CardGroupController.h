@@ -87,10 +87,15 @@ class CardGroupController : public engine::Behaviour {
   // Puts an interface element at the screen point of a world point, keeping its own z.
   static void PlaceAt(engine::SceneObject& element, engine::Vector3 world);
   void ShowUpperButtonAs(const ButtonLook& look);
+  // The group is too small while the local player, having taken a card, cannot end the turn.
+  bool HoldsUpLocalTurn() const;
+  void Say(const std::string& message);
   // Where the last layout put the cards: the centre x, the first card's top, the distance
   // between card tops, and the card height, in world units.
   float _layoutX = 0, _layoutTop = 0, _layoutStep = 0, _cardHeight = 0;
   int _selectedListener = 0, _deselectedListener = 0;
+  // The notice shows why the turn cannot end, and goes as soon as that no longer holds.
+  bool _explainsIncompleteGroup = false;
 };
 
 }  // namespace rummy

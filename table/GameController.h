@@ -19,6 +19,8 @@
 #include "platform/engine/Tween.h"
 #include "rules/GameState.h"
 #include "rules/Move.h"
+#include "table/PointsLabelSchedule.h"
+#include "table/ScoredCardPointsController.h"
 #include "table/TableRecord.h"
 
 namespace rummy {
@@ -161,6 +163,9 @@ class GameController : public engine::Behaviour {
   void OnApplicationQuit() override;
 
  private:
+  // Sends a label off at its booked time, unseen until then; returns its flight.
+  std::shared_ptr<engine::Sequence> FlyPointsLabel(ScoredCardPointsController& label, const core::EarnedPoints& points,
+                                                   engine::Vector3 target, float earliest);
   // The saved game, and with it the game's record.
   void SaveGame();
   // The turn is lost with the scene or the run: the bonus jokers given in it go back to the
@@ -184,6 +189,7 @@ class GameController : public engine::Behaviour {
   std::vector<GameState> _gameStatesHistory;
   // The record of the game, stored with the saved game.
   TableRecord _record;
+  PointsLabelSchedule _pointsLabels{ScoredCardPointsController::FLIGHT_DURATION};
   // The history sizes right after each bonus joker of the turn, so that its undo is known.
   std::vector<std::size_t> _bonusJokerSteps;
   std::map<int32_t, CardController*> _cardElements;

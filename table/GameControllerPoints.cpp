@@ -6,6 +6,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
 #include "table/AnimatedCounterController.h"
 #include "table/CardController.h"
 #include "table/GameController.h"
@@ -49,6 +50,24 @@ std::vector<core::EarnedPoints> LabelsOfLocalPlayer(const std::vector<core::Earn
 
 }  // namespace
 
+std::shared_ptr<engine::Sequence> GameController::FlyPointsLabel(ScoredCardPointsController& label,
+                                                                const core::EarnedPoints& points,
+                                                                engine::Vector3 target, float earliest) {
+  engine::RectTransform& rect = LabelRect(label);
+  const engine::Vector2 size{ScoredCardPointsController::LABEL_SIZE.x * rect.pixelScale(),
+                             ScoredCardPointsController::LABEL_SIZE.y * rect.pixelScale()};
+  const float delay = _pointsLabels.Book(engine::Time::time(), rect.position(), target, size, earliest);
+  const engine::Vector3 scale = label.object().localScale;
+  label.object().localScale = {0, 0, scale.z};
+  auto flight = engine::Tweens::NewSequence();
+  flight->AppendInterval(delay);
+  flight->AppendCallback([copy = label.object().weak_from_this(), scale] {
+    if (auto object = copy.lock(); object && !object->destroyed()) object->localScale = scale;
+  });
+  flight->Append(label.ShowPoints(points, target));
+  return flight;
+}
+
 GameController::Animation GameController::AnimateEarnedPoints(const std::vector<core::EarnedPoints>& earnedPoints) {
   if (earnedPoints.empty() || !earned_points_template || !scoreCounter) return nullptr;
   auto sequence = engine::Tweens::NewSequence();
@@ -75,11 +94,9 @@ GameController::Animation GameController::AnimateEarnedPoints(const std::vector<
     }
     starts.push_back(start);
     LabelRect(label).SetPosition(start);
-    auto flight = engine::Tweens::NewSequence();
-    flight->AppendInterval(delay);
-    flight->Append(label.ShowPoints(points, target));
+    auto flight = FlyPointsLabel(label, points, target, delay);
     sequence->Insert(0, flight);
-    delay += kLabelSpacingSeconds;
+    delay = flight->duration() - ScoredCardPointsController::FLIGHT_DURATION + kLabelSpacingSeconds;
   }
   return sequence;
 }
@@ -93,7 +110,7 @@ std::shared_ptr<engine::Sequence> GameController::AnimateRoundEndPoints(const st
     LabelRect(label).SetPosition(ScreenPositionOf(*otherPlayers[i]));
     core::EarnedPoints award;
     award.points = points[i];
-    sequence->Insert(0, label.ShowPoints(award, target));
+    sequence->Insert(0, FlyPointsLabel(label, award, target, 0));
     sequence->AppendCallback([copy = label.object().weak_from_this()] {
       if (auto object = copy.lock(); object && !object->destroyed()) object->Destroy();
     });

@@ -64,6 +64,8 @@ constexpr float kHandZ = -300;
 
 const Color kInk{0.10f, 0.12f, 0.11f, 1};
 const Color kCaption{0.86f, 0.94f, 0.88f, 1};
+// Under the caption that the flying points labels pass beneath: opaque, so that none shows through.
+const Color kCaptionPlate{0.05f, 0.08f, 0.06f, 1};
 const Color kPanel{0.03f, 0.10f, 0.06f, 0.55f};
 const Color kSlot{1, 1, 1, 0.13f};
 const Color kGlow{1.0f, 0.80f, 0.25f, 1};
@@ -230,7 +232,7 @@ void BuildNotices(engine::SceneObject& canvas, GameController& table) {
   auto& notices = ui::CreateRect(canvas, "Notices");
   notices.Stretch();
   for (CardGroupController* view : table.cardGroups) {
-    TableNotice& notice = TableNotice::Build(notices.object(), view->object().name + " reason", {172, 60}, 17);
+    TableNotice& notice = TableNotice::Build(notices.object(), view->object().name + " reason", {kGroupWidth, 76}, 16);
     ui::Layout(notice).pivot = {0.5f, 1};
     view->reasonNotice = &notice;
   }
@@ -641,10 +643,13 @@ void BuildGameScene(engine::World&) {
   auto& labels = ui::CreateRect(canvas, "Points labels");
   labels.Stretch();
   table.earned_points_template = &ScoredCardPointsController::BuildTemplate(labels.object());
-  // Over the flying points labels, so that it stays readable while they arrive at the counter.
-  auto& roundPoints = KeyText(canvas, "round_points", 20, kCaption);
-  ui::Layout(roundPoints).Place({1, 0}, {-120, 222}, {200, 28});
-  ContrastInk::On(roundPoints, BackgroundImages().defaultColor);
+  // Over the flying points labels, on a plate of its own, so that it stays readable while they
+  // pass under it to the counter.
+  auto& roundPointsPlate = ui::CreatePanel(canvas, "Round points caption", kCaptionPlate);
+  roundPointsPlate.raycastTarget = false;
+  ui::Layout(roundPointsPlate).Place({1, 0}, {-120, 224}, {168, 28});
+  auto& roundPoints = KeyText(roundPointsPlate.object(), "round_points", 20, kCaption);
+  ui::Layout(roundPoints).Stretch(2);
   BuildNotices(canvas, table);
   // Under the jokers' dialogs, so that a hint shown before one opens does not cover it.
   KeyboardPlay& keys = BuildComfortControls(canvas, table, controls, hand);

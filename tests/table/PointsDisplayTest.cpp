@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/engine/UiBuilder.h"
 #include "table/AnimatedCounterController.h"
 #include "table/DigitAnimator.h"
+#include "table/PointsLabelSchedule.h"
 #include "table/ScoredCardPointsController.h"
 #include "table/TableSounds.h"
 #include "tests/platform/TestWorld.h"
@@ -193,6 +195,74 @@ TEST_F(PointsLabelTest, TheGamesLabelsSoundForEveryScoringReason) {
     EXPECT_LT(std::abs(static_cast<int>(samples.front())), 200);
     EXPECT_LT(std::abs(static_cast<int>(samples.back())), 200);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// When the labels set off
+
+struct LabelFlight {
+  engine::Vector3 from, to;
+  float earliest = 0;
+};
+
+// Where a label booked to set off at `start` is at `time`, if it is in the air.
+std::optional<engine::Vector3> InTheAir(const LabelFlight& f, float start, float time) {
+  const float progress = time - start;  // flights of one second
+  if (progress < 0 || progress >= 1) return std::nullopt;
+  return engine::Vector3{f.from.x + (f.to.x - f.from.x) * progress, f.from.y + (f.to.y - f.from.y) * progress, 0};
+}
+
+TEST(PointsLabelSchedule, LabelsInTheAirNeverLieOnEachOtherAndWaitNoLongerThanThatNeeds) {
+  const engine::Vector2 size{280, 44};
+  const engine::Vector3 counter{1100, 150, 0};
+  struct Case {
+    const char* what;
+    std::vector<LabelFlight> flights;
+    std::vector<bool> waits;  // beyond its earliest start
+  };
+  const std::vector<Case> cases = {
+      {"one card's labels, one after the other from the same place",
+       {{{300, 500, 0}, counter}, {{300, 500, 0}, counter, 0.3f}, {{300, 500, 0}, counter, 0.6f}},
+       {false, false, false}},
+      {"one card's labels close behind each other", {{{300, 500, 0}, counter}, {{300, 500, 0}, counter, 0.05f}},
+       {false, true}},
+      {"the other players' hand values, all at once from their panels",
+       {{{200, 680, 0}, counter}, {{520, 680, 0}, counter}, {{840, 680, 0}, counter}},
+       {false, true, true}},
+      {"from both sides onto one point", {{{100, 300, 0}, {600, 300, 0}}, {{1100, 300, 0}, {600, 300, 0}}},
+       {false, true}},
+      {"paths that never meet", {{{100, 100, 0}, {100, 600, 0}}, {{900, 100, 0}, {900, 600, 0}, 0.2f}},
+       {false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rummy::PointsLabelSchedule schedule(1.0f);
+    std::vector<float> starts;
+    for (std::size_t i = 0; i < c.flights.size(); ++i) {
+      const LabelFlight& f = c.flights[i];
+      starts.push_back(schedule.Book(10.0, f.from, f.to, size, f.earliest));
+      EXPECT_GE(starts.back(), f.earliest) << i;
+      EXPECT_EQ(starts.back() > f.earliest + 1e-4f, c.waits[i]) << i;
+    }
+    for (int frame = 0; frame < 5 * 240; ++frame) {
+      const float time = static_cast<float>(frame) / 240;
+      for (std::size_t i = 0; i < c.flights.size(); ++i)
+        for (std::size_t j = i + 1; j < c.flights.size(); ++j) {
+          const auto p = InTheAir(c.flights[i], starts[i], time), q = InTheAir(c.flights[j], starts[j], time);
+          if (p && q)
+            EXPECT_FALSE(std::abs(p->x - q->x) < size.x - 1 && std::abs(p->y - q->y) < size.y - 1)
+                << i << " and " << j << " at " << time << " s";
+        }
+    }
+  }
+}
+
+TEST(PointsLabelSchedule, ALabelThatHasArrivedHoldsNoneUp) {
+  rummy::PointsLabelSchedule schedule(1.0f);
+  const engine::Vector3 from{300, 500, 0}, to{1100, 150, 0};
+  ASSERT_FLOAT_EQ(schedule.Book(10.0, from, to, {280, 44}, 0), 0);
+  EXPECT_GT(schedule.Book(10.05, from, to, {280, 44}, 0), 0);  // the first has only just set off
+  EXPECT_FLOAT_EQ(schedule.Book(13.0, from, to, {280, 44}, 0), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,10 @@
 // panels, a selection that survives a new window size, and a summary before the first round.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "menus/jokers/BonusManager.h"
 #include "platform/engine/Input.h"
 #include "table/AnimatedCounterController.h"
@@ -176,6 +180,65 @@ TEST_F(TableExplains, AGroupTooSmallSaysWhyTheTurnCannotEndWhenACardIsSelectedOr
   EXPECT_EQ(table().historySize(), 1u);  // the tap took nothing
 }
 
+TEST_F(TableExplains, TheReasonGoesAsSoonAsTheGroupIsComplete) {
+  GameState game = CraftedGame(2, "R5 R6 R7 Y1", {"B1 B2 B3"});
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  Select("R5");
+  TapGroupButton(1, "Front");
+  Select("R6");
+  ASSERT_TRUE(Notice("Card group 2 reason").shown());
+  TapGroupButton(1, "End");
+  Settle();
+  ASSERT_EQ(GroupNotation(1), "R5 R6");
+  EXPECT_TRUE(Notice("Card group 2 reason").shown());  // still too small
+  Select("R7");
+  TapGroupButton(1, "End");
+  Settle();  // well within the notice's own time
+  ASSERT_EQ(GroupNotation(1), "R5 R6 R7");
+  EXPECT_FALSE(Notice("Card group 2 reason").shown());
+}
+
+struct ReasonPlace {
+  const char* lang;
+  int width, height;
+};
+
+void PrintTo(const ReasonPlace& c, std::ostream* out) { *out << c.lang << " " << c.width << "x" << c.height; }
+
+class ReasonPlacement : public TableExplains, public ::testing::WithParamInterface<ReasonPlace> {};
+
+// The leftmost group is the one whose notice the window's edge would cut.
+TEST_P(ReasonPlacement, TheReasonLiesInItsGroupsPlaceInsideTheWindow) {
+  UseLanguage(GetParam().lang);
+  tw.world.SetScreenSize(GetParam().width, GetParam().height);
+  GameState game = CraftedGame(2, "R5 Y1", {"B1 B2"});
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  TapElement("Discard pile");
+  Frames(2);
+  ASSERT_TRUE(Notice("Card group 1 reason").shown());
+  const engine::Rect notice = Find("Card group 1 reason").GetComponent<engine::RectTransform>()->worldRect();
+  const engine::Rect place = Find("Card group 1").GetComponent<engine::RectTransform>()->worldRect();
+  EXPECT_GE(notice.x, place.x - 0.5f);
+  EXPECT_LE(notice.xMax(), place.xMax() + 0.5f);  // the next group's cards lie beyond
+  EXPECT_GE(notice.y, place.y - 0.5f);
+  EXPECT_GE(notice.x, 0);
+  EXPECT_GE(notice.y, 0);
+  EXPECT_LE(notice.yMax(), static_cast<float>(GetParam().height));
+  const CardController& card = *table().cardGroups[0]->cards.front();
+  EXPECT_LT(notice.yMax(), ScreenOf(card).y);  // under its card
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReasonPlacement,
+                         ::testing::Values(ReasonPlace{"de_DE.UTF-8", 900, 700}, ReasonPlace{"de_DE.UTF-8", 1280, 720},
+                                           ReasonPlace{"de_DE.UTF-8", 1920, 1080},
+                                           ReasonPlace{"en_US.UTF-8", 900, 700}),
+                         [](const auto& info) {
+                           return std::string(info.param.lang).substr(0, 2) + "_" + std::to_string(info.param.width) +
+                                  "x" + std::to_string(info.param.height);
+                         });
+
 TEST_F(TableExplains, TheReasonIsInThePlayersLanguage) {
   UseLanguage("de_DE.UTF-8");
   GameState game = CraftedGame(2, "R5 Y1", {"B1 B2"});
@@ -216,6 +279,36 @@ TEST_F(TableExplains, AStartedGroupShowsOneLabelWithTheFirstCardsTwentyPointsAnd
   Frames(30);  // the refresh has laid the card: its label appears
   EXPECT_EQ(FlyingLabels(), std::vector<std::string>{"+25 First card"});
   EXPECT_EQ(table().scoreCounter->targetValue, 25);  // the label's sum is the counter's step
+}
+
+TEST_F(TableExplains, TheLabelsOfAWonRoundNeverLieOnEachOtherOnTheirWayToTheCounter) {
+  GameState game = CraftedGame(3, "R9", {"R6 R7 R8"});
+  game.players[1].cards = Cards("Y5 Y6");
+  game.players[2].cards = Cards("J");
+  game.currentPlayerHasCardTaken = true;
+  Open(std::move(game));
+  Select("R9");
+  Tap(ScreenOf(GroupButton(0, "End")));
+  std::set<std::string> seen;
+  for (int frame = 0; frame < 240; ++frame) {
+    Frames(1);
+    std::vector<std::pair<std::string, engine::Rect>> flying;
+    for (const auto& label : Find("Points labels").children())
+      if (label->activeSelf() && label->localScale.x > 0)
+        flying.emplace_back(label->GetComponent<engine::Text>()->text,
+                            label->GetComponent<engine::RectTransform>()->worldRect());
+    for (std::size_t i = 0; i < flying.size(); ++i) {
+      seen.insert(flying[i].first);
+      for (std::size_t j = i + 1; j < flying.size(); ++j) {
+        const engine::Rect &a = flying[i].second, &b = flying[j].second;
+        EXPECT_FALSE(a.x < b.xMax() - 1 && b.x < a.xMax() - 1 && a.y < b.yMax() - 1 && b.y < a.yMax() - 1)
+            << flying[i].first << " on " << flying[j].first << " in frame " << frame;
+      }
+    }
+  }
+  // The laid card's label, the round's 50 and both hands.
+  EXPECT_GE(seen.size(), 3u);
+  EXPECT_TRUE(seen.count("+11 ") && seen.count("+20 "));
 }
 
 // ---------------------------------------------------------------------------------------------
