@@ -143,6 +143,11 @@ void GameController::AssignGroupsToViews() {
     if (shown != unassigned.end()) unassigned.erase(shown);
   }
   for (int32_t id : unassigned) {
+    // Only the group just begun is unassigned when a place was chosen for it.
+    if (_newGroupPlace && _newGroupPlace->cardGroupId <= 0) {
+      std::exchange(_newGroupPlace, nullptr)->cardGroupId = id;
+      continue;
+    }
     auto free = std::find_if(cardGroups.begin(), cardGroups.end(),
                              [](const CardGroupController* view) { return view->cardGroupId <= 0; });
     if (free == cardGroups.end())
@@ -200,6 +205,13 @@ core::Refusal GameController::Play(const core::Move& move) {
   _lastMove = move;
   UpdateState();
   return core::Refusal::None;
+}
+
+core::Refusal GameController::PlayNewGroupAt(int32_t cardId, CardGroupController& place) {
+  _newGroupPlace = &place;
+  const core::Refusal refusal = Play(core::Move::NewGroup(cardId));
+  _newGroupPlace = nullptr;
+  return refusal;
 }
 
 bool GameController::GiveJokerToPlayer() {

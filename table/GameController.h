@@ -92,6 +92,10 @@ class GameController : public engine::Behaviour {
   // turn instead, see CompletePlayerRound), a card that leaves the hand no longer selected,
   // then one refresh. Otherwise nothing changes and the answer says why.
   core::Refusal Play(const core::Move& move);
+  // A new group begun on a chosen free place (a card dropped there): shown at that place
+  // rather than at the first free one. The game holds its groups as a list, so the place is
+  // the table's alone; a table built anew (a resumed game) lays the groups out in list order.
+  core::Refusal PlayNewGroupAt(int32_t cardId, CardGroupController& place);
   // The move that led to the state on the table; none after a refresh that no move caused.
   const std::optional<core::Move>& lastMove() const { return _lastMove; }
   // A bonus joker into the local player's hand. False, with nothing changed, while there is
@@ -205,6 +209,8 @@ class GameController : public engine::Behaviour {
   std::vector<int32_t> _groupsOfLocalPlayer;
   std::vector<std::pair<int32_t, int32_t>> _takenJokers;
   std::optional<core::Move> _lastMove;
+  // The free place chosen for the group that the move being played begins.
+  CardGroupController* _newGroupPlace = nullptr;
   uint64_t _refreshes = 0;
 };
 

@@ -103,7 +103,7 @@ void HandDragArea::Drop(engine::Vector2 p) {
       PressButton(*view->middleButton);
       return;
     }
-  for (const CardGroupController* view : table->cardGroups)
+  for (CardGroupController* view : table->cardGroups)
     if (view->object().activeInHierarchy() && ScreenRect(view->object()).Contains(p)) {
       Answer(PlayOnGroupPlace(*view, p));
       return;
@@ -120,10 +120,10 @@ void HandDragArea::Drop(engine::Vector2 p) {
   FlyBack();
 }
 
-core::Refusal HandDragArea::PlayOnGroupPlace(const CardGroupController& view, engine::Vector2 p) {
+core::Refusal HandDragArea::PlayOnGroupPlace(CardGroupController& view, engine::Vector2 p) {
   const int32_t cardId = _dragged->card.id;
-  // Every free place starts a group, not only the one whose button is offered.
-  if (!view.Group() || view.cards.empty()) return table->Play(core::Move::NewGroup(cardId));
+  // Every free place starts a group, not only the one whose button is offered, and shows it.
+  if (!view.Group() || view.cards.empty()) return table->PlayNewGroupAt(cardId, view);
   // The end nearer the drop: the front above the middle of the group's cards, which fill only
   // the top of their place.
   const float middle = (ScreenRectOf(*view.cards.front()).yMax() + ScreenRectOf(*view.cards.back()).y) / 2;

@@ -38,7 +38,7 @@ class HandDragArea : public engine::Selectable {
   // On a group's place the card goes to the end nearer the drop, on a free place it starts a
   // group, on the discard pile it ends the turn; a refused drop says why and flies back.
   void Drop(engine::Vector2 p);
-  core::Refusal PlayOnGroupPlace(const CardGroupController& view, engine::Vector2 p);
+  core::Refusal PlayOnGroupPlace(CardGroupController& view, engine::Vector2 p);
   void Answer(core::Refusal refusal);
   void FlyBack();
   // The screen point of the held card's centre while the pointer is at `pointer`: where a

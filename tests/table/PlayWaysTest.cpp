@@ -270,18 +270,44 @@ TEST_F(PlayWaysTest, ACardDroppedElsewhereFliesBackToItsPlace) {
   EXPECT_NEAR(after.y, before.y, 1e-3);
 }
 
-TEST_F(PlayWaysTest, ACardDroppedOnAnyFreePlaceStartsAGroup) {
+TEST_F(PlayWaysTest, ACardDroppedOnAnyFreePlaceStartsAGroupThere) {
   for (int view = 1; view < GameState::MAX_ALLOWED_GROUPS; ++view) {
     SCOPED_TRACE("place " + std::to_string(view + 1));
-    Open(CraftedGame(2, "R1 B2 Y9", {"G5 G6 G7"}));
+    Open(CraftedGame(2, "R1 R2 B2 Y9", {"G5 G6 G7"}));
     TapElement("Stock");
     Settle();
     Drag("R1", GroupPoint(view, 0.5f));
     Settle();
     ASSERT_EQ(state().groups.size(), 2u);
     EXPECT_EQ(Notation(state().groups.back().cards), "R1");
+    EXPECT_EQ(GroupNotation(view), "R1");
     EXPECT_EQ(table().historySize(), 2u);  // the draw and the new group
+    // The group stays at its place as it grows, and the game's list of groups keeps its order.
+    Drag("R2", GroupCardPoint(view, 0));
+    Settle();
+    EXPECT_EQ(GroupNotation(view), "R1 R2");
+    EXPECT_EQ(Notation(state().groups.front().cards), "G5 G6 G7");
   }
+}
+
+TEST_F(PlayWaysTest, AGroupBegunAtAFarPlaceLeavesTheNearerFreePlacesToLaterGroups) {
+  Open(CraftedGame(2, "R1 B4 B5 Y9", {"G5 G6 G7"}));
+  TapElement("Stock");
+  Settle();
+  Drag("R1", GroupPoint(5, 0.5f));
+  Settle();
+  // The new-group button lies in the first free place, and the group begun there stays there.
+  Select("B4");
+  TapGroupButton(1, "Front");
+  EXPECT_EQ(GroupNotation(1), "B4");
+  EXPECT_EQ(GroupNotation(5), "R1");
+  // Undoing the far group frees its place.
+  TapElement("undo");
+  Settle();
+  TapElement("undo");
+  Settle();
+  EXPECT_EQ(GroupNotation(5), "");
+  EXPECT_EQ(state().groups.size(), 1u);
 }
 
 struct RefusedDrop {
