@@ -27,6 +27,7 @@
 #include "table/CardStapleLayout.h"
 #include "table/CardStockpileController.h"
 #include "table/CompletedGroupsDialog.h"
+#include "table/DiscardDragArea.h"
 #include "table/DiscardStapleController.h"
 #include "menus/DialogBuilder.h"
 #include "table/DispensedCardsController.h"
@@ -270,7 +271,8 @@ engine::RectTransform& PileElement(engine::SceneObject& canvas, engine::SceneObj
   return pile;
 }
 
-void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameController& table) {
+void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameController& table,
+                const HandDragArea& hand) {
   auto& stock = PileElement(canvas, behind, "Stock", {-210, -200});
   stock.object().AddComponentWith<CardStapleLayout>([](CardStapleLayout& l) { l.showCardForeside = false; });
   auto& stockBorder = PulsingFrame(stock.object(), "Border");
@@ -288,8 +290,12 @@ void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameCo
     v.border = &discardBorder;
     v.changedMark = &discarded;
   });
-  discard.object().AddComponent<engine::TapArea>().onTap.AddListener(
-      [&discardView](engine::Vector2) { discardView.TakeCardFromStaple(); });
+  // Tapped, or its top card dragged to the hand.
+  discard.object().AddComponentWith<DiscardDragArea>([&](DiscardDragArea& area) {
+    area.table = &table;
+    area.pile = &discardView;
+    area.hand = hand.object().GetComponent<engine::RectTransform>();
+  });
   table.discardPile = &discardView;
 
   auto& discardButton = KeyButton(canvas, "discard", {1, 1}, {-95, -290}, {118, 46});
@@ -637,7 +643,7 @@ void BuildGameScene(engine::World&) {
   canvas.GetComponent<engine::Canvas>()->keepsClearOfInsets = true;
   BuildOpponents(canvas, table);
   HandDragArea& hand = BuildHand(canvas, behind, table);
-  BuildPiles(canvas, behind, table);
+  BuildPiles(canvas, behind, table, hand);
   BuildGroupViews(canvas, behind, table);
   const TableControls controls = BuildControls(canvas, table);
   auto& labels = ui::CreateRect(canvas, "Points labels");

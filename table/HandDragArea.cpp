@@ -1,10 +1,8 @@
 #include "table/HandDragArea.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/engine/Camera.h"
-#include "platform/engine/Device.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "table/CardController.h"
@@ -16,11 +14,6 @@
 
 namespace rummy {
 namespace {
-
-// Nearer the viewer than every card of the table, the raised selection included.
-constexpr float kHeldZ = -900;
-// Where a card held by a finger rides: its centre this many card heights above the touch.
-constexpr float kRideAbove = 0.75f;
 
 engine::Vector3 WorldPoint(engine::Vector2 screen) {
   return engine::Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
@@ -52,12 +45,11 @@ void HandDragArea::OnPointerDown(engine::Vector2 p) {
 void HandDragArea::OnDrag(engine::Vector2 p) {
   if (!_dragged) {
     // Travel shorter than a tap's slop leaves the press a tap.
-    if (!_pressed || std::hypot(p.x - _pressedAt.x, p.y - _pressedAt.y) < engine::Device::screen().tapSlop()) return;
+    if (!_pressed || !HeldCard::LeftTapSlop(_pressedAt, p)) return;
     StartDrag();
     if (!_dragged) return;
   }
-  const engine::Vector3 world = WorldPoint(p);
-  _dragged->HoldAt({world.x + _grip.x, world.y + _grip.y, kHeldZ});
+  _held.Follow(p);
 }
 
 void HandDragArea::StartDrag() {
@@ -66,13 +58,7 @@ void HandDragArea::StartDrag() {
   // The dragged card is the selected one, so that the table offers its places as for a tap.
   if (CardController::selectedCard != card && !table->playerController->ChooseCard(*card)) return;
   _dragged = card;
-  const engine::Vector3 pointer = WorldPoint(_pressedAt);
-  engine::Vector3 centre = card->object().position();
-  // A finger would cover the card it holds: on a touch screen the card rides above it, its
-  // lower edge a quarter of its height over the touch.
-  if (engine::Device::screen().touch)
-    centre = WorldPoint({_pressedAt.x, _pressedAt.y + ScreenRectOf(*card).height * kRideAbove});
-  _grip = {centre.x - pointer.x, centre.y - pointer.y, 0};
+  _held.Take(*card, _pressedAt);
   ShowDropMarks(true);
 }
 
@@ -84,14 +70,9 @@ void HandDragArea::OnPointerUp(engine::Vector2 p, bool inside) {
     return;
   }
   ShowDropMarks(false);
-  Drop(engine::Device::screen().touch ? HeldCardPoint(p) : p);
+  Drop(_held.DropPoint(p));
   _dragged = nullptr;
-}
-
-engine::Vector2 HandDragArea::HeldCardPoint(engine::Vector2 pointer) const {
-  const engine::Vector3 world = WorldPoint(pointer);
-  const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({world.x + _grip.x, world.y + _grip.y, 0});
-  return {screen.x, screen.y};
+  _held.Release();
 }
 
 void HandDragArea::Drop(engine::Vector2 p) {

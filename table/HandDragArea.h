@@ -14,6 +14,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Controls.h"
 #include "rules/Move.h"
+#include "table/HeldCard.h"
 
 namespace rummy {
 
@@ -41,16 +42,13 @@ class HandDragArea : public engine::Selectable {
   core::Refusal PlayOnGroupPlace(CardGroupController& view, engine::Vector2 p);
   void Answer(core::Refusal refusal);
   void FlyBack();
-  // The screen point of the held card's centre while the pointer is at `pointer`: where a
-  // card held by a finger is dropped, since that is where the player sees it.
-  engine::Vector2 HeldCardPoint(engine::Vector2 pointer) const;
   void MoveWithinHand(engine::Vector2 p);
   void ShowDropMarks(bool shown);
 
   CardController* _pressed = nullptr;
   CardController* _dragged = nullptr;
   engine::Vector2 _pressedAt;
-  engine::Vector3 _grip;  // the card's centre minus the pointer, in world units
+  HeldCard _held;
 };
 
 }  // namespace rummy

@@ -27,6 +27,7 @@ class PlayWaysTest : public TableTest {
   using TableTest::Settle;
   using TableTest::TapElement;
   using TableTest::TapGroupButton;
+  using TableTest::DragPointer;
 
   void Press(Key key) {
     tw.world.input().KeyDown(key);
@@ -236,6 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
                   t.Select("G6");
                   t.TapGroupButton(0, "Swap");
                 }},
+        KeyCase{"TheDiscardPilesCardOnTheHand", "R1 B2 Y9", {"G5 G6 G7"}, false,
+                [](PlayWaysTest& t) {
+                  t.DragPointer(t.ScreenOf(t.Find("Discard pile")), t.ScreenOf(t.Find("Hand")));
+                  t.Settle();
+                },
+                [](PlayWaysTest& t) {
+                  t.TapElement("Discard pile");
+                  t.Settle();
+                }},
         KeyCase{"OnTheDiscardPile", "R1 B2 Y9", {"G5 G6 G7"}, true,
                 [](PlayWaysTest& t) { t.Drag("B2", t.ScreenOf(t.Find("Discard pile"))); },
                 [](PlayWaysTest& t) {
@@ -354,6 +364,60 @@ INSTANTIATE_TEST_SUITE_P(
                     [](PlayWaysTest& t) { return t.ScreenOf(t.Find("Discard pile")); }, "Card group 1 reason",
                     "complete_group_first"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The discard pile's top card taken a second time in the turn, or dropped away from the hand,
+// goes back onto the pile, and the refused take says why.
+TEST_F(PlayWaysTest, TheDiscardPilesCardFliesBackWhenItIsNotTaken) {
+  Open(CraftedGame(2, "R1 B2 Y9", {"G5 G6 G7"}));
+  const engine::Vector2 pile = ScreenOf(Find("Discard pile"));
+  CardController& top = table().GetCardElement(state().discardedCards.back());
+  const engine::Vector3 onPile = top.object().position();
+  auto expectBackOnThePile = [&] {
+    EXPECT_NEAR(top.object().position().x, onPile.x, 1e-3);
+    EXPECT_NEAR(top.object().position().y, onPile.y, 1e-3);
+  };
+  DragPointer(pile, BesideEveryPlace());
+  Settle();
+  EXPECT_FALSE(state().currentPlayerHasCardTaken);
+  EXPECT_EQ(table().historySize(), 0u);
+  expectBackOnThePile();
+
+  TapElement("Stock");
+  Settle();
+  const std::string before = Outcome();
+  DragPointer(pile, ScreenOf(Find("Hand")));
+  Frames(2);
+  EXPECT_EQ(Outcome(), before);
+  const auto& notice = *Find("Table notice").GetComponent<rummy::TableNotice>();
+  EXPECT_TRUE(notice.shown());
+  const std::string text = Find("Table notice").FindChild("Text")->GetComponent<engine::Text>()->text;
+  EXPECT_EQ(text, I18nText::GetI18nString("card_already_taken"));
+  EXPECT_NE(text, "card_already_taken") << "a text for every language";
+  Settle();
+  expectBackOnThePile();
+}
+
+TEST_F(PlayWaysTest, TheDiscardPilesCardRidesAboveTheFingerAndIsTakenWhereItIsSeen) {
+  Open(CraftedGame(2, "R1 B2 Y9", {"G5 G6 G7"}));
+  engine::Device::SetScreen({.touch = true, .pixelsPerPoint = 2});
+  CardController& top = table().GetCardElement(state().discardedCards.back());
+  const float height = rummy::ScreenRectOf(top).height;
+  const engine::Vector2 pile = ScreenOf(Find("Discard pile"));
+  // The finger stops below the hand's row, the card over the hand.
+  const engine::Vector2 hand = ScreenOf(Find("Hand"));
+  const engine::Vector2 finger{hand.x, hand.y - 0.75f * height};
+  tw.world.input().PointerDown(pile);
+  tw.world.input().PointerMoved({pile.x, pile.y - 60});
+  Frames(1);
+  EXPECT_NEAR(ScreenOf(top).y, pile.y - 60 + 0.75f * height, 1);
+  tw.world.input().PointerMoved(finger);
+  tw.world.input().PointerUp(finger);
+  Frames(1);
+  engine::Device::SetScreen({});
+  Settle();
+  EXPECT_TRUE(state().currentPlayerHasCardTaken);
+  EXPECT_EQ(state().players[0].cards.size(), 4u);
+}
 
 TEST_F(PlayWaysTest, DuringTheDragTheCardFollowsThePointerAboveAllAndTheAcceptingPlacesLight) {
   Open(CraftedGame(2, "G8 B2 Y9", {"G5 G6 G7", "R1 R2 R3"}));
