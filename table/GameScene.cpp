@@ -7,6 +7,7 @@
 #include "menus/BackgroundImageController.h"
 #include "menus/BackgroundImages.h"
 #include "menus/ContrastInk.h"
+#include "menus/FocusMark.h"
 #include "menus/GameConfigDialogController.h"
 #include "menus/GameSettingsController.h"
 #include "menus/I18nText.h"
@@ -451,8 +452,8 @@ KeyboardPlay& BuildComfortControls(engine::SceneObject& canvas, GameController& 
   return canvas.AddComponentWith<KeyboardPlay>([&](KeyboardPlay& k) {
     k.table = &table;
     k.keyHelp = &help;
-    k.targetMark = &Mark(marks.object(), "Keyboard place", kGlow, 5);
-    k.cardMark = &Mark(marks.object(), "Keyboard card", kGlow, 3);
+    k.targetMark = &BuildFocusMark(marks.object(), "Keyboard place");
+    k.cardMark = &BuildFocusMark(marks.object(), "Keyboard card");
     k.stockPile = &stock;
     k.discardPile = &discard;
     k.shortcuts = {{engine::Key::Undo, controls.undo}, {engine::Key::Backspace, controls.undo},

@@ -15,8 +15,9 @@ namespace rummy {
 namespace {
 
 constexpr const char* kHintsUsedKey = "hints_used";
-// The hint's frames lie outside the keyboard's marks, which may frame the same card or place.
-constexpr float kHintMargin = 12;
+// The hint's frames (at most 5 pixels wide) lie outside the keyboard's marks, which may frame
+// the same card or place; screen pixels.
+constexpr float kHintMargin = kFocusFrameReach + 3 + 5;
 std::string LineFor(const TurnHint& hint) {
   using Kind = core::Move::Kind;
   if (hint.undoFirst) return I18nText::GetI18nString("hint_undo");
@@ -82,7 +83,7 @@ void HintController::PlaceMarks() {
   if (cards.empty() && _hint.move && _hint.move->cardId > 0) cards.push_back(_hint.move->cardId);
   for (std::size_t i = 0; i < cardMarks.size(); ++i) {
     if (i < cards.size())
-      FrameScreenRect(*cardMarks[i], ScreenRectOf(table->GetCardElementByCardId(cards[i])), kHintMargin);
+      FrameScreenRectByPixels(*cardMarks[i], ScreenRectOf(table->GetCardElementByCardId(cards[i])), kHintMargin);
     else
       cardMarks[i]->object().SetActive(false);
   }
@@ -108,7 +109,7 @@ void HintController::PlaceMarks() {
     case Kind::BonusJoker: break;  // no hint names it
   }
   if (place)
-    FrameScreenRect(*placeMark, place->worldRect(), kHintMargin);
+    FrameScreenRectByPixels(*placeMark, place->worldRect(), kHintMargin);
   else
     placeMark->object().SetActive(false);
 }

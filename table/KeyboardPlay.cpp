@@ -128,14 +128,14 @@ void KeyboardPlay::ShowMarks() {
   if (targetMark) {
     const engine::SceneObject* target = MarkedTarget();
     if (target)
-      FrameScreenRect(*targetMark, target->GetComponent<engine::RectTransform>()->worldRect());
+      FrameFocus(*targetMark, target->GetComponent<engine::RectTransform>()->worldRect());
     else
       targetMark->object().SetActive(false);
   }
   if (cardMark) {
     const CardController* card = CardController::selectedCard;
     if (card && card->object().activeInHierarchy()) {
-      FrameScreenRect(*cardMark, ScreenRectOf(*card));
+      FrameFocus(*cardMark, ScreenRectOf(*card));
     } else {
       cardMark->object().SetActive(false);
     }

@@ -6,14 +6,6 @@
 
 namespace rummy {
 
-void FrameScreenRect(engine::RectTransform& mark, engine::Rect screen, float margin) {
-  const float scale = mark.pixelScale() > 0 ? mark.pixelScale() : 1;
-  mark.sizeDelta = {screen.width / scale + 2 * margin, screen.height / scale + 2 * margin};
-  const engine::Vector2 centre = screen.center();
-  mark.SetPosition({centre.x, centre.y, mark.position().z});
-  mark.object().SetActive(true);
-}
-
 engine::Rect ScreenRectOf(const CardController& card) {
   const engine::Bounds b = card.bounds();
   const engine::Camera& camera = *engine::Camera::main();

@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Controls.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sdl/Application.h"
@@ -239,7 +240,7 @@ TEST_P(TableLook, AHintFramesItsPlaceAndItsLineCoversNoCardAndNoDialog) {
   const bool stock = hints.shownHint()->move->kind == rummy::core::Move::Kind::TakeStock;
   const engine::Rect pile = rectOf(stock ? "Stock" : "Discard pile");
   const float scale = app->world().Find("Hint place")->GetComponent<engine::RectTransform>()->pixelScale();
-  EXPECT_LT(Distance(picture.At(static_cast<int>(pile.x - 9.5f * scale), static_cast<int>(pile.center().y)), hintInk),
+  EXPECT_LT(Distance(picture.At(static_cast<int>(pile.x - rummy::kFocusFrameReach - 5.5f), static_cast<int>(pile.center().y)), hintInk),
             0.3f);
 
   // After the draw its line lies where no card of the table or the hand lies.
@@ -266,6 +267,56 @@ TEST_P(TableLook, AHintFramesItsPlaceAndItsLineCoversNoCardAndNoDialog) {
   const Color closeColour = app->world().Find("Get jokers close")->GetComponent<engine::Image>()->color;
   EXPECT_LT(Distance(picture.At(static_cast<int>(close.x + 10 * scale), static_cast<int>(close.center().y)), closeColour),
             0.3f);
+}
+
+// How light a colour is, 0 to 1.
+float Lightness(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// The keyboard's marks on the stock (which lies in its gold frame), on the discard pile and on a
+// hand card, in both languages: each shows a light and a dark band on every side whatever lies
+// under it, and moving the mark changes a large part of the picture.
+TEST_P(TableLook, TheKeyboardsMarksStandOutOnEveryBackground) {
+  const rummy::core::GameState beforeTheDraw = *GameController::instance->gameState;
+  for (const char* lang : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+    setenv("LANG", lang, 1);
+    GameController::stateToPlay = beforeTheDraw;
+    app->world().LoadScene("Game");
+    Frames(80);
+    const std::string language = std::string(lang).substr(0, 2);
+    engine::SceneObject& place = *app->world().Find("Keyboard place");
+    const auto expectBands = [&](const engine::Picture& picture, const engine::SceneObject& mark) {
+      ASSERT_TRUE(mark.activeInHierarchy()) << mark.name;
+      const engine::Rect r = mark.GetComponent<engine::RectTransform>()->worldRect();
+      const int x0 = static_cast<int>(std::round(r.x)), x1 = static_cast<int>(std::round(r.xMax())) - 1;
+      const int y0 = static_cast<int>(std::round(r.y)), y1 = static_cast<int>(std::round(r.yMax())) - 1;
+      const int cx = static_cast<int>(r.center().x), cy = static_cast<int>(r.center().y);
+      // From each edge inwards: dark at 1, white at 5 pixels.
+      const struct {
+        int darkX, darkY, lightX, lightY;
+      } sides[] = {{x0 + 1, cy, x0 + 5, cy}, {x1 - 1, cy, x1 - 5, cy}, {cx, y0 + 1, cx, y0 + 5}, {cx, y1 - 1, cx, y1 - 5}};
+      for (const auto& side : sides) {
+        EXPECT_LT(Lightness(picture.At(side.darkX, side.darkY)), 0.15f) << mark.name << " " << language;
+        EXPECT_GT(Lightness(picture.At(side.lightX, side.lightY)), 0.9f) << mark.name << " " << language;
+      }
+    };
+    const engine::Picture onStock = Draw("keys-mark-stock-" + language);
+    expectBands(onStock, place);
+    app->world().input().KeyDown(engine::Key::Right);
+    Frames(1);
+    const engine::Picture onDiscard = Draw("keys-mark-discard-" + language);
+    expectBands(onDiscard, place);
+    int changed = 0;
+    for (int y = 0; y < GetParam().height; ++y)
+      for (int x = 0; x < GetParam().width; ++x) changed += Distance(onStock.At(x, y), onDiscard.At(x, y)) > 0.5f;
+    const float scale = place.GetComponent<engine::RectTransform>()->pixelScale();
+    EXPECT_GT(static_cast<float>(changed), 3000 * scale) << language;
+
+    app->world().input().KeyDown(engine::Key::Enter);  // the discard pile's card
+    Frames(40);
+    app->world().input().KeyDown(engine::Key::Right);
+    Frames(20);
+    expectBands(Draw("keys-mark-card-" + language), *app->world().Find("Keyboard card"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TableLook, ::testing::Values(Size{1280, 720}, Size{1920, 1080}, Size{900, 700}),
