@@ -15,10 +15,10 @@
 #include "menus/mainmenu/MainMenuScene.h"
 #include "menus/records/ScoreBoardScene.h"
 #include "menus/scenes/GameRecordStore.h"
+#include "menus/scenes/SceneLoader.h"
 #include "platform/engine/LogFile.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sdl/Application.h"
-#include "table/GameController.h"
 #include "table/GameScene.h"
 #include "table/GameStatsScene.h"
 
@@ -128,7 +128,9 @@ int main(int argc, char** argv) {
     autoplay.emplace(autoplayArgs.options, std::cout, std::cerr);
     if (!autoplay->ok()) return 2;
   }
-  if (options->scene.empty()) options->scene = newGame ? "Game" : "MainMenu";
+  // A new game is handed to the table when it is loaded, below.
+  const bool newGameAtStart = newGame && options->scene.empty();
+  if (options->scene.empty() && !newGameAtStart) options->scene = "MainMenu";
   // A soak runs many games side by side: headless, nobody watches the frames, and a rasterizer
   // that spreads each one over every processor costs more than it gains.
   if (autoplay && options->headless) options->rasterizerThreads = rummy::autoplay::kHeadlessRasterizerThreads;
@@ -142,9 +144,10 @@ int main(int argc, char** argv) {
   app.world().RegisterScene("ScoreBoard", rummy::BuildScoreBoardScene);
   app.world().RegisterScene("Game", rummy::BuildGameScene);
   app.world().RegisterScene("GameStats", rummy::BuildGameStatsScene);
-  if (newGame)
-    rummy::GameController::stateToPlay =
-        rummy::GameRecordStore::DealNewGame(rummy::GameConfigDialogController::NumberOfPlayers());
+  if (newGameAtStart)
+    app.world().LoadScene(rummy::SceneLoader::GAME_SCENE,
+                          rummy::GameHandOver{rummy::GameRecordStore::DealNewGame(
+                              rummy::GameConfigDialogController::NumberOfPlayers())});
   if (autoplay) autoplay->Start(app.world());
   const int code = app.Run();
   return autoplay ? autoplay->ExitCode(code) : code;

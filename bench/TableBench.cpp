@@ -18,6 +18,7 @@
 
 #include "ai/AIPlayer.h"
 #include "core/Random.h"
+#include "menus/scenes/GameHandOver.h"
 #include "platform/engine/Preferences.h"
 #include "platform/sdl/Application.h"
 #include "table/GameController.h"
@@ -93,9 +94,8 @@ void BM_TableRefresh(benchmark::State& bench, std::optional<GameState> (*game)()
   engine::PlayerPrefs::UseFile(BenchPreferences());
   engine::World world;
   world.SetScreenSize(1280, 720);
-  GameController::stateToPlay = std::move(*position);
   world.RegisterScene("Game", rummy::BuildGameScene);
-  world.LoadScene("Game");
+  world.LoadScene("Game", rummy::GameHandOver{std::move(*position)});
   for (int i = 0; i < 90; ++i) world.Step();
   GameController& table = *GameController::instance;
   std::size_t laidOut = 0;
@@ -136,8 +136,7 @@ void BM_FrameDuringComputerTurns(benchmark::State& bench) {
   auto newGame = [&app] {
     GameState state = GameState::NewGameState(4);
     state.playerOnTurn = 1;
-    GameController::stateToPlay = std::move(state);
-    app.world().LoadScene("Game");
+    app.world().LoadScene("Game", rummy::GameHandOver{std::move(state)});
   };
   zolb::core::SeedSource::Fix(99);
   newGame();
@@ -154,7 +153,7 @@ void BM_FrameDuringComputerTurns(benchmark::State& bench) {
       GameState& state = *table->gameState;
       if (state.RoundWinnerPlayerIndex() >= 0) {
         newGame();
-      } else if (table->LocalPlayerOnTurn() && !table->aiRoundRunning()) {
+      } else if (table->LocalPlayerOnTurn() && !table->computerTurns().running()) {
         state.TakeCardFromStock(0);
         state.currentPlayerHasCardTaken = true;
         table->CompletePlayerRound(state.players[0].cards.back());

@@ -1,14 +1,5 @@
-// The computer players' turns: for each computer player on turn the chosen opponent (the
-// classic search, or the strong opponent when the "Opponents" preference says so) computes the
-// whole turn at once, as its moves and the state after each, and the table shows the states one
-// refresh at a time, waiting for each refresh to finish. The driver goes on with the next computer
-// player until the local player is on turn again or the round has a winner, and saves the game
-// when it hands the turn back.
-//
-// A search can take longer than a frame, so it runs beside the frame loop, on a worker of the
-// platform's pool, with its own copy of the state (the model is touched on the main thread
-// only), and its chain comes back through the dispatcher. A world without the dispatcher (one
-// not started as the application) searches inline.
+#include "table/ComputerTurnDriver.h"
+
 #include <charconv>
 #include <exception>
 #include <memory>
@@ -20,7 +11,6 @@
 #include "helpers/threading/Dispatcher.h"
 #include "helpers/threading/Stopwatch.h"
 #include "menus/GameConfigDialogController.h"
-#include "table/GameController.h"
 
 namespace rummy {
 
@@ -87,61 +77,59 @@ std::shared_ptr<TurnSearch> StartTurnSearch(const core::GameState& state) {
 
 }  // namespace
 
-void GameController::StartAiRound() {
+void ComputerTurnDriver::Start() {
   // Two drivers would replace the game state in turn.
-  if (_aiRoutine.IsRunning()) return;
-  _aiRoutine = {};
-  auto started = StartCoroutine(ComputerTurns());
+  if (_routine.IsRunning()) return;
+  _routine = {};
+  auto started = _owner.StartCoroutine(Turns());
   // A driver that ended inside the start (the local player on turn) leaves none behind.
-  if (started.IsRunning()) _aiRoutine = started;
+  if (started.IsRunning()) _routine = started;
 }
 
-void GameController::AbortAIRound() {
-  StopCoroutine(_aiRoutine);
-  _aiRoutine = {};
+void ComputerTurnDriver::Abort() {
+  _owner.StopCoroutine(_routine);
+  _routine = {};
 }
 
-bool GameController::aiRoundRunning() const { return _aiRoutine.IsRunning(); }
-
-engine::Routine GameController::ComputerTurns() {
+engine::Routine ComputerTurnDriver::Turns() {
   zolb::core::Log::Info("Start AI turn");
   Stopwatch stopwatch;
-  ClearMoveMarks();
-  // The driver's handle is in `_aiRoutine` from its first wait on, so a cleared handle after a
-  // wait means that the round-end handling or AbortAIRound has stopped it.
+  _table.ComputerTurnsBegin();
+  // The driver's handle is in `_routine` from its first wait on, so a cleared handle after a
+  // wait means that the round end or Abort has stopped it.
   for (;;) {
-    if (!gameState) co_return;
-    if (gameState->playerOnTurn == 0 || gameState->IsRoundOver()) {
-      SaveGame();
-      FadeMoveMarks();
+    const std::optional<core::GameState>& game = _table.game();
+    if (!game) co_return;
+    if (game->playerOnTurn == 0 || game->IsRoundOver()) {
+      _table.ComputerTurnsEnded();
       co_return;
     }
     stopwatch.Start();
-    stopwatch.LogTime("Current player: " + std::to_string(gameState->playerOnTurn) +
+    stopwatch.LogTime("Current player: " + std::to_string(game->playerOnTurn) +
                       ". Difficulty: " + FloatText(GameConfigDialogController::Difficulty()));
-    const std::shared_ptr<TurnSearch> search = StartTurnSearch(*gameState);
+    const std::shared_ptr<TurnSearch> search = StartTurnSearch(*game);
     if (!search->done) {
       // A named wait: g++ 12 destroys a temporary awaitable of a co_await twice, which would
       // release `search` once too often.
       engine::Wait searched = engine::WaitUntil([search] { return search->done; });
       co_await searched;
-      if (!_aiRoutine.state() || !gameState) co_return;
+      if (!_routine.state() || !_table.game()) co_return;
     }
     if (search->error) std::rethrow_exception(search->error);
-    _record.ComputerTurn(gameState->playerOnTurn, search->strong ? record::Player::Strong : record::Player::Classic,
-                         search->turn.moves, std::move(search->shuffles));
+    _table.ComputerTurnSearched(_table.game()->playerOnTurn,
+                                search->strong ? record::Player::Strong : record::Player::Classic, search->turn,
+                                std::move(search->shuffles));
     ComputerTurn turn = std::move(search->turn);
     stopwatch.LogTime("Computed moves: " + std::to_string(turn.states.size()));
-    const GameState before = turn.states.empty() ? *gameState : turn.states.front();
+    const core::GameState before = turn.states.empty() ? *_table.game() : turn.states.front();
     for (std::size_t k = 0; k < turn.states.size(); ++k) {
-      gameState = std::move(turn.states[k]);
-      _lastMove = k > 0 ? std::optional(turn.moves[k - 1]) : std::nullopt;
-      auto refresh = UpdateState();
+      auto refresh = _table.ShowComputerStep(std::move(turn.states[k]),
+                                             k > 0 ? std::optional(turn.moves[k - 1]) : std::nullopt);
       co_await engine::WaitForCompletion(refresh);
-      if (!_aiRoutine.state() || !gameState) co_return;
+      if (!_routine.state() || !_table.game()) co_return;
     }
     stopwatch.LogTime("All moves completed");
-    MarkComputerMoves(before);
+    _table.ComputerTurnShown(before);
   }
 }
 

@@ -31,7 +31,6 @@
 
 namespace rummy {
 
-std::optional<core::GameState> GameController::stateToPlay;
 GameController* GameController::instance = nullptr;
 
 namespace {
@@ -52,8 +51,8 @@ GameController::~GameController() {
 
 void GameController::Start() {
   if (earned_points_template) earned_points_template->object().SetActive(false);
-  gameState = stateToPlay ? *stateToPlay : GameState::NewTestGameState();
-  if (stateToPlay) _record.Open(*gameState);
+  gameState = handedGame ? *handedGame : GameState::NewTestGameState();
+  if (handedGame) _record.Open(*gameState);
   for (CardGroupController* group : cardGroups) group->SubscribeTo(*this);
   cardSelected.AddListener([this](const core::Card& card) { ExplainGroupLimit(card); });
   StartCoroutine(StartUp());
@@ -63,7 +62,7 @@ engine::Routine GameController::StartUp() {
   co_await engine::WaitForSeconds(0.1);
   UpdateState();
   co_await engine::WaitForSeconds(computerStartPause);
-  if (gameState && gameState->playerOnTurn != 0) StartAiRound();
+  if (gameState && gameState->playerOnTurn != 0) _computerTurns.Start();
 }
 
 void GameController::Update() {
@@ -232,9 +231,25 @@ void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
   DeleteHistory();
   if (auto refresh = UpdateState()) {
     refresh->AppendCallback([this] {
-      if (gameState && !gameState->IsRoundOver()) StartAiRound();
+      if (gameState && !gameState->IsRoundOver()) _computerTurns.Start();
     });
   }
+}
+
+void GameController::ComputerTurnSearched(int32_t seat, record::Player player, const ComputerTurn& turn,
+                                          std::vector<core::CardOrder> shuffles) {
+  _record.ComputerTurn(seat, player, turn.moves, std::move(shuffles));
+}
+
+std::shared_ptr<engine::Sequence> GameController::ShowComputerStep(GameState state, std::optional<core::Move> move) {
+  gameState = std::move(state);
+  _lastMove = std::move(move);
+  return UpdateState();
+}
+
+void GameController::ComputerTurnsEnded() {
+  SaveGame();
+  FadeMoveMarks();
 }
 
 void GameController::SaveGame() {

@@ -1,8 +1,8 @@
 // The game table: holds the game being played and its undo history, owns the views of the
 // table, and turns every change of the game state into one table refresh, a single animation
 // sequence in which every view moves its cards to their new places, followed by the points
-// animation and the round-end check. It ends the local player's turn and runs the computer
-// players' turns (the driver in ComputerTurnDriver.cpp).
+// animation and the round-end check. It ends the local player's turn and shows the computer
+// players' turns, which its ComputerTurnDriver plays.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "platform/engine/Tween.h"
 #include "rules/GameState.h"
 #include "rules/Move.h"
+#include "table/ComputerTurnDriver.h"
 #include "table/PointsLabelSchedule.h"
 #include "table/ScoredCardPointsController.h"
 #include "table/TableRecord.h"
@@ -38,13 +39,11 @@ class GameOverDialogController;
 class DialogController;
 class TableNotice;
 
-class GameController : public engine::Behaviour {
+class GameController : public engine::Behaviour, private ComputerTurnDriver::Table {
  public:
   using GameState = core::GameState;
   using Animation = std::shared_ptr<engine::Tween>;
 
-  // The game handed to the scene by the scene that loads it; read once at the start.
-  static std::optional<GameState> stateToPlay;
   // The controller of the running game scene.
   static GameController* instance;
 
@@ -60,6 +59,9 @@ class GameController : public engine::Behaviour {
   engine::SceneObject* playerField = nullptr;
   DispensedCardsController* dispensedCardsController = nullptr;
   CardController* cardTemplate = nullptr;
+  // The game handed to the scene by the scene that loaded it; played from the start. Without
+  // one the table shows a test game.
+  std::optional<GameState> handedGame;
   std::optional<GameState> gameState;
   // Element i shows player i + 1.
   std::vector<OtherPlayerController*> otherPlayers;
@@ -131,9 +133,8 @@ class GameController : public engine::Behaviour {
   std::vector<CardController*> GetCardElements(const std::vector<core::Card>& cards);
   const std::map<int32_t, CardController*>& cardElements() const { return _cardElements; }
   // ---- the computer players' turns ----
-  void StartAiRound();
-  void AbortAIRound();
-  bool aiRoundRunning() const;
+  ComputerTurnDriver& computerTurns() { return _computerTurns; }
+  const ComputerTurnDriver& computerTurns() const { return _computerTurns; }
   void ExecuteDelayed(std::function<void()> action, float delay);
   // Leaves for the main menu; the bonus jokers of an unfinished turn go back to the reserve.
   void ShowMainMenu();
@@ -149,6 +150,8 @@ class GameController : public engine::Behaviour {
   // The round-end handling after every refresh: when a player has gone out, the round is
   // closed and recorded, the round-end dialog shown and the game summary follows.
   void CheckGameOver();
+  // The game as the round end closed it, which the summary shows next; none before.
+  const std::optional<GameState>& closedGame() const { return _closedGame; }
   // The cards left in the computer players' hands, face up under their panels.
   std::shared_ptr<engine::Sequence> RevealHands(int32_t roundWinner);
 
@@ -176,7 +179,14 @@ class GameController : public engine::Behaviour {
   // reserve instead of being lost with it.
   void ReturnBonusJokersOfTheTurn();
   engine::Routine StartUp();
-  engine::Routine ComputerTurns();
+  // What the computer-turn driver asks of the table.
+  const std::optional<GameState>& game() const override { return gameState; }
+  void ComputerTurnsBegin() override { ClearMoveMarks(); }
+  void ComputerTurnSearched(int32_t seat, record::Player player, const ComputerTurn& turn,
+                            std::vector<core::CardOrder> shuffles) override;
+  std::shared_ptr<engine::Sequence> ShowComputerStep(GameState state, std::optional<core::Move> move) override;
+  void ComputerTurnShown(const GameState& before) override { MarkComputerMoves(before); }
+  void ComputerTurnsEnded() override;
   void LayoutViews(engine::Sequence& sequence);
   void AssignGroupsToViews();
   // A new window size lays the table out again; a selected card is selected again afterwards.
@@ -197,7 +207,7 @@ class GameController : public engine::Behaviour {
   // The history sizes right after each bonus joker of the turn, so that its undo is known.
   std::vector<std::size_t> _bonusJokerSteps;
   std::map<int32_t, CardController*> _cardElements;
-  engine::RoutineHandle _aiRoutine;
+  ComputerTurnDriver _computerTurns{*this, *this};
   // The window size of the last refresh: a new size lays the table out again.
   int _layoutWidth = 0, _layoutHeight = 0;
   bool _leaveQuestionOpen = false;
@@ -211,6 +221,7 @@ class GameController : public engine::Behaviour {
   std::optional<core::Move> _lastMove;
   // The free place chosen for the group that the move being played begins.
   CardGroupController* _newGroupPlace = nullptr;
+  std::optional<GameState> _closedGame;
   uint64_t _refreshes = 0;
 };
 

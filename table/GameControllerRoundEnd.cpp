@@ -11,7 +11,6 @@
 #include "table/AnimatedCounterController.h"
 #include "table/GameController.h"
 #include "table/GameOverDialogController.h"
-#include "table/GameSummaryController.h"
 #include "table/OtherPlayerController.h"
 
 namespace rummy {
@@ -19,9 +18,9 @@ namespace rummy {
 namespace {
 
 // The forced interstitial of the round end, then the summary; at once when no ad is shown.
-void ShowInterstitialThenSummary() {
-  if (!zolb::AdMediator::AdMediator::ShowInterstitial(0, true, [] { SceneLoader::LoadGameStatsScene(); }))
-    SceneLoader::LoadGameStatsScene();
+void ShowInterstitialThenSummary(const core::GameState& closed) {
+  const auto showSummary = [closed] { SceneLoader::LoadGameStatsScene({closed}); };
+  if (!zolb::AdMediator::AdMediator::ShowInterstitial(0, true, showSummary)) showSummary();
 }
 
 constexpr float kRevealedHandsSeconds = 1.6f;
@@ -42,7 +41,7 @@ void GameController::CheckGameOver() {
   if (!gameState || !gameState->IsRoundOver()) return;
   GameState& state = *gameState;
   const int32_t winner = state.RoundWinnerPlayerIndex();
-  _aiRoutine = {};
+  _computerTurns.RoundClosed();
   auto sequence = engine::Tweens::NewSequence();
   sequence->Insert(0, RevealHands(winner));
   if (winner == 0) {
@@ -63,7 +62,7 @@ void GameController::CheckGameOver() {
   v2::scripts::GlobalPlayerRankController::SetPlayerPoints(v2::scripts::GlobalPlayerRankController::PlayerPoints() +
                                                            result);
   SaveGame();
-  GameSummaryController::stateToShow = state;
+  _closedGame = state;
   bool newBestScore = false;
   if (state.IsGameClosed()) {
     if (state.PlayerWithMostPoints() != 0)
@@ -75,7 +74,7 @@ void GameController::CheckGameOver() {
   // A moment to see the hands before the dialog covers the table.
   if (sequence->duration() < kRevealedHandsSeconds) sequence->AppendInterval(kRevealedHandsSeconds - sequence->duration());
   sequence->AppendCallback([dialog = gameOverDialogController, shown = state, winner, newBestScore] {
-    if (dialog) dialog->ShowDialog(shown, ShowInterstitialThenSummary, winner, newBestScore);
+    if (dialog) dialog->ShowDialog(shown, [shown] { ShowInterstitialThenSummary(shown); }, winner, newBestScore);
   });
   gameState.reset();
 }

@@ -17,6 +17,7 @@
 #include "menus/jokers/JokerDialogs.h"
 #include "menus/notices/FirstTimeRunner.h"
 #include "menus/notices/GlobalKeyInputHandler.h"
+#include "menus/scenes/GameHandOver.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
@@ -511,7 +512,8 @@ GameOverDialogController::PlayerRow RoundEndRow(engine::SceneObject& panel, int 
 // The tutorial's panel over the groups' places (moved aside where it would cover what it frames),
 // its frames, and the run-once event that opens it on the first table. When the menu showed it
 // without a game, a cover keeps the table's dealt cards out of reach and closing it leads back.
-engine::SceneObject& BuildTutorial(engine::SceneObject& canvas, GameController& table, const TableControls& controls) {
+engine::SceneObject& BuildTutorial(engine::SceneObject& canvas, GameController& table, const TableControls& controls,
+                                  GameHandOver::Tutorial request) {
   const auto rectOf = [](const engine::Component& c) { return c.object().GetComponent<engine::RectTransform>(); };
   auto& cover = ui::CreateImage(canvas, "Tutorial cover", {0, 0, 0, 0});
   ui::Layout(cover).Stretch();
@@ -562,7 +564,8 @@ engine::SceneObject& BuildTutorial(engine::SceneObject& canvas, GameController& 
   panel.object().AddComponent<ModalDialog>().onEscape = [&tutorial] { tutorial.Skip(); };
   skip.onClick.AddListener([&tutorial] { tutorial.Skip(); });
   next.onClick.AddListener([&tutorial] { tutorial.Next(); });
-  if (TutorialController::RequestedWithoutGame()) {
+  tutorial.openAtStart = request != GameHandOver::Tutorial::None;
+  if (request == GameHandOver::Tutorial::WithoutGame) {
     cover.object().SetActive(true);
     tutorial.onClosed.AddListener([] { SceneLoader::LoadMainMenuScene(); });
   }
@@ -617,7 +620,8 @@ void BuildRoundEndDialog(engine::SceneObject& canvas, GameController& table) {
 
 }  // namespace
 
-void BuildGameScene(engine::World&) {
+void BuildGameScene(engine::World& world) {
+  const GameHandOver* handOver = GameHandOver::Of(world);
   auto& cameraObject = engine::SceneObject::Create("Main Camera");
   cameraObject.localPosition = {0, 0, -10};
   cameraObject.AddComponent<engine::Camera>().backgroundColor = BackgroundImages().defaultColor;
@@ -631,6 +635,7 @@ void BuildGameScene(engine::World&) {
 
   auto& controllerObject = engine::SceneObject::Create("GameController");
   auto& table = controllerObject.AddComponent<GameController>();
+  if (handOver) table.handedGame = handOver->game;
   // The chosen pace stretches or shortens every card move and the computer's pause.
   const float pace = GameConfigDialogController::SpeedFactor();
   table.cardAnimationDuration *= pace;
@@ -664,7 +669,8 @@ void BuildGameScene(engine::World&) {
   jokers.onBonusGrantedEvent.AddListener([&table] { table.GiveJokerToPlayer(); });
   jokers.jokerAccepted = [&table] { return table.AcceptsJoker(); };
   table.bonusJokerReturned.AddListener([&jokers] { jokers.BonusPurchased(1); });
-  engine::SceneObject& tutorial = BuildTutorial(canvas, table, controls);
+  engine::SceneObject& tutorial =
+      BuildTutorial(canvas, table, controls, handOver ? handOver->tutorial : GameHandOver::Tutorial::None);
   BuildRoundEndDialog(canvas, table);
   BuildLeaveQuestion(canvas, table);
   CompletedGroupsDialog& completed = CompletedGroupsDialog::Build(canvas);

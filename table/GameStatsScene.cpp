@@ -7,13 +7,13 @@
 #include "menus/ContrastInk.h"
 #include "menus/I18nText.h"
 #include "menus/records/AvatarImages.h"
+#include "menus/scenes/HintsUsed.h"
 #include "menus/notices/GlobalKeyInputHandler.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
 #include "menus/DialogBuilder.h"
 #include "table/GameSummaryController.h"
-#include "table/HintController.h"
 #include "table/PlayerAvatarImageController.h"
 #include "table/PlayerPointSummaryController.h"
 #include "table/TableArt.h"
@@ -100,7 +100,7 @@ void FitTitleOnOneLine(engine::SceneObject& panel, const std::string& titleKey) 
 
 }  // namespace
 
-void BuildGameStatsScene(engine::World&) {
+void BuildGameStatsScene(engine::World& world) {
   auto& cameraObject = engine::SceneObject::Create("Main Camera");
   cameraObject.localPosition = {0, 0, -10};
   cameraObject.AddComponent<engine::Camera>().backgroundColor = BackgroundImages().defaultColor;
@@ -125,7 +125,7 @@ void BuildGameStatsScene(engine::World&) {
   for (int i = 0; i < 4; ++i) rowControllers.push_back(&BuildRow(rows.object(), i));
 
   // How much help the game has had so far: the hints asked for since it was started.
-  if (const int hints = HintController::HintsUsed(); hints > 0) {
+  if (const int hints = HintsUsed(); hints > 0) {
     auto& used = ui::CreateText(canvas, "Hints used", I18nText::GetI18nString("hints_used") + std::to_string(hints), 22,
                                 kCaption);
     ui::Layout(used).Place({0.5f, 0}, {0, 118}, {800, 30});
@@ -153,6 +153,7 @@ void BuildGameStatsScene(engine::World&) {
     s.playerPoints = rowControllers;
     s.winnerDialog = &winner.dialog;
     s.loserDialog = &loser.dialog;
+    if (const GameHandOver* handed = GameHandOver::Of(world)) s.handOver = *handed;
   });
   cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&summary] { summary.LoadMainMenu(); });
   play.onClick.AddListener([&summary] { summary.LoadGameScene(); });

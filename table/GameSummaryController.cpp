@@ -5,23 +5,20 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/rating/RatingPrompt.h"
 #include "menus/DialogController.h"
-#include "table/GameController.h"
 #include "table/PlayerAvatarImageController.h"
 #include "table/PlayerPointSummaryController.h"
 
 namespace rummy {
 
-std::optional<core::GameState> GameSummaryController::stateToShow;
-
 void GameSummaryController::Awake() {
-  if (!stateToShow) stateToShow = core::GameState::NewTestGameState();
-  for (std::size_t i = stateToShow->players.size(); i < playerPoints.size(); ++i)
+  if (!handOver) handOver = GameHandOver{core::GameState::NewTestGameState()};
+  for (std::size_t i = game().players.size(); i < playerPoints.size(); ++i)
     playerPoints[i]->object().SetActive(false);
-  if (buttonPlay) buttonPlay->SetActive(!stateToShow->IsGameClosed());
+  if (buttonPlay) buttonPlay->SetActive(!game().IsGameClosed());
 }
 
 void GameSummaryController::Start() {
-  const core::GameState& state = *stateToShow;
+  const core::GameState& state = game();
   for (std::size_t i = 0; i < playerPoints.size(); ++i) playerPoints[i]->UpdateState(state, static_cast<int>(i));
   if (!state.IsGameClosed()) return;
   if (buttonPlay) buttonPlay->SetActive(false);
@@ -36,15 +33,12 @@ void GameSummaryController::Start() {
 
 void GameSummaryController::LoadMainMenu() { SceneLoader::LoadMainMenuScene(); }
 
-void GameSummaryController::LoadGameScene() {
-  GameController::stateToPlay = stateToShow;
-  SceneLoader::LoadGameScene();
-}
+void GameSummaryController::LoadGameScene() { SceneLoader::LoadGameScene(*handOver); }
 
 void GameSummaryController::LoadScoreBoard() { SceneLoader::LoadScoreBoardScene(); }
 
 void GameSummaryController::OnGameWinnerDialogClosed() {
-  if (stateToShow && stateToShow->PlayerWithMostPoints() == 0 && RatingPrompt::IsDue())
+  if (game().PlayerWithMostPoints() == 0 && RatingPrompt::IsDue())
     RatingPrompt::PromptIfNetworkReachable();
   SceneLoader::LoadMainMenuScene();
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "menus/scenes/GameHandOver.h"
 #include "platform/engine/Component.h"
 #include "rules/GameState.h"
 
@@ -16,8 +17,9 @@ class DialogController;
 
 class GameSummaryController : public engine::Behaviour {
  public:
-  // The game to show; set by the round end and by the main menu's resume.
-  static std::optional<core::GameState> stateToShow;
+  // The game to show, handed over by the round end and by the main menu's resume, and whether
+  // its table opens the tutorial; a test game when none was handed.
+  std::optional<GameHandOver> handOver;
 
   engine::SceneObject* buttonPlay = nullptr;
   // Row i shows player i.
@@ -29,6 +31,7 @@ class GameSummaryController : public engine::Behaviour {
   void LoadGameScene();
   void LoadScoreBoard();
   void OnGameWinnerDialogClosed();
+  const core::GameState& game() const { return handOver->game; }
 
  protected:
   void Awake() override;

@@ -4,7 +4,7 @@
 
 #include "ai/TableView.h"
 #include "menus/I18nText.h"
-#include "platform/engine/Preferences.h"
+#include "menus/scenes/HintsUsed.h"
 #include "platform/engine/SceneObject.h"
 #include "table/CardController.h"
 #include "table/CardGroupController.h"
@@ -14,7 +14,6 @@
 namespace rummy {
 namespace {
 
-constexpr const char* kHintsUsedKey = "hints_used";
 // The hint's frames (at most 5 pixels wide) lie outside the keyboard's marks, which may frame
 // the same card or place; screen pixels.
 constexpr float kHintMargin = kFocusFrameReach + 3 + 5;
@@ -38,15 +37,12 @@ std::string LineFor(const TurnHint& hint) {
 
 }  // namespace
 
-int HintController::HintsUsed() { return engine::PlayerPrefs::GetInt(kHintsUsedKey, 0); }
-void HintController::ResetHintsUsed() { engine::PlayerPrefs::SetInt(kHintsUsedKey, 0); }
-
 void HintController::ShowHint() {
   if (!table || !table->LocalPlayerOnTurn() || table->gameState->IsRoundOver()) return;
   _hint = NextStepHint(TableView::Of(*table->gameState));
   _shown = true;
   _shownFor = TableSignature();
-  engine::PlayerPrefs::SetInt(kHintsUsedKey, HintsUsed() + 1);
+  CountHintUsed();
   if (line) line->text = LineFor(_hint);
   if (bubble) bubble->SetActive(true);
   PlaceMarks();

@@ -32,10 +32,6 @@ class HintController : public engine::Behaviour {
   void ShowHint();
   const TurnHint* shownHint() const { return _shown ? &_hint : nullptr; }
 
-  // "hints_used": the hints asked for in the game being played; a new game starts it at 0.
-  static int HintsUsed();
-  static void ResetHintsUsed();
-
  protected:
   void Update() override;
 

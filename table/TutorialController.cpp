@@ -30,15 +30,12 @@ bool OnScreen(const engine::RectTransform& place) {
 
 }  // namespace
 
-bool TutorialController::_requested = false;
-bool TutorialController::_withoutGame = false;
-
 void TutorialController::Start() {
-  if (std::exchange(_requested, false)) Open();
+  if (std::exchange(openAtStart, false)) Open();
 }
 
 void TutorialController::Open() {
-  _requested = _withoutGame = false;
+  openAtStart = false;
   if (steps.empty()) return;
   _step = 0;
   Show();

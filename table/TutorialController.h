@@ -35,15 +35,11 @@ class TutorialController : public engine::Behaviour {
 
   // The flag of the run-once event that opens the tutorial on the first table.
   static constexpr const char* FLAG_NAME = "tutorial_seen";
-  // Asks the next table to open the tutorial, whatever the flag says; `withoutGame`: the table
-  // only shows it, over cards dealt for the purpose, and closing it leaves the table.
-  static void Request(bool withoutGame = false) {
-    _requested = true;
-    _withoutGame = withoutGame;
-  }
-  static bool RequestedWithoutGame() { return _requested && _withoutGame; }
+  // Set by the scene that was asked for the tutorial: it opens at the start, whatever the flag
+  // says.
+  bool openAtStart = false;
 
-  // Opens the tutorial at its first step; the request is used up.
+  // Opens the tutorial at its first step.
   void Open();
   void Next();
   void Skip();
@@ -61,8 +57,6 @@ class TutorialController : public engine::Behaviour {
   std::vector<engine::RectTransform*> ShownPlaces() const;
   void PlacePanelClearOf(const std::vector<engine::RectTransform*>& places);
 
-  static bool _requested;
-  static bool _withoutGame;
   int _step = -1;
   // A key turns the page at the next frame, so that the key that closes the tutorial is not
   // also taken by the table in the same frame.

@@ -9,7 +9,6 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "table/GameController.h"
-#include "table/GameSummaryController.h"
 
 namespace rummy::autoplay {
 
@@ -21,8 +20,6 @@ Autoplay::Autoplay(AutoplaySession& session)
       _driver(_watcher) {}
 
 void Autoplay::Start() {
-  // A game summary left from before the run is no round of it.
-  if (const auto& shown = GameSummaryController::stateToShow) _summaryRoundPoints = shown->players[0].roundPoints;
   _lookSince = engine::Time::time();
   _lookSinceWall = std::chrono::steady_clock::now();
 }
@@ -38,7 +35,7 @@ void Autoplay::Update() {
   }
   GameController* table = GameController::instance;
   RecordRounds();
-  _watcher.Observe({table, table && table->gameState ? &*table->gameState : nullptr, table && table->aiRoundRunning(),
+  _watcher.Observe({table, table && table->gameState ? &*table->gameState : nullptr, table && table->computerTurns().running(),
                     table && table->lastMove() ? &*table->lastMove() : nullptr},
                    _session.gamesPlayed());
   const DialogRule* dialog = ShownDialog();
@@ -103,8 +100,22 @@ bool Autoplay::TapNamed(const std::string& name) {
   return element && TapElement(*element);
 }
 
+namespace {
+
+// The game as its last round closed it: on the table from the round's end on, then in the
+// summary that shows it.
+const GameState* ClosedGame() {
+  if (const GameController* table = GameController::instance; table && table->closedGame()) return &*table->closedGame();
+  const engine::World& world = engine::World::Current();
+  if (world.sceneName() != SceneLoader::GAME_STATS_SCENE) return nullptr;
+  const GameHandOver* shown = GameHandOver::Of(world);
+  return shown ? &shown->game : nullptr;
+}
+
+}  // namespace
+
 void Autoplay::RecordRounds() {
-  const auto& shown = GameSummaryController::stateToShow;
+  const GameState* shown = ClosedGame();
   if (!shown || shown->players[0].roundPoints == _summaryRoundPoints) return;
   _summaryRoundPoints = shown->players[0].roundPoints;
   _session.RecordRound(*shown);
@@ -140,7 +151,7 @@ void Autoplay::WatchProgress(const DialogRule* dialog, const GameController* tab
   }
   if (now - _lookSince < STUCK_SECONDS) return;
   const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - _lookSinceWall;
-  if (table && table->aiRoundRunning() && waited.count() < STUCK_SECONDS) return;
+  if (table && table->computerTurns().running() && waited.count() < STUCK_SECONDS) return;
   Fail("nothing has changed for " + std::to_string(static_cast<int>(STUCK_SECONDS)) + " s of game time");
 }
 

@@ -59,7 +59,7 @@ TableDriver::Action TableDriver::Act(GameController& table, double now) {
     _undoing = _plainTurn = false;
     return Action::None;
   }
-  if (table.aiRoundRunning()) return Action::None;
+  if (table.computerTurns().running()) return Action::None;
   if (state.IsRoundOver()) return Action::None;
   if (_undoing && state.currentPlayerHasCardTaken) {
     engine::SceneObject* undo = FindOffered("undo");

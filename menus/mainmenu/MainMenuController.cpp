@@ -5,13 +5,10 @@
 #include "menus/GameConfigDialogController.h"
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/scenes/GameRecordStore.h"
+#include "menus/scenes/HintsUsed.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
-#include "table/GameController.h"
-#include "table/GameSummaryController.h"
-#include "table/HintController.h"
-#include "table/TutorialController.h"
 
 namespace rummy {
 
@@ -34,27 +31,25 @@ void MainMenuController::NewGameClicked() {
 void MainMenuController::StartNewGame() {
   _loadedState = GameRecordStore::DealNewGame(GameConfigDialogController::NumberOfPlayers());
   PlayerStatisticsController::IncGamesStarted();
-  HintController::ResetHintsUsed();
+  ResetHintsUsed();
   SaveState(&*_loadedState);
-  GameController::stateToPlay = _loadedState;
-  SceneLoader::LoadGameScene();
+  SceneLoader::LoadGameScene({*_loadedState});
 }
 
-void MainMenuController::ResumeSavedGame() {
-  GameSummaryController::stateToShow = _loadedState;
-  SceneLoader::LoadGameStatsScene();
+void MainMenuController::ResumeSavedGame() { ShowSavedGame(GameHandOver::Tutorial::None); }
+
+void MainMenuController::ShowSavedGame(GameHandOver::Tutorial tutorial) {
+  if (_loadedState) SceneLoader::LoadGameStatsScene({*_loadedState, tutorial});
 }
 
 void MainMenuController::ShowHowToPlay() {
   if (_loadedState) {
-    TutorialController::Request();
-    ResumeSavedGame();
+    ShowSavedGame(GameHandOver::Tutorial::OverGame);
     return;
   }
   // The rules are shown over a dealt table that is neither saved nor counted as a game.
-  TutorialController::Request(true);
-  GameController::stateToPlay = core::GameState::NewGameState(GameConfigDialogController::NumberOfPlayers());
-  SceneLoader::LoadGameScene();
+  SceneLoader::LoadGameScene({core::GameState::NewGameState(GameConfigDialogController::NumberOfPlayers()),
+                              GameHandOver::Tutorial::WithoutGame});
 }
 
 void MainMenuController::ShowScoreBoard() { SceneLoader::LoadScoreBoardScene(); }

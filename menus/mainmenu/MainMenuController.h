@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "menus/scenes/GameHandOver.h"
 #include "menus/scenes/SavedGame.h"
 #include "platform/engine/Component.h"
 #include "rules/GameState.h"
@@ -38,6 +39,10 @@ class MainMenuController : public engine::Behaviour {
  protected:
   void Awake() override;
   void Start() override;
+
+ private:
+  // The saved game's summary, on the way to its table.
+  void ShowSavedGame(GameHandOver::Tutorial tutorial);
 };
 
 }  // namespace rummy

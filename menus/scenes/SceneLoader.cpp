@@ -5,13 +5,13 @@
 
 namespace rummy {
 
-void SceneLoader::Load(const std::string& sceneName) {
+void SceneLoader::Load(const std::string& sceneName, std::any handOver) {
   engine::World& world = engine::World::Current();
   if (!world.HasScene(sceneName)) {
     zolb::core::Log::Exception("Scene not available: " + sceneName);
     return;
   }
-  world.LoadScene(sceneName);
+  world.LoadScene(sceneName, std::move(handOver));
 }
 
 }  // namespace rummy

@@ -2,7 +2,11 @@
 // next frame; a name without a registered scene builder is logged and changes nothing.
 #pragma once
 
+#include <any>
 #include <string>
+#include <utility>
+
+#include "menus/scenes/GameHandOver.h"
 
 namespace rummy {
 
@@ -14,12 +18,13 @@ class SceneLoader {
   static constexpr const char* SCORE_BOARD_SCENE = "ScoreBoard";
 
   static void LoadMainMenuScene() { Load(MAIN_MENU_SCENE); }
-  static void LoadGameScene() { Load(GAME_SCENE); }
-  static void LoadGameStatsScene() { Load(GAME_STATS_SCENE); }
+  // The table, and the game's summary, for the handed game.
+  static void LoadGameScene(GameHandOver handOver) { Load(GAME_SCENE, std::move(handOver)); }
+  static void LoadGameStatsScene(GameHandOver handOver) { Load(GAME_STATS_SCENE, std::move(handOver)); }
   static void LoadScoreBoardScene() { Load(SCORE_BOARD_SCENE); }
 
  private:
-  static void Load(const std::string& sceneName);
+  static void Load(const std::string& sceneName, std::any handOver = {});
 };
 
 }  // namespace rummy

@@ -90,12 +90,13 @@ void World::RegisterScene(const std::string& name, SceneBuilder builder) {
 
 bool World::HasScene(const std::string& name) const { return builders_.contains(name); }
 
-void World::LoadScene(const std::string& name) {
+void World::LoadScene(const std::string& name, std::any handOver) {
   if (!HasScene(name)) {
     zolb::core::Log::Exception("Unknown scene " + name);
     return;
   }
   pendingScene_ = name;
+  pendingHandOver_ = std::move(handOver);
 }
 
 void World::DontDestroyOnLoad(SceneObject& root) {
@@ -222,6 +223,7 @@ void World::SwitchScene() {
   for (auto& root : old) root->Destroy();
   retired_.clear();
   sceneName_ = name;
+  sceneHandOver_ = std::exchange(pendingHandOver_, {});
   try {
     builders_.at(name)(*this);
   } catch (const std::exception& e) {

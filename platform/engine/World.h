@@ -4,6 +4,7 @@
 // runs on the main thread.
 #pragma once
 
+#include <any>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -56,10 +57,13 @@ class World {
   Input& input() { return input_; }
   TweenManager& tweens() { return tweens_; }
 
-  // Scenes: builders by name; a load takes effect at the start of the next frame.
+  // Scenes: builders by name; a load takes effect at the start of the next frame. A load may
+  // hand the scene what it shows (a game, say): its builder reads it from sceneHandOver(),
+  // which holds it while the scene lives; a scene loaded by name alone is handed nothing.
   void RegisterScene(const std::string& name, SceneBuilder builder);
   bool HasScene(const std::string& name) const;
-  void LoadScene(const std::string& name);
+  void LoadScene(const std::string& name, std::any handOver = {});
+  const std::any& sceneHandOver() const { return sceneHandOver_; }
   const std::string& sceneName() const { return sceneName_; }
   // Keeps a root object (and its descendants) alive across scene changes.
   void DontDestroyOnLoad(SceneObject& root);
@@ -129,6 +133,7 @@ class World {
 
   std::map<std::string, SceneBuilder> builders_;
   std::optional<std::string> pendingScene_;
+  std::any pendingHandOver_, sceneHandOver_;
   std::string sceneName_;
   std::vector<std::shared_ptr<SceneObject>> roots_;
   std::vector<std::shared_ptr<SceneObject>> persistent_;

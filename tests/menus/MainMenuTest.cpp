@@ -6,13 +6,12 @@
 #include "menus/mainmenu/MainMenuController.h"
 #include "menus/mainmenu/MainMenuScene.h"
 #include "menus/records/PlayerStatisticsController.h"
+#include "menus/scenes/HintsUsed.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 #include "table/GameController.h"
 #include "table/GameScene.h"
 #include "table/GameStatsScene.h"
-#include "table/GameSummaryController.h"
-#include "table/HintController.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {
@@ -30,10 +29,6 @@ class MainMenu : public ::testing::Test {
     t.world.RegisterScene("MainMenu", rummy::BuildMainMenuScene);
     t.world.RegisterScene("Game", rummy::BuildGameScene);
     t.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);
-  }
-  void TearDown() override {
-    rummy::GameController::stateToPlay.reset();
-    rummy::GameSummaryController::stateToShow.reset();
   }
   void OpenMenu() {
     t.world.LoadScene("MainMenu");
@@ -66,7 +61,7 @@ TEST_F(MainMenu, ANewGameWithoutASavedGameStartsAtOnceAndIsPlayedOnTheTable) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->players.size(), 3u);
   EXPECT_EQ(PlayerStatisticsController::GamesStarted(), 1);
-  EXPECT_EQ(rummy::HintController::HintsUsed(), 0);  // the hints of the game before are not this one's
+  EXPECT_EQ(rummy::HintsUsed(), 0);  // the hints of the game before are not this one's
   t.Frames(20);
   EXPECT_EQ(t.world.sceneName(), "Game");
   EXPECT_EQ(rummy::GameController::instance->gameState->players.size(), 3u);
@@ -120,7 +115,7 @@ TEST_F(MainMenu, ANewGameOverASavedGameAsksFirst) {
   EXPECT_EQ(saved->players.size(), 3u);
   EXPECT_TRUE(saved->players[0].roundPoints.empty());
   EXPECT_EQ(PlayerStatisticsController::GamesStarted(), 1);
-  EXPECT_EQ(rummy::HintController::HintsUsed(), 0);  // the hints of the game before are not this one's
+  EXPECT_EQ(rummy::HintsUsed(), 0);  // the hints of the game before are not this one's
   t.Frames(20);
   EXPECT_EQ(t.world.sceneName(), "Game");
 }

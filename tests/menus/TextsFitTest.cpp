@@ -12,6 +12,7 @@
 
 #include "menus/mainmenu/MainMenuScene.h"
 #include "menus/records/ScoreBoardScene.h"
+#include "menus/scenes/GameHandOver.h"
 #include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Preferences.h"
@@ -22,7 +23,6 @@
 #include "rules/GameState.h"
 #include "table/GameScene.h"
 #include "table/GameStatsScene.h"
-#include "table/GameSummaryController.h"
 #include "table/TutorialController.h"
 #include "menus/scenes/SavedGame.h"
 #include "tests/platform/TestWorld.h"
@@ -156,16 +156,14 @@ TEST_P(TextsFit, EveryTextFitsItsBoxInBothLanguagesAtEveryWindowSize) {
     rummy::core::GameState game = rummy::core::GameState::NewGameState(4);
     for (auto& player : game.players) player.roundPoints = {123, 45};
     rummy::SavedGame::Save(&game);
-    rummy::GameSummaryController::stateToShow = game;
     t.world.RegisterScene(GetParam().name, GetParam().build);
-    t.world.LoadScene(GetParam().name);
+    t.world.LoadScene(GetParam().name, rummy::GameHandOver{game});
     t.Frames(90);  // the day's free jokers are offered after a second
     for (const auto& root : t.world.roots()) OpenEverything(*root);
     const std::vector<std::string> faults = TextsThatDoNotFit(t.world, fonts);
     EXPECT_TRUE(faults.empty()) << lang << " " << size.width << "x" << size.height << ":" << Listed(faults);
     if (auto* overlay = adsdk::AdOverlay::Shown()) overlay->Close();
     if (auto* overlay = adsdk::AdOverlay::Shown()) overlay->Close();
-    rummy::GameSummaryController::stateToShow.reset();
   });
 }
 
@@ -175,9 +173,9 @@ TEST(TutorialTexts, EveryPageFitsItsPanelInBothLanguagesAtEveryWindowSize) {
   InBothLanguagesAtEveryWindowSize([&](const char* lang, Size size) {
     testing_support::TestWorld t;
     t.world.SetScreenSize(size.width, size.height);
-    rummy::TutorialController::Request();
     t.world.RegisterScene("Game", rummy::BuildGameScene);
-    t.world.LoadScene("Game");
+    t.world.LoadScene("Game", rummy::GameHandOver{rummy::core::GameState::NewTestGameState(),
+                                                  rummy::GameHandOver::Tutorial::OverGame});
     t.Frames(5);
     auto* tutorial = t.world.Find("Canvas")->GetComponent<rummy::TutorialController>();
     ASSERT_TRUE(tutorial->IsOpen());

@@ -34,11 +34,11 @@ class ComputerTurnHandOverTest : public TableTest {
   // has ended; false when it has not after `limit` frames.
   bool FramesUntilTheDriverEnds(int limit = 3000) {
     for (int i = 0; i < limit; ++i) {
-      if (!table().aiRoundRunning()) return true;
+      if (!table().computerTurns().running()) return true;
       Frames(1);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return !table().aiRoundRunning();
+    return !table().computerTurns().running();
   }
 };
 
@@ -49,7 +49,7 @@ TEST_F(ComputerTurnHandOverTest, ShowsTheTurnsThatTheSearchOnTheMainThreadFinds)
   while (expected.playerOnTurn != 0) expected = rummy::AIPlayer::ComputeMoves(expected).states.back();
 
   Open(ComputerOnTurn());
-  ASSERT_TRUE(table().aiRoundRunning());
+  ASSERT_TRUE(table().computerTurns().running());
   ASSERT_TRUE(FramesUntilTheDriverEnds());
   ASSERT_TRUE(table().gameState);
   const GameState& shown = state();
@@ -68,16 +68,16 @@ TEST_F(ComputerTurnHandOverTest, ADriverStoppedDuringTheSearchLeavesTheGameAsItW
   Load(ComputerOnTurn());
   // The frame in which the scene starts the driver: its search is with a worker, and the
   // chain can come back in the next frame at the earliest.
-  for (int i = 0; i < 200 && !(GameController::instance && table().aiRoundRunning()); ++i) Frames(1);
-  ASSERT_TRUE(table().aiRoundRunning());
+  for (int i = 0; i < 200 && !(GameController::instance && table().computerTurns().running()); ++i) Frames(1);
+  ASSERT_TRUE(table().computerTurns().running());
   const std::string hand = Notation(state().players[1].cards);
   const std::string pile = Notation(state().discardedCards);
-  table().AbortAIRound();
+  table().computerTurns().Abort();
   for (int i = 0; i < 100; ++i) {
     Frames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_FALSE(table().aiRoundRunning());
+  EXPECT_FALSE(table().computerTurns().running());
   EXPECT_EQ(state().playerOnTurn, 1);
   EXPECT_EQ(Notation(state().players[1].cards), hand);
   EXPECT_EQ(Notation(state().discardedCards), pile);

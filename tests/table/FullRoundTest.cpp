@@ -97,13 +97,13 @@ TEST_P(FullRound, ARoundPlayedByTapsEndsWithAWinnerAndTheTableAlwaysShowsTheStat
     for (int i = 0; i < 20000 && !table().LocalPlayerOnTurn() && !RoundOver(); ++i) Frames(1);
     if (RoundOver()) break;
     Settle();
-    ASSERT_FALSE(table().aiRoundRunning()) << "turn " << turn;
+    ASSERT_FALSE(table().computerTurns().running()) << "turn " << turn;
   }
   Settle();
   // The round is closed and handed to the summary; the table holds no game any more.
   EXPECT_FALSE(table().gameState);
-  ASSERT_TRUE(rummy::GameSummaryController::stateToShow);
-  for (const auto& player : rummy::GameSummaryController::stateToShow->players) EXPECT_EQ(player.roundPoints.size(), 1u);
+  ASSERT_TRUE(ClosedGame());
+  for (const auto& player : ClosedGame()->players) EXPECT_EQ(player.roundPoints.size(), 1u);
   for (const auto& line : tw.log.Lines()) EXPECT_NE(line.level, zolb::core::LogLevel::Exception) << line.text;
 }
 
@@ -234,7 +234,7 @@ TEST_P(FullRoundWithout, ARoundWithoutTapsOnCardsOrButtonsEndsWithAWinner) {
   }
   Settle();
   EXPECT_FALSE(table().gameState);
-  ASSERT_TRUE(rummy::GameSummaryController::stateToShow);
+  ASSERT_TRUE(ClosedGame());
   for (const auto& line : tw.log.Lines()) EXPECT_NE(line.level, zolb::core::LogLevel::Exception) << line.text;
 }
 

@@ -53,9 +53,9 @@ TEST_F(TableRecordTest, TheStoredRecordReplaysWithItsUndosAndBonusJokers) {
   // This seed's first round ends in the computer players' turns after the third: the record
   // holds the round end and the next deal.
   ASSERT_FALSE(table().gameState);
-  ASSERT_TRUE(rummy::GameSummaryController::stateToShow);
+  ASSERT_TRUE(ClosedGame());
 
-  const auto stored = GameRecordStore::LoadFor(*rummy::GameSummaryController::stateToShow);
+  const auto stored = GameRecordStore::LoadFor(*ClosedGame());
   ASSERT_TRUE(stored);
   int undos = 0, bonusJokers = 0;
   for (const auto& turn : stored->turns)
@@ -68,9 +68,9 @@ TEST_F(TableRecordTest, TheStoredRecordReplaysWithItsUndosAndBonusJokers) {
   EXPECT_EQ(stored->roundEnds.size(), 1u);
   const rummy::record::ReplayResult replayed = rummy::record::ReplayRecord(*stored);
   EXPECT_TRUE(replayed.ok) << "round " << replayed.round << ", turn " << replayed.turn << ": " << replayed.reason;
-  EXPECT_EQ(replayed.totals, std::vector<int32_t>({rummy::GameSummaryController::stateToShow->players[0].RoundPointsSum(),
-                                                   rummy::GameSummaryController::stateToShow->players[1].RoundPointsSum(),
-                                                   rummy::GameSummaryController::stateToShow->players[2].RoundPointsSum()}));
+  EXPECT_EQ(replayed.totals, std::vector<int32_t>({ClosedGame()->players[0].RoundPointsSum(),
+                                                   ClosedGame()->players[1].RoundPointsSum(),
+                                                   ClosedGame()->players[2].RoundPointsSum()}));
 }
 
 }  // namespace

@@ -45,10 +45,10 @@ TEST_P(GameSpeedTest, TheComputersPauseAtTheStartFollowsThePace) {
   const double pause = GetParam().cardMoveSeconds / 0.4 * 1.0;
   // The first refresh comes at 0.1 s; the driver starts the pause after it.
   tw.Frames(static_cast<int>((0.1 + pause) * 60) - 3);
-  EXPECT_FALSE(table().aiRoundRunning());
+  EXPECT_FALSE(table().computerTurns().running());
   EXPECT_EQ(state().playerOnTurn, 1);
   tw.Frames(6);
-  EXPECT_TRUE(table().aiRoundRunning() || state().playerOnTurn != 1);
+  EXPECT_TRUE(table().computerTurns().running() || state().playerOnTurn != 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, GameSpeedTest,

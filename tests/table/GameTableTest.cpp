@@ -124,7 +124,7 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
   for (int i = 0; i < 600 && !table().LocalPlayerOnTurn(); ++i) Frames(1);
   ASSERT_TRUE(table().LocalPlayerOnTurn());
   Settle();
-  EXPECT_FALSE(table().aiRoundRunning());
+  EXPECT_FALSE(table().computerTurns().running());
   EXPECT_EQ(tw.log.Count("Start AI turn"), 1);
   EXPECT_EQ(tw.log.Count("0s: Current player: 1. Difficulty: 0"), 1);
   EXPECT_EQ(tw.log.Count("0s: Computed moves: "), 1);
@@ -143,8 +143,8 @@ TEST_F(TableTest, LayingOutTheLastCardEndsTheRoundWithoutADiscard) {
   Select("R9");
   TapGroupButton(0, "End");
   EXPECT_FALSE(table().gameState);
-  ASSERT_TRUE(rummy::GameSummaryController::stateToShow);
-  EXPECT_EQ(rummy::GameSummaryController::stateToShow->players[0].roundPoints.size(), 1u);
+  ASSERT_TRUE(ClosedGame());
+  EXPECT_EQ(ClosedGame()->players[0].roundPoints.size(), 1u);
   Frames(120);
   EXPECT_EQ(tw.log.Count("Start AI turn"), 0);
 }
@@ -157,11 +157,11 @@ TEST_F(TableTest, DiscardingTheLastCardEndsTheRoundAndNoComputerTurnStarts) {
   TapElement("discard");
   Settle();
   EXPECT_FALSE(table().gameState);
-  ASSERT_TRUE(rummy::GameSummaryController::stateToShow);
-  EXPECT_EQ(rummy::GameSummaryController::stateToShow->players[0].roundPoints.size(), 1u);
+  ASSERT_TRUE(ClosedGame());
+  EXPECT_EQ(ClosedGame()->players[0].roundPoints.size(), 1u);
   Frames(120);
   EXPECT_EQ(tw.log.Count("Start AI turn"), 0);
-  EXPECT_FALSE(table().aiRoundRunning());
+  EXPECT_FALSE(table().computerTurns().running());
 }
 
 TEST_F(TableTest, AGameWithAComputerPlayerOnTurnIsShownAndThenContinued) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "menus/I18nText.h"
+#include "menus/scenes/HintsUsed.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Preferences.h"
@@ -561,7 +562,7 @@ TEST_F(PlayWaysTest, AHintShowsTheStepChangesNothingAndIsCounted) {
   EXPECT_EQ(Find("Hint line").GetComponent<engine::Text>()->text, I18nText::GetI18nString("hint_new_group"));
   EXPECT_TRUE(Find("Hint place").activeInHierarchy());
   EXPECT_EQ(Outcome(), before);
-  EXPECT_EQ(rummy::HintController::HintsUsed(), 1);
+  EXPECT_EQ(rummy::HintsUsed(), 1);
   // The next change of the table takes the hint away.
   PressAndSettle(Key::Backspace);
   EXPECT_FALSE(Find("Hint bubble").activeInHierarchy());

@@ -16,6 +16,7 @@
 #include "platform/adsdk/SimulatedNetwork.h"
 #include "table/AnimatedCounterController.h"
 #include "table/GameOverDialogController.h"
+#include "table/GameSummaryController.h"
 #include "table/OtherPlayerController.h"
 #include "table/PlayerPointSummaryController.h"
 #include "tests/ads/AdsTestWorld.h"
@@ -74,7 +75,7 @@ TEST_F(RoundEnd, ALocalWinFliesTheHandValuesInShowsTheDialogTheInterstitialAndTh
   Tap(ScreenOf(GroupButton(0, "End")));
   Frames(30);  // the refresh and its callbacks: the round is closed
   ASSERT_FALSE(table().gameState);
-  const GameState& closed = *GameSummaryController::stateToShow;
+  const GameState& closed = *ClosedGame();
   const int32_t result = closed.players[0].roundPoints.at(0);
   EXPECT_GT(result, 50 + 11 + 20 - 1);  // the round's 50, both hands, and what was laid
   const auto labels = FlyingLabels();
@@ -157,14 +158,14 @@ TEST_F(RoundEnd, AComputerWinNamesItsWinnerAndNeverShowsTheLocalResultInTheWinCo
   EXPECT_EQ(winnerPoints.color, dialog.goodColor);
   EXPECT_GT(std::stoi(winnerPoints.text), 50);  // the round's award and the hands left over
   // The panels agree with the dialog: the winner's counter holds the hands left over too.
-  const auto& closed = *GameSummaryController::stateToShow;
+  const auto& closed = *ClosedGame();
   for (const auto* other : table().otherPlayers) {
     if (other->playerIndex >= static_cast<int32_t>(closed.players.size())) continue;
     EXPECT_EQ(other->scorePoints->targetValue, closed.players[static_cast<std::size_t>(other->playerIndex)].roundPoints.at(0))
         << "panel of player " << other->playerIndex;
   }
   EXPECT_EQ(table().otherPlayers[0]->scorePoints->targetValue, std::stoi(winnerPoints.text));
-  EXPECT_FALSE(table().aiRoundRunning());
+  EXPECT_FALSE(table().computerTurns().running());
   // No interstitial can be shown: the summary follows at once.
   TapElement("Round end ok");
   Frames(2);
@@ -181,8 +182,8 @@ TEST_F(RoundEnd, AGameAtTheDeadEndEndsItsRoundWhenTheTableShowsIt) {
   Open(std::move(game));
   EXPECT_FALSE(table().gameState);
   Frames(110);
-  EXPECT_EQ(GameSummaryController::stateToShow->players[0].roundPoints, std::vector<int32_t>{30});
-  EXPECT_EQ(GameSummaryController::stateToShow->players[2].roundPoints, std::vector<int32_t>{0});
+  EXPECT_EQ(ClosedGame()->players[0].roundPoints, std::vector<int32_t>{30});
+  EXPECT_EQ(ClosedGame()->players[2].roundPoints, std::vector<int32_t>{0});
   EXPECT_TRUE(DialogShown());
   EXPECT_EQ(Text("Round points"), "030");
   EXPECT_EQ(Text("Went out"), "Nobody can go out any more");
@@ -206,7 +207,7 @@ TEST_F(RoundEnd, TheFifthRoundCountsTheGameRecordsItsTotalsAndEndsWithTheWinnerD
   EXPECT_FALSE(rummy::ScoreBoardController::LoadScores().empty());
   // The game total stands beside the news that it made the score board.
   EXPECT_TRUE(Find("Game total").activeSelf());
-  EXPECT_EQ(Text("Game points"), std::to_string(100 + 90 + 80 + 70 + GameSummaryController::stateToShow->players[0].roundPoints.back()));
+  EXPECT_EQ(Text("Game points"), std::to_string(100 + 90 + 80 + 70 + ClosedGame()->players[0].roundPoints.back()));
   EXPECT_TRUE(Dialog().FindChild("new_best_score")->activeSelf());
   TapElement("Round end ok");
   Frames(30);
@@ -226,9 +227,8 @@ TEST_F(RoundEnd, ALostGameShowsTheLoserDialogWithTheWinnersAvatar) {
   finished.players[1].roundPoints = {1, 1, 1, 1, 1};
   finished.players[2].roundPoints = {50, 50, 50, 50, 50};
   rummy::SavedGame::Save(&finished);
-  GameSummaryController::stateToShow = finished;
   tw.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);
-  tw.world.LoadScene("GameStats");
+  tw.world.LoadScene("GameStats", rummy::GameHandOver{finished});
   Frames(30);
   EXPECT_GT(Find("Loser dialog").localScale.x, 0.99f);
   const auto* avatar = Find("Winner avatar").GetComponent<engine::Image>();
@@ -243,13 +243,13 @@ TEST_F(RoundEnd, ALostGameShowsTheLoserDialogWithTheWinnersAvatar) {
 }
 
 TEST_F(RoundEnd, TheSummaryNamesTheHintsOfTheGameOnlyWhenThereWereAny) {
-  GameSummaryController::stateToShow = CraftedGame(2, "R1");
+  const GameState game = CraftedGame(2, "R1");
   tw.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);
-  tw.world.LoadScene("GameStats");
+  tw.world.LoadScene("GameStats", rummy::GameHandOver{game});
   Frames(2);
   EXPECT_EQ(tw.world.Find("Hints used"), nullptr);
   engine::PlayerPrefs::SetInt("hints_used", 3);
-  tw.world.LoadScene("GameStats");
+  tw.world.LoadScene("GameStats", rummy::GameHandOver{game});
   Frames(2);
   EXPECT_EQ(Find("Hints used").GetComponent<engine::Text>()->text, I18nText::GetI18nString("hints_used") + "3");
 }

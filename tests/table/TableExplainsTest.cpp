@@ -381,9 +381,8 @@ TEST_F(TableExplains, ANewWindowSizeKeepsTheSelectedCardSelected) {
 
 TEST_F(TableExplains, TheSummaryOfAFreshGameShowsEmptyRoundsAndCrownsNobody) {
   zolb::core::SeedSource::Fix(3);
-  rummy::GameSummaryController::stateToShow = GameState::NewGameState(3);
   tw.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);
-  tw.world.LoadScene("GameStats");
+  tw.world.LoadScene("GameStats", rummy::GameHandOver{GameState::NewGameState(3)});
   Frames(5);
   for (const char* row : {"Row 1", "Row 2", "Row 3"}) {
     for (int r = 1; r <= GameState::MAX_GAME_ROUNDS; ++r)

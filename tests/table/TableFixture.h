@@ -10,7 +10,9 @@
 #include <string>
 
 #include "core/Random.h"
+#include "menus/scenes/GameHandOver.h"
 #include "menus/scenes/SavedGame.h"
+#include "menus/scenes/SceneLoader.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
@@ -19,7 +21,6 @@
 #include "table/GameController.h"
 #include "table/GameScene.h"
 #include "table/GameStatsScene.h"
-#include "table/GameSummaryController.h"
 #include "table/TutorialController.h"
 #include "tests/platform/TestWorld.h"
 #include "tests/rules/CardNotation.h"
@@ -60,8 +61,6 @@ inline GameState CraftedGame(int players, const std::string& hand, const std::ve
 class TableTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    GameController::stateToPlay.reset();
-    rummy::GameSummaryController::stateToShow.reset();
     zolb::core::SeedSource::UseClock();
   }
 
@@ -69,11 +68,10 @@ class TableTest : public ::testing::Test {
   // (its panel would lie over the places the tests tap); TutorialTest shows the first table.
   void Load(GameState state) {
     engine::PlayerPrefs::SetInt(rummy::TutorialController::FLAG_NAME, 1);
-    GameController::stateToPlay = std::move(state);
     tw.world.RegisterScene("Game", rummy::BuildGameScene);
     tw.world.RegisterScene("MainMenu", [](engine::World&) {});
     tw.world.RegisterScene("GameStats", rummy::BuildGameStatsScene);
-    tw.world.LoadScene("Game");
+    tw.world.LoadScene("Game", rummy::GameHandOver{std::move(state)});
   }
   // Opens the game scene and waits past its start-up (first refresh at 0.1 s, the computer
   // players' first chance 1.0 s later).
@@ -88,6 +86,15 @@ class TableTest : public ::testing::Test {
 
   GameController& table() { return *GameController::instance; }
   GameState& state() { return *table().gameState; }
+  // The game as the round end closed it: on the table, then handed to the summary; none before.
+  const GameState* ClosedGame() const {
+    if (tw.world.sceneName() == rummy::SceneLoader::GAME_STATS_SCENE) {
+      const rummy::GameHandOver* shown = rummy::GameHandOver::Of(tw.world);
+      return shown ? &shown->game : nullptr;
+    }
+    const GameController* table = GameController::instance;
+    return table && table->closedGame() ? &*table->closedGame() : nullptr;
+  }
 
   engine::SceneObject& Find(const std::string& name) {
     engine::SceneObject* found = tw.world.Find(name);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Random.h"
+#include "menus/scenes/GameHandOver.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/Input.h"
@@ -49,7 +50,7 @@ class TableLook : public ::testing::TestWithParam<Size> {
     group.cards = rummy::core::testing::Cards("R9 G9");
     state.groups.push_back(group);
     state.firstPointsCollected = true;
-    GameController::stateToPlay = std::move(state);
+    const rummy::GameHandOver handOver{std::move(state)};
     engine::AppOptions options;
     options.headless = true;
     options.unpaced = true;
@@ -58,12 +59,11 @@ class TableLook : public ::testing::TestWithParam<Size> {
     app = std::make_unique<engine::Application>(options);
     ASSERT_TRUE(app->ok());
     app->world().RegisterScene("Game", rummy::BuildGameScene);
-    app->world().LoadScene("Game");
+    app->world().LoadScene("Game", handOver);
     Frames(80);
   }
   void TearDown() override {
     app.reset();
-    GameController::stateToPlay.reset();
     zolb::core::SeedSource::UseClock();
   }
   void Frames(int n) {
@@ -92,8 +92,7 @@ class TableLook : public ::testing::TestWithParam<Size> {
   // The same game on a table built anew in another language.
   void ReloadIn(const char* lang) {
     setenv("LANG", lang, 1);
-    GameController::stateToPlay = *GameController::instance->gameState;
-    app->world().LoadScene("Game");
+    app->world().LoadScene("Game", rummy::GameHandOver{*GameController::instance->gameState});
     Frames(80);
   }
   // How far apart two colours are, 0 to 3.
@@ -149,7 +148,7 @@ TEST_P(TableLook, AComputerTurnShowsItsPanelLit) {
   EXPECT_TRUE(app->world().Find("Player 1")->FindChild("Glow")->activeInHierarchy());
   EXPECT_FALSE(app->world().Find("Player 2")->FindChild("Glow")->activeInHierarchy());
   // Back at the local player: the last discard is still marked.
-  for (int i = 0; i < 3000 && (table.gameState->playerOnTurn != 0 || table.aiRoundRunning()); ++i) Frames(1);
+  for (int i = 0; i < 3000 && (table.gameState->playerOnTurn != 0 || table.computerTurns().running()); ++i) Frames(1);
   Frames(10);
   Draw("after-computer-turns");
   EXPECT_GT(app->world().Find("Discard pile")->FindChild("Computer move")->GetComponent<engine::CanvasGroup>()->alpha,

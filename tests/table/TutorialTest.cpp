@@ -13,10 +13,9 @@ using rummy::TutorialController;
 class TutorialTest : public TableTest {
  protected:
   // A table as the player's own start opens it: with the stored flags as they are.
-  void OpenAsStored() {
-    GameController::stateToPlay = CraftedGame(2, "R1 B2 Y9");
+  void OpenAsStored(rummy::GameHandOver::Tutorial request = rummy::GameHandOver::Tutorial::None) {
     tw.world.RegisterScene("Game", rummy::BuildGameScene);
-    tw.world.LoadScene("Game");
+    tw.world.LoadScene("Game", rummy::GameHandOver{CraftedGame(2, "R1 B2 Y9"), request});
     Frames(75);
   }
   TutorialController& tutorial() { return *Find("Canvas").GetComponent<TutorialController>(); }
@@ -99,8 +98,7 @@ TEST_F(TutorialTest, WhileItIsOpenTheKeysLeaveTheTableAlone) {
 
 TEST_F(TutorialTest, AskedForFromTheMenuItOpensOnTheNextTableOnce) {
   engine::PlayerPrefs::SetInt(TutorialController::FLAG_NAME, 1);
-  TutorialController::Request();
-  OpenAsStored();
+  OpenAsStored(rummy::GameHandOver::Tutorial::OverGame);
   EXPECT_TRUE(Find("Tutorial").activeInHierarchy());
   EXPECT_EQ(tutorial().step(), 0);
   OpenAsStored();

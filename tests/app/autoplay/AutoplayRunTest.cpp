@@ -22,10 +22,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
 #include "platform/remoteconfig/RemoteConfig.h"
-#include "table/GameController.h"
 #include "table/GameScene.h"
 #include "table/GameStatsScene.h"
-#include "table/GameSummaryController.h"
 #include "tests/platform/TestWorld.h"
 
 namespace rummy::autoplay {
@@ -42,8 +40,6 @@ class AutoplayRun : public ::testing::Test {
     adsdk::SimulatedNetwork::WaitIdle();
     adsdk::SimulatedNetwork::Reset();
     zolb::AdMediator::AdMediator::ResetRun();
-    GameController::stateToPlay.reset();
-    GameSummaryController::stateToShow.reset();
     zolb::core::SeedSource::UseClock();
   }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Base64.h"
 #include "core/IOUtils.h"
 #include "menus/scenes/SavedGame.h"
@@ -147,7 +149,7 @@ TEST(SceneLoader, SwitchesAtTheNextFrameAndRefusesUnknownScenes) {
   test.Frames(1);
   EXPECT_EQ(test.world.sceneName(), "MainMenu");
 
-  SceneLoader::LoadGameScene();  // no builder registered
+  SceneLoader::LoadGameScene({core::GameState::NewGameState(2)});  // no builder registered
   test.Frames(1);
   EXPECT_EQ(test.world.sceneName(), "MainMenu");
   EXPECT_NE(test.world.Find("menu root"), nullptr);
@@ -158,6 +160,28 @@ TEST(SceneLoader, SwitchesAtTheNextFrameAndRefusesUnknownScenes) {
   test.Frames(1);
   EXPECT_EQ(test.world.sceneName(), "ScoreBoard");
   EXPECT_EQ(test.world.Find("menu root"), nullptr);
+}
+
+// The game goes with the load to the scene built for it, and stays with that scene only: a
+// scene loaded by name alone, the same one again included, is handed nothing.
+TEST(SceneLoader, HandsTheGameToTheSceneLoadedWithItAndToNoOther) {
+  TestWorld test;
+  std::vector<std::size_t> playersSeen;  // 0: nothing handed
+  test.world.RegisterScene(SceneLoader::GAME_STATS_SCENE, [&](engine::World& world) {
+    const GameHandOver* handed = GameHandOver::Of(world);
+    playersSeen.push_back(handed ? handed->game.players.size() : 0);
+  });
+  test.world.RegisterScene(SceneLoader::MAIN_MENU_SCENE, [](engine::World&) {});
+  SceneLoader::LoadGameStatsScene({core::GameState::NewGameState(3), GameHandOver::Tutorial::OverGame});
+  test.Frames(1);
+  ASSERT_NE(GameHandOver::Of(test.world), nullptr);
+  EXPECT_EQ(GameHandOver::Of(test.world)->tutorial, GameHandOver::Tutorial::OverGame);
+  SceneLoader::LoadMainMenuScene();
+  test.Frames(1);
+  EXPECT_EQ(GameHandOver::Of(test.world), nullptr);
+  test.world.LoadScene(SceneLoader::GAME_STATS_SCENE);
+  test.Frames(1);
+  EXPECT_EQ(playersSeen, (std::vector<std::size_t>{3, 0}));
 }
 
 }  // namespace
