@@ -278,8 +278,7 @@ TEST_P(TableLook, TheKeyboardsMarksStandOutOnEveryBackground) {
   const rummy::core::GameState beforeTheDraw = *GameController::instance->gameState;
   for (const char* lang : {"en_US.UTF-8", "de_DE.UTF-8"}) {
     setenv("LANG", lang, 1);
-    GameController::stateToPlay = beforeTheDraw;
-    app->world().LoadScene("Game");
+    app->world().LoadScene("Game", rummy::GameHandOver{beforeTheDraw});
     Frames(80);
     const std::string language = std::string(lang).substr(0, 2);
     engine::SceneObject& place = *app->world().Find("Keyboard place");
