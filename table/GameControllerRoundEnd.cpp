@@ -3,12 +3,19 @@
 // world-rank points, the saved game, at the game's end the statistics and the score board),
 // the round-end dialog shows the local player's result, and after a forced interstitial the
 // game summary follows. From then on the table has no game state and does nothing.
+#include <algorithm>
+#include <optional>
+
 #include "ads/AdMediator.h"
+#include "helpers/view/RectInWorldCoordinates.h"
+#include "platform/engine/Camera.h"
 #include "menus/records/GlobalPlayerRankController.h"
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/records/ScoreBoardController.h"
 #include "menus/scenes/SceneLoader.h"
 #include "table/AnimatedCounterController.h"
+#include "table/CardController.h"
+#include "table/CardGroupController.h"
 #include "table/GameController.h"
 #include "table/GameOverDialogController.h"
 #include "table/OtherPlayerController.h"
@@ -25,14 +32,33 @@ void ShowInterstitialThenSummary(const core::GameState& closed) {
 
 constexpr float kRevealedHandsSeconds = 1.6f;
 
+engine::Rect Union(const engine::Rect& a, const engine::Rect& b) {
+  const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Sequence> GameController::RevealHands(int32_t roundWinner) {
   auto sequence = engine::Tweens::NewSequence();
+  // The hands cover no card of the groups, which stand where the last refresh laid them, and
+  // stay on the groups' places, above the local player's hand.
+  std::vector<engine::Rect> covered;
+  std::optional<engine::Rect> places;
+  for (const CardGroupController* view : cardGroups) {
+    const engine::Rect place =
+        RectInWorldCoordinates(*view->object().GetComponent<engine::RectTransform>(), *engine::Camera::main());
+    places = places ? Union(*places, place) : place;
+    if (!view->Group()) continue;
+    for (const CardController* card : view->cards) {
+      const engine::Bounds b = card->bounds();
+      covered.push_back({b.min().x, b.min().y, b.size().x, b.size().y});
+    }
+  }
   for (OtherPlayerController* other : otherPlayers) {
     const auto index = static_cast<std::size_t>(other->playerIndex);
     if (other->playerIndex == roundWinner || index >= gameState->players.size()) continue;
-    sequence->Insert(0, other->RevealCards(GetCardElements(gameState->players[index].cards)));
+    sequence->Insert(0, other->RevealCards(GetCardElements(gameState->players[index].cards), covered, places.value_or(engine::Rect{})));
   }
   return sequence;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "helpers/view/RectInWorldCoordinates.h"
@@ -18,6 +20,62 @@ namespace {
 // World units within which a card counts as resting at the panel.
 constexpr float kAtPanel = 0.01f;
 
+// The highest top, at `top` or lower, at which a row of `size` whose left edge is at `left`
+// overlaps none of `covered`, `gap` apart from what it passes; none when the row would reach
+// below `lowest`.
+std::optional<float> ClearRowTop(float left, engine::Vector2 size, float top, const std::vector<engine::Rect>& covered,
+                                 float lowest, float gap) {
+  // The top only ever moves down, so this ends.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const engine::Rect& r : covered)
+      if (r.x < left + size.x && r.xMax() > left && r.y < top && r.yMax() > top - size.y) {
+        top = r.y - gap;
+        moved = true;
+      }
+  }
+  if (top - size.y < lowest) return std::nullopt;
+  return top;
+}
+
+// The cards of a revealed hand in `lines` lines of at most `perLine` cards, each card
+// overlapping its left neighbour but for the corner with its value, each line lying over the
+// lower half of the line above.
+struct RevealedRows {
+  std::size_t perLine = 1;
+  float step = 0, lineStep = 0;
+  engine::Vector2 size;
+
+  RevealedRows(std::size_t cards, std::size_t lines, engine::Vector2 card, float panelWidth) {
+    perLine = (cards + lines - 1) / lines;
+    const float n = static_cast<float>(perLine);
+    // Within the panel's width where possible.
+    step = perLine > 1 ? std::min(card.x * 0.75f, std::max(card.x * 0.45f, (panelWidth - card.x) / (n - 1))) : 0;
+    lineStep = card.y * 0.5f;
+    size = {card.x + step * (n - 1), card.y + lineStep * static_cast<float>((cards + perLine - 1) / perLine - 1)};
+  }
+};
+
+// Where a revealed hand goes under a panel whose left edge is at `left`: straight under it in
+// one line if there is room anywhere down to the bottom of `places`, else in two or three;
+// failing that at the nearest left edge beside it, `pitch` apart and kept on the places, that
+// has room. The result is the rows and their left edge and top; none when no place has room.
+std::optional<std::pair<RevealedRows, engine::Vector2>> ClearRowsPlace(std::size_t cards, engine::Vector2 card,
+                                                                       const engine::Rect& panel, float gap,
+                                                                       const std::vector<engine::Rect>& covered,
+                                                                       const engine::Rect& places) {
+  for (float shift = 0; shift <= places.width; shift += card.x)
+    for (std::size_t lines = 1; lines <= 3; ++lines) {
+      const RevealedRows rows(cards, lines, card, panel.width);
+      const float lastLeft = std::max(places.x, places.xMax() - rows.size.x);
+      for (const float candidate : {panel.x - shift, panel.x + shift}) {
+        const float x = std::clamp(candidate, places.x, lastLeft);
+        if (const auto top = ClearRowTop(x, rows.size, panel.y - gap, covered, places.y, gap))
+          return std::pair{rows, engine::Vector2{x, *top}};
+      }
+    }
+  return std::nullopt;
+}
 }  // namespace
 
 void OtherPlayerController::OnEnable() {
@@ -65,7 +123,9 @@ std::shared_ptr<engine::Tween> OtherPlayerController::LayoutCards(const std::vec
   return sequence;
 }
 
-std::shared_ptr<engine::Tween> OtherPlayerController::RevealCards(const std::vector<CardController*>& cards) {
+std::shared_ptr<engine::Tween> OtherPlayerController::RevealCards(const std::vector<CardController*>& cards,
+                                                                  std::vector<engine::Rect>& covered,
+                                                                  const engine::Rect& places) {
   auto sequence = engine::Tweens::NewSequence();
   if (cards.empty()) return sequence;
   // Nearer the viewer than every card of the table, which stands still from now on.
@@ -77,21 +137,23 @@ std::shared_ptr<engine::Tween> OtherPlayerController::RevealCards(const std::vec
   constexpr float kRevealScale = 0.72f;
   const engine::Bounds first = cards.front()->bounds();
   const float width = first.size().x * kRevealScale, height = first.size().y * kRevealScale;
-  const float n = static_cast<float>(cards.size());
-  // Within the panel's width where possible, each card overlapping its left neighbour but for
-  // the corner with its value.
-  const float step = n > 1 ? std::min(width * 0.75f, std::max(width * 0.45f, (panel.width - width) / (n - 1))) : 0;
-  float x = panel.x + 0.5f * width;
-  const float y = panel.y - 0.08f * height - 0.5f * height;
+  const float gap = 0.08f * height;
+  // A table with no room anywhere keeps the hand in one line under the panel.
+  const auto [rows, at] = ClearRowsPlace(cards.size(), {width, height}, panel, gap, covered, places)
+                              .value_or(std::pair{RevealedRows(cards.size(), 1, {width, height}, panel.width),
+                                                  engine::Vector2{panel.x, panel.y - gap}});
+  covered.push_back({at.x, at.y - rows.size.y, rows.size.x, rows.size.y});
   float z = kRevealZ;
   const float duration = GameController::instance->cardAnimationDuration;
-  for (CardController* card : cards) {
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    CardController* card = cards[i];
+    const float x = at.x + 0.5f * width + rows.step * static_cast<float>(i % rows.perLine);
+    const float y = at.y - 0.5f * height - rows.lineStep * static_cast<float>(i / rows.perLine);
     card->showForeside = true;
     card->object().SetActive(true);
     const engine::Vector3 scale = card->object().localScale;
     sequence->Insert(0, card->AnimateTransform({x, y, z}, {scale.x * kRevealScale, scale.y * kRevealScale, scale.z},
                                                duration));
-    x += step;
     z -= 1;
   }
   return sequence;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "menus/records/AvatarImages.h"
 #include "platform/engine/Canvas.h"
@@ -30,7 +31,12 @@ class OtherPlayerController : public engine::Behaviour, public ICardLayout {
   std::shared_ptr<engine::Tween> LayoutCards(const std::vector<CardController*>& cards) override;
   // At the round's end: the cards left in the player's hand fly out face up into a row under
   // the panel, where they stay, since their values are what the player who went out gains.
-  std::shared_ptr<engine::Tween> RevealCards(const std::vector<CardController*>& cards);
+  // The row lies on `places` (the groups' places, in world units) and covers nothing of
+  // `covered` (the group cards, the rows laid before): as high as it can under the panel,
+  // lower down where it must, and where a long group leaves no room under the panel, beside
+  // it at the nearest place that has room. Its rectangle is added to `covered`.
+  std::shared_ptr<engine::Tween> RevealCards(const std::vector<CardController*>& cards,
+                                             std::vector<engine::Rect>& covered, const engine::Rect& places);
   // After the round is closed: the counter runs to the player's recorded round score, which for
   // the player who went out holds the cards left in the other hands as well.
   void ShowRoundScore(const core::GameState& closedState);

@@ -15,6 +15,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/sdl/Application.h"
 #include "table/CardController.h"
+#include "table/CardGroupController.h"
 #include "table/GameController.h"
 #include "table/TutorialController.h"
 #include "table/GameScene.h"
@@ -198,6 +199,46 @@ TEST_P(TableLook, TheRoundEndDialogOfALostRoundNamesTheWinnerInGerman) {
   Frames(100);
   Draw("round-end-lost");
   EXPECT_EQ(app->world().Find("Went out")->GetComponent<engine::Text>()->text, "Spieler 2 ist ausgegangen");
+}
+
+// Groups in every place, short and long: a row goes as far down the table as the groups under
+// it reach, and over its own panel when a group fills its place.
+TEST_P(TableLook, TheRevealedHandsCoverNoGroupCard) {
+  GameController& table = *GameController::instance;
+  auto state = *table.gameState;
+  state.groups.clear();
+  for (const char* group : {"R1 R2 R3 R4 R5 R6 R7 R8 R9 R10", "B5 B6 B7", "G1 G2 G3 G4 G5", "Y1 Y2 Y3 Y4 Y5 Y6",
+                            "R11 B11 G11", "B1 B2 B3 B4", "G1 G2 G3 G4 G5 G6 G7 G8 G9 G10 G11 G12", "G7 G8 G9",
+                            "R2 B2 G2 Y2"}) {
+    rummy::core::CardGroup g;
+    g.id = state.NextId();
+    g.cards = rummy::core::testing::Cards(group);
+    state.groups.push_back(g);
+  }
+  state.players[1].cards = rummy::core::testing::Cards("B8");  // it goes out on the blue run
+  state.currentPlayerHasCardTaken = true;
+  app->world().LoadScene("Game", rummy::GameHandOver{state});
+  Frames(80);
+  GameController& again = *GameController::instance;
+  std::vector<CardController*> revealed;
+  for (std::size_t player : {2u, 3u})
+    for (const auto& card : again.gameState->players[player].cards) revealed.push_back(&again.GetCardElement(card));
+  again.CompletePlayerRound(again.gameState->players[0].cards.back());
+  for (int i = 0; i < 900 && again.gameState; ++i) Frames(1);
+  ASSERT_FALSE(again.gameState) << "the first computer player goes out with its blue eight";
+  Frames(40);
+  Draw("round-end-hands-full-table");
+  const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
+  for (const CardController* card : revealed) {
+    const engine::Rect r = rummy::ScreenRectOf(*card);
+    EXPECT_TRUE(r.x >= 0 && r.xMax() <= width && r.y >= 0 && r.yMax() <= height) << "card " << card->card.id;
+    for (const rummy::CardGroupController* view : again.cardGroups)
+      for (const CardController* grouped : view->cards) {
+        const engine::Rect g = rummy::ScreenRectOf(*grouped);
+        EXPECT_TRUE(r.Intersect(g).width * r.Intersect(g).height == 0)
+            << "card " << card->card.id << " covers group card " << grouped->card.id;
+      }
+  }
 }
 
 TEST_P(TableLook, ARefusedDiscardShowsItsReasonAtTheGroup) {
