@@ -99,16 +99,16 @@ void BM_TableRefresh(benchmark::State& bench, std::optional<GameState> (*game)()
   for (int i = 0; i < 90; ++i) world.Step();
   GameController& table = *GameController::instance;
   std::size_t laidOut = 0;
-  for (const auto& group : table.gameState->groups) laidOut += group.cards.size();
+  for (const auto& group : table.session().game()->groups) laidOut += group.cards.size();
   std::size_t inHands = 0;
-  for (const auto& player : table.gameState->players) inHands += player.cards.size();
+  for (const auto& player : table.session().game()->players) inHands += player.cards.size();
   for (auto _ : bench) {
     benchmark::DoNotOptimize(table.UpdateState());
     bench.PauseTiming();
     world.Step();  // the moves of the previous refresh are dropped as they are replaced
     bench.ResumeTiming();
   }
-  bench.counters["groups"] = static_cast<double>(table.gameState->groups.size());
+  bench.counters["groups"] = static_cast<double>(table.session().game()->groups.size());
   bench.counters["cards_on_table"] = static_cast<double>(laidOut);
   bench.counters["cards_in_hands"] = static_cast<double>(inHands);
   bench.counters["card_views"] = static_cast<double>(table.cardElements().size());
@@ -149,8 +149,8 @@ void BM_FrameDuringComputerTurns(benchmark::State& bench) {
   std::vector<double> ms;
   for (auto _ : bench) {
     // The local player draws and discards at once, so that computer turns follow each other.
-    if (GameController* table = GameController::instance; table && table->gameState) {
-      GameState& state = *table->gameState;
+    if (GameController* table = GameController::instance; table && table->session().game()) {
+      GameState& state = *table->session().game();
       if (state.RoundWinnerPlayerIndex() >= 0) {
         newGame();
       } else if (table->LocalPlayerOnTurn() && !table->computerTurns().running()) {

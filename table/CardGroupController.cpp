@@ -63,8 +63,8 @@ void CardGroupController::Update() {
 
 const core::CardGroup* CardGroupController::Group() const {
   const GameController* table = GameController::instance;
-  if (!table || !table->gameState) return nullptr;
-  return table->gameState->GetGroupById(cardGroupId);
+  if (!table || !table->game()) return nullptr;
+  return table->game()->GetGroupById(cardGroupId);
 }
 
 std::shared_ptr<engine::Tween> CardGroupController::UpdateState(const core::GameState& state) {
@@ -132,8 +132,8 @@ void CardGroupController::DisableIncompleteGroupAnimation() {
 void CardGroupController::OnCardSelected(const core::Card& card) {
   const core::CardGroup* group = Group();
   const GameController* table = GameController::instance;
-  if (!table || !table->gameState) return;
-  const core::GameState& state = *table->gameState;
+  if (!table || !table->game()) return;
+  const core::GameState& state = *table->game();
   const auto allowed = [&state](const core::Move& move) { return move.CanApply(state) == core::Refusal::None; };
   bool showUpper = false, showBottom = false;
   if (!group) {
@@ -213,7 +213,7 @@ bool CardGroupController::HoldsUpLocalTurn() const {
   const core::CardGroup* group = Group();
   const GameController* table = GameController::instance;
   return group && !group->IsGroupValid() && table && table->LocalPlayerOnTurn() &&
-         table->gameState->currentPlayerHasCardTaken;
+         table->game()->currentPlayerHasCardTaken;
 }
 
 bool CardGroupController::ExplainIncompleteGroup() {

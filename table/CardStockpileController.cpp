@@ -19,7 +19,7 @@ std::shared_ptr<engine::Tween> CardStockpileController::UpdateState(const core::
     if (auto moves = layout->LayoutCards(GameController::instance->GetCardElements(top))) sequence->Append(moves);
   sequence->AppendCallback([this] {
     const GameController* table = GameController::instance;
-    if (table && table->LocalPlayerOnTurn() && !table->gameState->currentPlayerHasCardTaken) ShowBorder(border);
+    if (table && table->LocalPlayerOnTurn() && !table->game()->currentPlayerHasCardTaken) ShowBorder(border);
   });
   return sequence;
 }

@@ -26,8 +26,8 @@ void DiscardDragArea::OnDrag(engine::Vector2 p) {
 
 void DiscardDragArea::StartDrag() {
   _pressed = false;
-  if (!table || !table->LocalPlayerOnTurn() || table->gameState->discardedCards.empty()) return;
-  _held.Take(table->GetCardElement(table->gameState->discardedCards.back()), _pressedAt);
+  if (!table || !table->LocalPlayerOnTurn() || table->game()->discardedCards.empty()) return;
+  _held.Take(table->GetCardElement(table->game()->discardedCards.back()), _pressedAt);
 }
 
 void DiscardDragArea::OnPointerUp(engine::Vector2 p, bool inside) {
@@ -53,9 +53,9 @@ void DiscardDragArea::Drop(engine::Vector2 p) {
 }
 
 void DiscardDragArea::FlyBack() {
-  if (!table || !table->gameState || !pile) return;
+  if (!table || !table->game() || !pile) return;
   if (auto* layout = pile->object().GetComponent<CardStapleLayout>())
-    layout->LayoutCards(table->GetCardElements(table->gameState->discardedCards));
+    layout->LayoutCards(table->GetCardElements(table->game()->discardedCards));
 }
 
 }  // namespace rummy

@@ -37,15 +37,15 @@ std::shared_ptr<engine::Tween> DiscardStapleController::UpdateState(const core::
   // Lights also for a moment when one computer player hands the turn to the next.
   sequence->AppendCallback([this] {
     const GameController* table = GameController::instance;
-    if (table && table->gameState && !table->gameState->currentPlayerHasCardTaken) ShowBorder(border);
+    if (table && table->game() && !table->game()->currentPlayerHasCardTaken) ShowBorder(border);
   });
   return sequence;
 }
 
 void DiscardStapleController::OnCardSelected(const core::Card& card) {
   const GameController* table = GameController::instance;
-  if (!buttonAdd || !table || !table->gameState) return;
-  if (core::Move::Discard(card.id).CanApply(*table->gameState) == core::Refusal::None) buttonAdd->Maximize();
+  if (!buttonAdd || !table || !table->game()) return;
+  if (core::Move::Discard(card.id).CanApply(*table->game()) == core::Refusal::None) buttonAdd->Maximize();
 }
 
 void DiscardStapleController::OnCardDeselected() {

@@ -6,13 +6,10 @@
 
 #include "ads/AdMediator.h"
 #include "ai/Melds.h"
-#include "core/IOUtils.h"
-#include "rules/SavedForm.h"
 #include "core/Log.h"
 #include "helpers/threading/TimedExecution.h"
 #include "menus/DialogController.h"
 #include "menus/I18nText.h"
-#include "menus/scenes/SavedGame.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Preferences.h"
@@ -51,8 +48,7 @@ GameController::~GameController() {
 
 void GameController::Start() {
   if (earned_points_template) earned_points_template->object().SetActive(false);
-  gameState = handedGame ? *handedGame : GameState::NewTestGameState();
-  if (handedGame) _record.Open(*gameState);
+  _session.Open(handedGame);
   for (CardGroupController* group : cardGroups) group->SubscribeTo(*this);
   cardSelected.AddListener([this](const core::Card& card) { ExplainGroupLimit(card); });
   StartCoroutine(StartUp());
@@ -62,14 +58,14 @@ engine::Routine GameController::StartUp() {
   co_await engine::WaitForSeconds(0.1);
   UpdateState();
   co_await engine::WaitForSeconds(computerStartPause);
-  if (gameState && gameState->playerOnTurn != 0) _computerTurns.Start();
+  if (game() && game()->playerOnTurn != 0) _computerTurns.Start();
 }
 
 void GameController::Update() {
   // Cards live in the world and the areas on the canvas: a new window size moves the areas,
   // so the cards are laid out again.
   const engine::World& world = engine::World::Current();
-  if (_layoutWidth == 0 || !gameState) return;
+  if (_layoutWidth == 0 || !game()) return;
   if (world.screenWidth() != _layoutWidth || world.screenHeight() != _layoutHeight) RefreshForNewSize();
 }
 
@@ -86,47 +82,47 @@ void GameController::RefreshForNewSize() {
 
 void GameController::SelectAgain(int32_t cardId) {
   _reselectCardId.reset();
-  if (!LocalPlayerOnTurn() || !gameState->currentPlayerHasCardTaken || CardController::selectedCard) return;
-  const auto& hand = gameState->players[0].cards;
+  if (!LocalPlayerOnTurn() || !game()->currentPlayerHasCardTaken || CardController::selectedCard) return;
+  const auto& hand = game()->players[0].cards;
   if (std::none_of(hand.begin(), hand.end(), [cardId](const core::Card& card) { return card.id == cardId; })) return;
   GetCardElementByCardId(cardId).TriggerSelect(true);
 }
 
 std::shared_ptr<engine::Sequence> GameController::UpdateState() {
-  if (!gameState) return nullptr;
+  if (!game()) return nullptr;
   ++_refreshes;
   _reselectCardId.reset();
-  const bool hasHistory = !_gameStatesHistory.empty();
+  const bool hasHistory = _session.historySize() > 0;
   if (undoButton) {
     undoButton->interactable = hasHistory;
     engine::Tweens::Fade(*undoButton, hasHistory ? 1.0f : 0.0f, kControlFadeSeconds);
   }
   if (CardController::selectedCard) CardController::selectedCard->TriggerSelect(true);
   if (playerField)
-    engine::Tweens::ScaleY(*playerField, gameState->playerOnTurn == 0 ? 1.0f : 0.0f, kControlFadeSeconds);
+    engine::Tweens::ScaleY(*playerField, game()->playerOnTurn == 0 ? 1.0f : 0.0f, kControlFadeSeconds);
   SortCards();
   auto sequence = engine::Tweens::NewSequence();
-  gameState->CheckCardConsistence();
+  _session.game()->CheckCardConsistence();
   for (auto& [id, card] : _cardElements) card->object().SetActive(false);
-  if (scoreCounter) scoreCounter->targetValue = gameState->players[0].points;
+  if (scoreCounter) scoreCounter->targetValue = game()->players[0].points;
   _layoutWidth = engine::World::Current().screenWidth();
   _layoutHeight = engine::World::Current().screenHeight();
 
   LayoutViews(*sequence);
   AssignGroupsToViews();
-  for (CardGroupController* group : cardGroups) InsertAtStart(*sequence, group->UpdateState(*gameState));
+  for (CardGroupController* group : cardGroups) InsertAtStart(*sequence, group->UpdateState(*game()));
 
   sequence->AppendCallback([this] {
-    if (!gameState) return;
-    AnimateEarnedPoints(gameState->earnedPoints);
-    gameState->earnedPoints = {};
+    if (!game()) return;
+    AnimateEarnedPoints(game()->earnedPoints);
+    _session.game()->earnedPoints = {};
   });
   sequence->AppendCallback([this] { CheckGameOver(); });
   return sequence;
 }
 
 void GameController::LayoutViews(engine::Sequence& sequence) {
-  const GameState& state = *gameState;
+  const GameState& state = *game();
   if (cardStockPile) InsertAtStart(sequence, cardStockPile->UpdateState(state));
   if (discardPile) InsertAtStart(sequence, discardPile->UpdateState(state));
   if (playerController) InsertAtStart(sequence, playerController->UpdateState(state));
@@ -136,7 +132,7 @@ void GameController::LayoutViews(engine::Sequence& sequence) {
 
 void GameController::AssignGroupsToViews() {
   std::vector<int32_t> unassigned;
-  for (const core::CardGroup& group : gameState->groups) unassigned.push_back(group.id);
+  for (const core::CardGroup& group : game()->groups) unassigned.push_back(group.id);
   for (const CardGroupController* view : cardGroups) {
     auto shown = std::find(unassigned.begin(), unassigned.end(), view->cardGroupId);
     if (shown != unassigned.end()) unassigned.erase(shown);
@@ -155,53 +151,23 @@ void GameController::AssignGroupsToViews() {
   }
 }
 
-void GameController::SaveGameStateToHistory() {
-  if (!gameState) return;
-  GameState copy = zolb::core::IOUtils::Clone(*gameState);
-  copy.earnedPoints = {};
-  _gameStatesHistory.push_back(std::move(copy));
-}
-
 void GameController::GoBackHistory() {
-  if (!gameState || gameState->playerOnTurn != 0) return;
-  _lastMove.reset();
-  if (!_gameStatesHistory.empty()) {
-    const bool bonusJoker = !_bonusJokerSteps.empty() && _bonusJokerSteps.back() == _gameStatesHistory.size();
-    gameState = std::move(_gameStatesHistory.back());
-    _gameStatesHistory.pop_back();
-    _record.LocalUndo();  // every undo entry stands for one step of the turn
-    if (bonusJoker) {
-      _bonusJokerSteps.pop_back();
-      bonusJokerReturned.Invoke();
-    }
-  }
+  if (!LocalPlayerOnTurn()) return;
+  if (_session.Undo() == TableSession::Undone::BonusJoker) bonusJokerReturned.Invoke();
   UpdateState();
 }
 
-void GameController::DeleteHistory() {
-  _gameStatesHistory.clear();
-  _bonusJokerSteps.clear();
-}
-
 core::Refusal GameController::Play(const core::Move& move) {
-  if (!LocalPlayerOnTurn()) return core::Refusal::NotLocalPlayersTurn;
-  if (const core::Refusal refusal = move.CanApply(*gameState); refusal != core::Refusal::None) return refusal;
+  if (const core::Refusal refusal = _session.Check(move); refusal != core::Refusal::None) return refusal;
   if ((move.IsLayOut() || move.IsDiscard()) && CardController::selectedCard)
     CardController::selectedCard->TriggerSelect(false);
   if (move.IsDiscard()) {
-    const auto& hand = gameState->CurrentPlayer().cards;
+    const auto& hand = game()->CurrentPlayer().cards;
     CompletePlayerRound(*std::find_if(hand.begin(), hand.end(), [&](const core::Card& c) { return c.id == move.cardId; }));
     return core::Refusal::None;
   }
-  SaveGameStateToHistory();
-  if (move.kind == core::Move::Kind::BonusJoker) _bonusJokerSteps.push_back(_gameStatesHistory.size());
-  {
-    core::ShuffleRecorder shuffles;  // a stock draw may refill the stock
-    move.Apply(*gameState);
-    _record.LocalStep(move, std::move(shuffles.orders));
-  }
-  if (move.kind == core::Move::Kind::NewGroup) _groupsOfLocalPlayer.push_back(gameState->groups.back().id);
-  _lastMove = move;
+  _session.Play(move);
+  if (move.kind == core::Move::Kind::NewGroup) _groupsOfLocalPlayer.push_back(game()->groups.back().id);
   UpdateState();
   return core::Refusal::None;
 }
@@ -220,48 +186,35 @@ bool GameController::GiveJokerToPlayer() {
 }
 
 void GameController::CompletePlayerRound(const core::Card& cardToDiscard) {
-  if (!gameState) return;
+  if (!game()) return;
   zolb::AdMediator::AdMediator::FetchAsyncInterstitials();
-  SaveGame();
-  // Named before the discard: `cardToDiscard` may be the hand's own card, which the discard moves.
-  const core::Move discard = core::Move::Discard(cardToDiscard.id);
-  _lastMove = discard;
-  gameState->CompleteRound(cardToDiscard);
-  _record.LocalStep(discard, {});
-  DeleteHistory();
+  _session.EndTurn(cardToDiscard);
   if (auto refresh = UpdateState()) {
     refresh->AppendCallback([this] {
-      if (gameState && !gameState->IsRoundOver()) _computerTurns.Start();
+      if (game() && !game()->IsRoundOver()) _computerTurns.Start();
     });
   }
 }
 
 void GameController::ComputerTurnSearched(int32_t seat, record::Player player, const ComputerTurn& turn,
                                           std::vector<core::CardOrder> shuffles) {
-  _record.ComputerTurn(seat, player, turn.moves, std::move(shuffles));
+  _session.ComputerTurnSearched(seat, player, turn.moves, std::move(shuffles));
 }
 
 std::shared_ptr<engine::Sequence> GameController::ShowComputerStep(GameState state, std::optional<core::Move> move) {
-  gameState = std::move(state);
-  _lastMove = std::move(move);
+  _session.ComputerStep(std::move(state), std::move(move));
   return UpdateState();
 }
 
 void GameController::ComputerTurnsEnded() {
-  SaveGame();
+  _session.Save();
   FadeMoveMarks();
 }
 
-void GameController::SaveGame() {
-  // The record first, so that the saved game's flush carries it too.
-  _record.Store();
-  SavedGame::Save(gameState ? &*gameState : nullptr);
-}
-
 void GameController::ExplainRefusedDiscard() {
-  if (!LocalPlayerOnTurn() || gameState->players[0].cards.empty()) return;
-  const core::Move discard = core::Move::Discard(gameState->players[0].cards.front().id);
-  if (discard.CanApply(*gameState) != core::Refusal::CompleteGroupFirst) return;
+  if (!LocalPlayerOnTurn() || game()->players[0].cards.empty()) return;
+  const core::Move discard = core::Move::Discard(game()->players[0].cards.front().id);
+  if (discard.CanApply(*game()) != core::Refusal::CompleteGroupFirst) return;
   for (CardGroupController* group : cardGroups) group->ExplainIncompleteGroup();
 }
 
@@ -275,9 +228,9 @@ void GameController::ExplainRefusal(core::Refusal refusal) {
 }
 
 void GameController::ExplainGroupLimit(const core::Card& card) {
-  if (!gameState) return;
+  if (!game()) return;
   constexpr core::Refusal kLimit = core::Refusal::TableHoldsNineGroups;
-  if (core::Move::NewGroup(card.id).CanApply(*gameState) == kLimit) ExplainRefusal(kLimit);
+  if (core::Move::NewGroup(card.id).CanApply(*game()) == kLimit) ExplainRefusal(kLimit);
 }
 
 int GameController::SortType() { return engine::PlayerPrefs::GetInt(SORT_KEY, 0); }
@@ -291,8 +244,8 @@ void GameController::ToggleSortType() {
 }
 
 void GameController::SortCards() {
-  if (!gameState) return;
-  std::vector<core::Card>& hand = gameState->players[0].cards;
+  if (!game()) return;
+  std::vector<core::Card>& hand = _session.game()->players[0].cards;
   if (HandArranged()) {
     hand = ArrangedHand(hand);
     return;
@@ -308,6 +261,18 @@ bool GameController::HandArranged() { return engine::PlayerPrefs::GetInt(ARRANGE
 
 void GameController::ArrangeCards() {
   engine::PlayerPrefs::SetInt(ARRANGE_KEY, 1);
+  UpdateState();
+}
+
+void GameController::PlaceHandCard(int32_t cardId, std::size_t at) {
+  if (!game()) return;
+  std::vector<core::Card>& hand = _session.game()->players[0].cards;
+  const auto from = std::find_if(hand.begin(), hand.end(), [cardId](const core::Card& c) { return c.id == cardId; });
+  if (from == hand.end()) return;
+  const core::Card moved = *from;
+  hand.erase(from);
+  hand.insert(hand.begin() + static_cast<std::ptrdiff_t>(std::min(at, hand.size())), moved);
+  KeepHandOrder();
   UpdateState();
 }
 
@@ -349,21 +314,18 @@ void GameController::ExecuteDelayed(std::function<void()> action, float delay) {
 }
 
 void GameController::ReturnBonusJokersOfTheTurn() {
-  if (LocalPlayerOnTurn())
-    for (std::size_t i = 0; i < _bonusJokerSteps.size(); ++i) bonusJokerReturned.Invoke();
-  _bonusJokerSteps.clear();
+  for (std::size_t i = _session.AbandonTurn(); i > 0; --i) bonusJokerReturned.Invoke();
 }
 
 void GameController::ShowMainMenu() {
   ReturnBonusJokersOfTheTurn();
-  DeleteHistory();
   SceneLoader::LoadMainMenuScene();
 }
 
 void GameController::OnApplicationQuit() { ReturnBonusJokersOfTheTurn(); }
 
 void GameController::RequestLeave() {
-  if (!LocalPlayerOnTurn() || _gameStatesHistory.empty() || !leaveQuestion) {
+  if (!LocalPlayerOnTurn() || _session.historySize() == 0 || !leaveQuestion) {
     ShowMainMenu();
     return;
   }

@@ -1,5 +1,6 @@
-// The game table: holds the game being played and its undo history, owns the views of the
-// table, and turns every change of the game state into one table refresh, a single animation
+// The game table's presentation: it shows the game of its session (TableSession, which owns the
+// game, the undo history and the saving), owns the views of the table, and turns every change
+// of the game into one table refresh, a single animation
 // sequence in which every view moves its cards to their new places, followed by the points
 // animation and the round-end check. It ends the local player's turn and shows the computer
 // players' turns, which its ComputerTurnDriver plays.
@@ -22,7 +23,7 @@
 #include "table/ComputerTurnDriver.h"
 #include "table/PointsLabelSchedule.h"
 #include "table/ScoredCardPointsController.h"
-#include "table/TableRecord.h"
+#include "table/TableSession.h"
 
 namespace rummy {
 
@@ -62,7 +63,6 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   // The game handed to the scene by the scene that loaded it; played from the start. Without
   // one the table shows a test game.
   std::optional<GameState> handedGame;
-  std::optional<GameState> gameState;
   // Element i shows player i + 1.
   std::vector<OtherPlayerController*> otherPlayers;
   GameOverDialogController* gameOverDialogController = nullptr;
@@ -82,24 +82,24 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   GameController();
   ~GameController() override;
 
-  // ---- the table refresh and the undo history ----
+  // ---- the game and the table refresh ----
+  TableSession& session() { return _session; }
+  const TableSession& session() const { return _session; }
+  // The game on the table; none once its round has been closed.
+  const std::optional<GameState>& game() const override { return _session.game(); }
   std::shared_ptr<engine::Sequence> UpdateState();
-  void SaveGameStateToHistory();
+  // Takes the turn's last move back and shows the game before it.
   void GoBackHistory();
-  void DeleteHistory();
-  std::size_t historySize() const { return _gameStatesHistory.size(); }
   // ---- operations of the local player ----
   // Every tap, drag and key of the local player ends here as a move. When the local player is
-  // on turn and the rules allow it, the move is made: an undo copy first (the discard ends the
-  // turn instead, see CompletePlayerRound), a card that leaves the hand no longer selected,
-  // then one refresh. Otherwise nothing changes and the answer says why.
+  // on turn and the rules allow it, the session makes the move (the discard ends the turn, see
+  // CompletePlayerRound), a card that leaves the hand is no longer selected, and one refresh
+  // follows. Otherwise nothing changes and the answer says why.
   core::Refusal Play(const core::Move& move);
   // A new group begun on a chosen free place (a card dropped there): shown at that place
   // rather than at the first free one. The game holds its groups as a list, so the place is
   // the table's alone; a table built anew (a resumed game) lays the groups out in list order.
   core::Refusal PlayNewGroupAt(int32_t cardId, CardGroupController& place);
-  // The move that led to the state on the table; none after a refresh that no move caused.
-  const std::optional<core::Move>& lastMove() const { return _lastMove; }
   // A bonus joker into the local player's hand. False, with nothing changed, while there is
   // no game or a computer player is on turn: a joker given then would be lost.
   bool GiveJokerToPlayer();
@@ -124,6 +124,9 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   static constexpr const char* ARRANGE_KEY = "arrange_hand";
   static bool HandArranged();
   void ArrangeCards();
+  // The hand card `cardId` moved to position `at` of the hand (counted without it), which keeps
+  // that order until the next sort; one refresh.
+  void PlaceHandCard(int32_t cardId, std::size_t at);
   // The hand stays in the order the player gave it (a sort value that sorts nothing) until
   // the next sort.
   static void KeepHandOrder();
@@ -150,18 +153,12 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   // The round-end handling after every refresh: when a player has gone out, the round is
   // closed and recorded, the round-end dialog shown and the game summary follows.
   void CheckGameOver();
-  // The game as the round end closed it, which the summary shows next; none before.
-  const std::optional<GameState>& closedGame() const { return _closedGame; }
   // The cards left in the computer players' hands, face up under their panels.
   std::shared_ptr<engine::Sequence> RevealHands(int32_t roundWinner);
 
   // True while the local player may act on the table: a game, and the local player on turn.
-  bool LocalPlayerOnTurn() const { return gameState && gameState->playerOnTurn == 0; }
-  // A bonus joker reaches the hand: the local player on turn in a round still being played
-  // (a round that has just ended deals its cards anew, the joker would be gone with them).
-  bool AcceptsJoker() const {
-    return LocalPlayerOnTurn() && core::Move::BonusJoker().CanApply(*gameState) == core::Refusal::None;
-  }
+  bool LocalPlayerOnTurn() const { return _session.LocalPlayerOnTurn(); }
+  bool AcceptsJoker() const { return _session.AcceptsJoker(); }
 
  protected:
   void Start() override;
@@ -173,14 +170,11 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   // Sends a label off at its booked time, unseen until then; returns its flight.
   std::shared_ptr<engine::Sequence> FlyPointsLabel(ScoredCardPointsController& label, const core::EarnedPoints& points,
                                                    engine::Vector3 target, float earliest);
-  // The saved game, and with it the game's record.
-  void SaveGame();
   // The turn is lost with the scene or the run: the bonus jokers given in it go back to the
   // reserve instead of being lost with it.
   void ReturnBonusJokersOfTheTurn();
   engine::Routine StartUp();
-  // What the computer-turn driver asks of the table.
-  const std::optional<GameState>& game() const override { return gameState; }
+  // What the computer-turn driver asks of the table (and game() above).
   void ComputerTurnsBegin() override { ClearMoveMarks(); }
   void ComputerTurnSearched(int32_t seat, record::Player player, const ComputerTurn& turn,
                             std::vector<core::CardOrder> shuffles) override;
@@ -200,12 +194,8 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   // A card selected while the table holds its most groups: no new group can be started.
   void ExplainGroupLimit(const core::Card& card);
 
-  std::vector<GameState> _gameStatesHistory;
-  // The record of the game, stored with the saved game.
-  TableRecord _record;
+  TableSession _session;
   PointsLabelSchedule _pointsLabels{ScoredCardPointsController::FLIGHT_DURATION};
-  // The history sizes right after each bonus joker of the turn, so that its undo is known.
-  std::vector<std::size_t> _bonusJokerSteps;
   std::map<int32_t, CardController*> _cardElements;
   ComputerTurnDriver _computerTurns{*this, *this};
   // The window size of the last refresh: a new size lays the table out again.
@@ -218,10 +208,8 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   // players took from them during their turns, by group id and player, to point out.
   std::vector<int32_t> _groupsOfLocalPlayer;
   std::vector<std::pair<int32_t, int32_t>> _takenJokers;
-  std::optional<core::Move> _lastMove;
   // The free place chosen for the group that the move being played begins.
   CardGroupController* _newGroupPlace = nullptr;
-  std::optional<GameState> _closedGame;
   uint64_t _refreshes = 0;
 };
 

@@ -35,7 +35,7 @@ void GameController::ClearMoveMarks() {
 }
 
 void GameController::MarkComputerMoves(const GameState& before) {
-  if (!gameState) return;
+  if (!game()) return;
   const int32_t player = before.playerOnTurn;
   for (CardGroupController* view : cardGroups) {
     const core::CardGroup* now = view->Group();
@@ -50,7 +50,7 @@ void GameController::MarkComputerMoves(const GameState& before) {
     for (const core::Card& card : was->cards)
       if (card.IsJoker() && !HoldsJoker(*now, card.id)) _takenJokers.emplace_back(now->id, player);
   }
-  if (gameState->playerOnTurn != player && discardPile && discardPile->changedMark) discardPile->changedMark->Show();
+  if (game()->playerOnTurn != player && discardPile && discardPile->changedMark) discardPile->changedMark->Show();
 }
 
 void GameController::FadeMoveMarks() {

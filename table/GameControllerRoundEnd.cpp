@@ -57,15 +57,15 @@ std::shared_ptr<engine::Sequence> GameController::RevealHands(int32_t roundWinne
   }
   for (OtherPlayerController* other : otherPlayers) {
     const auto index = static_cast<std::size_t>(other->playerIndex);
-    if (other->playerIndex == roundWinner || index >= gameState->players.size()) continue;
-    sequence->Insert(0, other->RevealCards(GetCardElements(gameState->players[index].cards), covered, places.value_or(engine::Rect{})));
+    if (other->playerIndex == roundWinner || index >= game()->players.size()) continue;
+    sequence->Insert(0, other->RevealCards(GetCardElements(game()->players[index].cards), covered, places.value_or(engine::Rect{})));
   }
   return sequence;
 }
 
 void GameController::CheckGameOver() {
-  if (!gameState || !gameState->IsRoundOver()) return;
-  GameState& state = *gameState;
+  if (!game() || !game()->IsRoundOver()) return;
+  const GameState& state = *game();
   const int32_t winner = state.RoundWinnerPlayerIndex();
   _computerTurns.RoundClosed();
   auto sequence = engine::Tweens::NewSequence();
@@ -76,19 +76,14 @@ void GameController::CheckGameOver() {
       handValues.push_back(GameState::ComputeCardScorePoints(state.players[i].cards));
     sequence->Insert(0, AnimateRoundEndPoints(handValues));
   }
-  {
-    core::ShuffleRecorder deal;
-    state.FinalizeGameRound();
-    _record.RoundClosed(state, std::move(deal.orders));
-  }
+  _session.CloseRound();
   const auto& results = state.players[0].roundPoints;
   const int32_t result = results.empty() ? 0 : results.back();
   if (scoreCounter) scoreCounter->targetValue = result;
   for (OtherPlayerController* other : otherPlayers) other->ShowRoundScore(state);
   v2::scripts::GlobalPlayerRankController::SetPlayerPoints(v2::scripts::GlobalPlayerRankController::PlayerPoints() +
                                                            result);
-  SaveGame();
-  _closedGame = state;
+  _session.Save();
   bool newBestScore = false;
   if (state.IsGameClosed()) {
     if (state.PlayerWithMostPoints() != 0)
@@ -102,7 +97,7 @@ void GameController::CheckGameOver() {
   sequence->AppendCallback([dialog = gameOverDialogController, shown = state, winner, newBestScore] {
     if (dialog) dialog->ShowDialog(shown, [shown] { ShowInterstitialThenSummary(shown); }, winner, newBestScore);
   });
-  gameState.reset();
+  _session.LeaveClosedRound();
 }
 
 }  // namespace rummy

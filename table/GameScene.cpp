@@ -102,7 +102,7 @@ class TurnMarker : public engine::Behaviour {
  protected:
   void Update() override {
     const GameController* table = GameController::instance;
-    const bool onTurn = table && table->gameState && table->gameState->playerOnTurn == playerIndex;
+    const bool onTurn = table && table->game() && table->game()->playerOnTurn == playerIndex;
     for (const auto& child : object().children()) child->SetActive(onTurn);
   }
 };
@@ -112,8 +112,8 @@ class RoundLabel : public engine::Behaviour {
  protected:
   void Update() override {
     const GameController* table = GameController::instance;
-    if (!table || !table->gameState) return;
-    const auto played = static_cast<int>(table->gameState->players[0].roundPoints.size());
+    if (!table || !table->game()) return;
+    const auto played = static_cast<int>(table->game()->players[0].roundPoints.size());
     const int round = std::min(played + 1, core::GameState::MAX_GAME_ROUNDS);
     object().GetComponent<engine::Text>()->text = I18nText::GetI18nString("round") + " " + std::to_string(round) +
                                                    "/" + std::to_string(core::GameState::MAX_GAME_ROUNDS);
@@ -676,7 +676,7 @@ void BuildGameScene(engine::World& world) {
   CompletedGroupsDialog& completed = CompletedGroupsDialog::Build(canvas);
   table.dispensedCardsController->object().AddComponent<engine::TapArea>().onTap.AddListener(
       [&table, &completed](engine::Vector2) {
-        if (table.gameState) completed.Show(table.gameState->dispensedCards);
+        if (table.game()) completed.Show(table.game()->dispensedCards);
       });
   keys.blockers = {&tutorial, &table.gameOverDialogController->object(), &table.leaveQuestion->object(),
                    &completed.object()};

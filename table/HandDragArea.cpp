@@ -131,22 +131,15 @@ void HandDragArea::FlyBack() {
 }
 
 void HandDragArea::MoveWithinHand(engine::Vector2 p) {
-  std::vector<core::Card>& hand = table->gameState->players[0].cards;
-  const auto from = std::find_if(hand.begin(), hand.end(),
-                                 [this](const core::Card& c) { return c.id == _dragged->card.id; });
-  if (from == hand.end()) return;
-  const core::Card moved = *from;
-  hand.erase(from);
-  // The card goes before the first card whose middle lies right of the drop point.
+  // The card goes before the first other card whose middle lies right of the drop point.
   const engine::Camera& camera = *engine::Camera::main();
   std::size_t at = 0;
-  while (at < hand.size() &&
-         camera.WorldToScreenPoint(table->GetCardElementByCardId(hand[at].id).object().position()).x < p.x)
+  for (const core::Card& card : table->game()->players[0].cards) {
+    if (card.id == _dragged->card.id) continue;
+    if (camera.WorldToScreenPoint(table->GetCardElementByCardId(card.id).object().position()).x >= p.x) break;
     ++at;
-  hand.insert(hand.begin() + static_cast<std::ptrdiff_t>(at), moved);
-  // The hand keeps this order until the player sorts it again.
-  GameController::KeepHandOrder();
-  table->UpdateState();
+  }
+  table->PlaceHandCard(_dragged->card.id, at);
 }
 
 void HandDragArea::ShowDropMarks(bool shown) {

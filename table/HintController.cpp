@@ -38,8 +38,8 @@ std::string LineFor(const TurnHint& hint) {
 }  // namespace
 
 void HintController::ShowHint() {
-  if (!table || !table->LocalPlayerOnTurn() || table->gameState->IsRoundOver()) return;
-  _hint = NextStepHint(TableView::Of(*table->gameState));
+  if (!table || !table->LocalPlayerOnTurn() || table->game()->IsRoundOver()) return;
+  _hint = NextStepHint(TableView::Of(*table->game()));
   _shown = true;
   _shownFor = TableSignature();
   CountHintUsed();
@@ -49,8 +49,8 @@ void HintController::ShowHint() {
 }
 
 std::string HintController::TableSignature() const {
-  if (!table || !table->gameState) return {};
-  const core::GameState& state = *table->gameState;
+  if (!table || !table->game()) return {};
+  const core::GameState& state = *table->game();
   std::string signature = std::to_string(state.playerOnTurn) + (state.currentPlayerHasCardTaken ? "t" : "f");
   for (const core::Card& card : state.players[0].cards) signature += " " + std::to_string(card.id);
   for (const core::CardGroup& group : state.groups) signature += " g" + std::to_string(group.cards.size());

@@ -51,7 +51,7 @@ void KeyboardPlay::Update() {
 }
 
 bool KeyboardPlay::BeforeDraw() const {
-  return table && table->LocalPlayerOnTurn() && !table->gameState->currentPlayerHasCardTaken;
+  return table && table->LocalPlayerOnTurn() && !table->game()->currentPlayerHasCardTaken;
 }
 
 void KeyboardPlay::MoveCardChoice(int step) {
@@ -60,7 +60,7 @@ void KeyboardPlay::MoveCardChoice(int step) {
     return;
   }
   if (!table || !table->playerController || !PlayerCardsController::TakesChoices()) return;
-  const std::vector<core::Card>& hand = table->gameState->players[0].cards;
+  const std::vector<core::Card>& hand = table->game()->players[0].cards;
   if (hand.empty()) return;
   const auto count = static_cast<int>(hand.size());
   int chosen = step > 0 ? 0 : count - 1;

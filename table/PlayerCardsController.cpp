@@ -40,7 +40,7 @@ std::shared_ptr<engine::Tween> PlayerCardsController::LayoutCards(const std::vec
 
 bool PlayerCardsController::TakesChoices() {
   const GameController* table = GameController::instance;
-  return table && table->LocalPlayerOnTurn() && table->gameState->currentPlayerHasCardTaken;
+  return table && table->LocalPlayerOnTurn() && table->game()->currentPlayerHasCardTaken;
 }
 
 bool PlayerCardsController::ChooseCard(CardController& card) {

@@ -35,8 +35,8 @@ void Autoplay::Update() {
   }
   GameController* table = GameController::instance;
   RecordRounds();
-  _watcher.Observe({table, table && table->gameState ? &*table->gameState : nullptr, table && table->computerTurns().running(),
-                    table && table->lastMove() ? &*table->lastMove() : nullptr},
+  _watcher.Observe({table, table && table->game() ? &*table->game() : nullptr, table && table->computerTurns().running(),
+                    table && table->session().lastMove() ? &*table->session().lastMove() : nullptr},
                    _session.gamesPlayed());
   const DialogRule* dialog = ShownDialog();
   WatchProgress(dialog, table, now);
@@ -105,7 +105,7 @@ namespace {
 // The game as its last round closed it: on the table from the round's end on, then in the
 // summary that shows it.
 const GameState* ClosedGame() {
-  if (const GameController* table = GameController::instance; table && table->closedGame()) return &*table->closedGame();
+  if (const GameController* table = GameController::instance; table && table->session().closedGame()) return &*table->session().closedGame();
   const engine::World& world = engine::World::Current();
   if (world.sceneName() != SceneLoader::GAME_STATS_SCENE) return nullptr;
   const GameHandOver* shown = GameHandOver::Of(world);
@@ -126,8 +126,8 @@ Autoplay::Look Autoplay::LookAtScreen(const DialogRule* dialog, const GameContro
   look.scene = engine::World::Current().sceneName();
   look.dialog = dialog;
   look.gamesPlayed = _session.gamesPlayed();
-  if (!table || !table->gameState) return look;
-  const GameState& state = *table->gameState;
+  if (!table || !table->game()) return look;
+  const GameState& state = *table->game();
   look.stateObject = state.players.data();
   look.playerOnTurn = state.playerOnTurn;
   look.cardTaken = state.currentPlayerHasCardTaken;
@@ -146,7 +146,7 @@ void Autoplay::WatchProgress(const DialogRule* dialog, const GameController* tab
     _look = std::move(look);
     _lookSince = now;
     _lookSinceWall = std::chrono::steady_clock::now();
-    if (table && table->gameState) _lastState = *table->gameState;
+    if (table && table->game()) _lastState = *table->game();
     return;
   }
   if (now - _lookSince < STUCK_SECONDS) return;

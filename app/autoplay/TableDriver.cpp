@@ -50,8 +50,8 @@ TableDriver::Action TableDriver::Act(GameController& table, double now) {
     _plan.reset();
     _undoing = _plainTurn = false;
   }
-  if (!table.gameState) return Action::None;
-  const GameState& state = *table.gameState;
+  if (!table.game()) return Action::None;
+  const GameState& state = *table.game();
   if (state.playerOnTurn != 0) {
     // The turn is over: the next one is planned anew.
     _draw.reset();
@@ -83,7 +83,7 @@ TableDriver::Action TableDriver::Draw(const GameState& state) {
 }
 
 TableDriver::Action TableDriver::PlayNext(GameController& table, double now) {
-  const GameState& state = *table.gameState;
+  const GameState& state = *table.game();
   if (!_plan) {
     if (_plainTurn) {
       FallBack(state, "the turn is played as draw and discard", now);

@@ -64,7 +64,7 @@ TEST_F(MainMenu, ANewGameWithoutASavedGameStartsAtOnceAndIsPlayedOnTheTable) {
   EXPECT_EQ(rummy::HintsUsed(), 0);  // the hints of the game before are not this one's
   t.Frames(20);
   EXPECT_EQ(t.world.sceneName(), "Game");
-  EXPECT_EQ(rummy::GameController::instance->gameState->players.size(), 3u);
+  EXPECT_EQ(rummy::GameController::instance->session().game()->players.size(), 3u);
 }
 
 // Showing the rules starts no game: the tutorial runs over cards dealt for it, which the
@@ -77,7 +77,7 @@ TEST_F(MainMenu, HowToPlayWithoutAGameShowsTheRulesWithoutStartingOne) {
   ASSERT_TRUE(Find("Tutorial").activeInHierarchy());
   t.world.input().Tap(Find("Stock").GetComponent<engine::RectTransform>()->worldRect().center());
   t.Frames(20);
-  EXPECT_FALSE(rummy::GameController::instance->gameState->currentPlayerHasCardTaken);
+  EXPECT_FALSE(rummy::GameController::instance->session().game()->currentPlayerHasCardTaken);
   Tap("Tutorial skip");
   t.Frames(5);
   EXPECT_EQ(t.world.sceneName(), "MainMenu");
@@ -131,7 +131,7 @@ TEST_F(MainMenu, AResumedGameShowsItsSummaryFirstAndThenGoesOnOnTheTable) {
   EXPECT_EQ(Find("Row 1").FindChild("Round cell 1")->GetComponent<engine::Text>()->text, "0042");
   Tap("Play button");
   ASSERT_EQ(t.world.sceneName(), "Game");
-  EXPECT_EQ(rummy::GameController::instance->gameState->players[0].roundPoints, std::vector<int32_t>{42});
+  EXPECT_EQ(rummy::GameController::instance->session().game()->players[0].roundPoints, std::vector<int32_t>{42});
 }
 
 TEST_F(MainMenu, WithoutAReadableSavedGameThereIsNothingToResume) {

@@ -51,7 +51,7 @@ TEST_F(ComputerTurnHandOverTest, ShowsTheTurnsThatTheSearchOnTheMainThreadFinds)
   Open(ComputerOnTurn());
   ASSERT_TRUE(table().computerTurns().running());
   ASSERT_TRUE(FramesUntilTheDriverEnds());
-  ASSERT_TRUE(table().gameState);
+  ASSERT_TRUE(table().session().game());
   const GameState& shown = state();
   EXPECT_EQ(shown.playerOnTurn, 0);
   ASSERT_EQ(shown.players.size(), expected.players.size());

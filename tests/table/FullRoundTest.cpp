@@ -18,7 +18,7 @@ namespace {
 class FullRound : public TableTest, public ::testing::WithParamInterface<int> {
  protected:
   // Someone has gone out: the state shows it until its refresh has closed the round.
-  bool RoundOver() { return !table().gameState || state().RoundWinnerPlayerIndex() >= 0; }
+  bool RoundOver() { return !table().session().game() || state().RoundWinnerPlayerIndex() >= 0; }
 
   // Taps the first group button that the selected card is offered, if any.
   bool TapOfferedGroupButton() {
@@ -101,7 +101,7 @@ TEST_P(FullRound, ARoundPlayedByTapsEndsWithAWinnerAndTheTableAlwaysShowsTheStat
   }
   Settle();
   // The round is closed and handed to the summary; the table holds no game any more.
-  EXPECT_FALSE(table().gameState);
+  EXPECT_FALSE(table().session().game());
   ASSERT_TRUE(ClosedGame());
   for (const auto& player : ClosedGame()->players) EXPECT_EQ(player.roundPoints.size(), 1u);
   for (const auto& line : tw.log.Lines()) EXPECT_NE(line.level, zolb::core::LogLevel::Exception) << line.text;
@@ -233,7 +233,7 @@ TEST_P(FullRoundWithout, ARoundWithoutTapsOnCardsOrButtonsEndsWithAWinner) {
     Settle();
   }
   Settle();
-  EXPECT_FALSE(table().gameState);
+  EXPECT_FALSE(table().session().game());
   ASSERT_TRUE(ClosedGame());
   for (const auto& line : tw.log.Lines()) EXPECT_NE(line.level, zolb::core::LogLevel::Exception) << line.text;
 }

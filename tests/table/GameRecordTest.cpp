@@ -16,7 +16,7 @@ using rummy::GameRecordStore;
 class TableRecordTest : public TableTest {
  protected:
   void WaitForTheLocalPlayer() {
-    for (int i = 0; i < 20000 && table().gameState && !table().LocalPlayerOnTurn(); ++i) Frames(1);
+    for (int i = 0; i < 20000 && table().session().game() && !table().LocalPlayerOnTurn(); ++i) Frames(1);
     Settle();
   }
   void DiscardTheHighestCard() {
@@ -31,7 +31,7 @@ class TableRecordTest : public TableTest {
 TEST_F(TableRecordTest, TheStoredRecordReplaysWithItsUndosAndBonusJokers) {
   zolb::core::SeedSource::Fix(31);
   Open(GameRecordStore::DealNewGame(3));
-  for (int turn = 0; turn < 6 && table().gameState; ++turn) {
+  for (int turn = 0; turn < 6 && table().session().game(); ++turn) {
     ASSERT_TRUE(table().LocalPlayerOnTurn());
     TapElement("Stock");
     Settle();
@@ -52,7 +52,7 @@ TEST_F(TableRecordTest, TheStoredRecordReplaysWithItsUndosAndBonusJokers) {
   }
   // This seed's first round ends in the computer players' turns after the third: the record
   // holds the round end and the next deal.
-  ASSERT_FALSE(table().gameState);
+  ASSERT_FALSE(table().session().game());
   ASSERT_TRUE(ClosedGame());
 
   const auto stored = GameRecordStore::LoadFor(*ClosedGame());

@@ -47,7 +47,7 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
   EXPECT_EQ(state().players[0].cards.size(), 7u);
   EXPECT_TRUE(std::any_of(state().players[0].cards.begin(), state().players[0].cards.end(),
                           [&](const Card& c) { return c.id == stockTop; }));
-  EXPECT_EQ(table().historySize(), 1u);
+  EXPECT_EQ(table().session().historySize(), 1u);
   EXPECT_FALSE(Active(*Find("Stock").FindChild("Border")));
   EXPECT_FALSE(Active(*Find("Discard pile").FindChild("Border")));
   EXPECT_TRUE(table().undoButton->interactable);
@@ -55,7 +55,7 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
   TapElement("Stock");
   Settle();
   EXPECT_EQ(state().players[0].cards.size(), 7u);
-  EXPECT_EQ(table().historySize(), 1u);
+  EXPECT_EQ(table().session().historySize(), 1u);
 
   // A new group on the first free view (view 0 shows the table's run), extended at both ends.
   Select("R5");
@@ -78,7 +78,7 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
   TapGroupButton(0, "Swap");
   EXPECT_EQ(GroupNotation(0), "B3 B4 B5");
   EXPECT_NE(HandNotation().find('J'), std::string::npos);
-  EXPECT_EQ(table().historySize(), 5u);
+  EXPECT_EQ(table().session().historySize(), 5u);
 
   // Two steps back: the joker is on the table again, and R4 in the hand.
   TapElement("undo");
@@ -87,7 +87,7 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
   Settle();
   EXPECT_EQ(GroupNotation(0), "B3 J B5");
   EXPECT_EQ(GroupNotation(1), "R5 R6");
-  EXPECT_EQ(table().historySize(), 3u);
+  EXPECT_EQ(table().session().historySize(), 3u);
   EXPECT_TRUE(table().undoButton->interactable);
 
   // Ascending order, stored (a fresh store sorts by colour).
@@ -113,12 +113,12 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->playerOnTurn, 0);
   EXPECT_EQ(saved->players[0].cards.size(), 4u);  // B4 Y2 G11 and the drawn card
-  EXPECT_EQ(table().historySize(), 0u);
+  EXPECT_EQ(table().session().historySize(), 0u);
   EXPECT_FALSE(table().undoButton->interactable);
 
   // The computer player: once the refresh of the discard has settled the driver plays the whole
   // turn, one refresh per computed state, and saves when the local player is on turn again.
-  ASSERT_TRUE(table().gameState);
+  ASSERT_TRUE(table().session().game());
   EXPECT_EQ(state().playerOnTurn, 1);
   EXPECT_EQ(state().discardedCards.back().id, discarded);
   for (int i = 0; i < 600 && !table().LocalPlayerOnTurn(); ++i) Frames(1);
@@ -142,7 +142,7 @@ TEST_F(TableTest, LayingOutTheLastCardEndsTheRoundWithoutADiscard) {
   Open(std::move(game));
   Select("R9");
   TapGroupButton(0, "End");
-  EXPECT_FALSE(table().gameState);
+  EXPECT_FALSE(table().session().game());
   ASSERT_TRUE(ClosedGame());
   EXPECT_EQ(ClosedGame()->players[0].roundPoints.size(), 1u);
   Frames(120);
@@ -156,7 +156,7 @@ TEST_F(TableTest, DiscardingTheLastCardEndsTheRoundAndNoComputerTurnStarts) {
   Select("Y2");
   TapElement("discard");
   Settle();
-  EXPECT_FALSE(table().gameState);
+  EXPECT_FALSE(table().session().game());
   ASSERT_TRUE(ClosedGame());
   EXPECT_EQ(ClosedGame()->players[0].roundPoints.size(), 1u);
   Frames(120);
@@ -179,7 +179,7 @@ TEST_F(TableTest, AGameWithAComputerPlayerOnTurnIsShownAndThenContinued) {
   TapElement("Stock");
   TapElement("undo");
   EXPECT_EQ(state().players[0].cards.size(), before);
-  EXPECT_EQ(table().historySize(), 0u);
+  EXPECT_EQ(table().session().historySize(), 0u);
 }
 
 using Opponents = rummy::GameConfigDialogController::Opponents;
@@ -208,23 +208,23 @@ TEST_F(TableTest, TapsBecomeMovesAndARefusedMoveChangesNothing) {
   Open(CraftedGame(2, "R5 G9 Y2", {"B3 B4 B5"}));
   TapElement("Stock");
   Settle();
-  ASSERT_TRUE(table().lastMove());
-  EXPECT_EQ(*table().lastMove(), rummy::core::Move::TakeStock(rummy::GameConfigDialogController::CardHelpFactor()));
+  ASSERT_TRUE(table().session().lastMove());
+  EXPECT_EQ(*table().session().lastMove(), rummy::core::Move::TakeStock(rummy::GameConfigDialogController::CardHelpFactor()));
 
   const std::string before = SavedForm(state());
   const int32_t groupId = state().groups[0].id;
   EXPECT_EQ(table().Play(rummy::core::Move::LayAtEnd(HandCard("G9").card.id, groupId)), rummy::core::Refusal::CardDoesNotFit);
   EXPECT_EQ(table().Play(rummy::core::Move::TakeDiscard()), rummy::core::Refusal::CardAlreadyTaken);
   EXPECT_EQ(SavedForm(state()), before);
-  EXPECT_EQ(table().historySize(), 1u);
+  EXPECT_EQ(table().session().historySize(), 1u);
 
   Select("R5");
   TapGroupButton(1, "Front");
   Settle();
-  ASSERT_TRUE(table().lastMove());
-  EXPECT_EQ(table().lastMove()->kind, rummy::core::Move::Kind::NewGroup);
+  ASSERT_TRUE(table().session().lastMove());
+  EXPECT_EQ(table().session().lastMove()->kind, rummy::core::Move::Kind::NewGroup);
   EXPECT_EQ(CardController::selectedCard, nullptr);
-  EXPECT_EQ(table().historySize(), 2u);
+  EXPECT_EQ(table().session().historySize(), 2u);
 }
 
 TEST_F(TableTest, ABonusJokerIsRefusedWhileAComputerPlayerIsOnTurn) {
@@ -234,14 +234,14 @@ TEST_F(TableTest, ABonusJokerIsRefusedWhileAComputerPlayerIsOnTurn) {
   const auto before = state().players[0].cards.size();
   EXPECT_FALSE(table().GiveJokerToPlayer());
   EXPECT_EQ(state().players[0].cards.size(), before);
-  EXPECT_EQ(table().historySize(), 0u);
+  EXPECT_EQ(table().session().historySize(), 0u);
 }
 
 TEST_F(TableTest, ABonusJokerIsRefusedForARoundThatIsOverButNotYetClosed) {
   GameState game = CraftedGame(2, "", {"R6 R7 R8"});  // the local player has gone out
   Load(std::move(game));
   Frames(2);  // the state is there; its first refresh, which closes the round, comes at 0.1 s
-  ASSERT_TRUE(table().gameState);
+  ASSERT_TRUE(table().session().game());
   EXPECT_FALSE(table().AcceptsJoker());
   EXPECT_FALSE(table().GiveJokerToPlayer());
   EXPECT_TRUE(state().players[0].cards.empty());
@@ -254,7 +254,7 @@ TEST_F(TableTest, AJokerFromTheReserveComesToTheHandAndAnUndoPutsItBack) {
   Settle();
   EXPECT_NE(HandNotation().find('J'), std::string::npos);
   EXPECT_EQ(BonusManager::AvailableBonus(), 1);
-  EXPECT_EQ(table().historySize(), 1u);
+  EXPECT_EQ(table().session().historySize(), 1u);
   TapElement("undo");
   Settle();
   EXPECT_EQ(HandNotation().find('J'), std::string::npos);
@@ -281,7 +281,7 @@ TEST_F(TableTest, TheDemonstrationGamePlaysWhenNothingIsHandedOver) {
   tw.world.RegisterScene("Game", rummy::BuildGameScene);
   tw.world.LoadScene("Game");
   Settle();
-  ASSERT_TRUE(table().gameState);
+  ASSERT_TRUE(table().session().game());
   EXPECT_EQ(state().groups.size(), 9u);
   for (const CardGroupController* view : table().cardGroups) EXPECT_GT(view->cardGroupId, 0);
 }

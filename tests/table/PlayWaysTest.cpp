@@ -69,7 +69,7 @@ class PlayWaysTest : public TableTest {
     for (const auto& group : state().groups) text += " (" + Notation(group.cards) + ")";
     text += " | discard " + Notation(state().discardedCards) + " | on turn " + std::to_string(state().playerOnTurn) +
             " | taken " + std::to_string(state().currentPlayerHasCardTaken) +
-            " | undo entries " + std::to_string(table().historySize());
+            " | undo entries " + std::to_string(table().session().historySize());
     return text;
   }
 };
@@ -292,7 +292,7 @@ TEST_F(PlayWaysTest, ACardDroppedOnAnyFreePlaceStartsAGroupThere) {
     ASSERT_EQ(state().groups.size(), 2u);
     EXPECT_EQ(Notation(state().groups.back().cards), "R1");
     EXPECT_EQ(GroupNotation(view), "R1");
-    EXPECT_EQ(table().historySize(), 2u);  // the draw and the new group
+    EXPECT_EQ(table().session().historySize(), 2u);  // the draw and the new group
     // The group stays at its place as it grows, and the game's list of groups keeps its order.
     Drag("R2", GroupCardPoint(view, 0));
     Settle();
@@ -380,7 +380,7 @@ TEST_F(PlayWaysTest, TheDiscardPilesCardFliesBackWhenItIsNotTaken) {
   DragPointer(pile, BesideEveryPlace());
   Settle();
   EXPECT_FALSE(state().currentPlayerHasCardTaken);
-  EXPECT_EQ(table().historySize(), 0u);
+  EXPECT_EQ(table().session().historySize(), 0u);
   expectBackOnThePile();
 
   TapElement("Stock");
@@ -485,7 +485,7 @@ TEST_F(PlayWaysTest, DraggingWithinTheHandReordersItUntilTheNextSort) {
   Drag(first, HandCardPoint(last) + engine::Vector2{20, 0});
   Settle();
   EXPECT_EQ(Notation({state().players[0].cards.back()}), first);
-  EXPECT_EQ(table().historySize(), 1u);  // a new order is no move: nothing to undo
+  EXPECT_EQ(table().session().historySize(), 1u);  // a new order is no move: nothing to undo
   table().UpdateState();
   Settle();
   EXPECT_EQ(Notation({state().players[0].cards.back()}), first);  // kept by the refresh

@@ -74,7 +74,7 @@ TEST_F(RoundEnd, ALocalWinFliesTheHandValuesInShowsTheDialogTheInterstitialAndTh
   Select("R9");
   Tap(ScreenOf(GroupButton(0, "End")));
   Frames(30);  // the refresh and its callbacks: the round is closed
-  ASSERT_FALSE(table().gameState);
+  ASSERT_FALSE(table().session().game());
   const GameState& closed = *ClosedGame();
   const int32_t result = closed.players[0].roundPoints.at(0);
   EXPECT_GT(result, 50 + 11 + 20 - 1);  // the round's 50, both hands, and what was laid
@@ -133,7 +133,7 @@ TEST_F(RoundEnd, ALocalWinFliesTheHandValuesInShowsTheDialogTheInterstitialAndTh
   TapElement("Play button");
   Frames(2);
   EXPECT_EQ(tw.world.sceneName(), "Game");
-  EXPECT_EQ(GameController::instance->gameState->players[0].roundPoints.size(), 1u);
+  EXPECT_EQ(GameController::instance->session().game()->players[0].roundPoints.size(), 1u);
 }
 
 TEST_F(RoundEnd, AComputerWinNamesItsWinnerAndNeverShowsTheLocalResultInTheWinColour) {
@@ -144,8 +144,8 @@ TEST_F(RoundEnd, AComputerWinNamesItsWinnerAndNeverShowsTheLocalResultInTheWinCo
   const std::vector<Card> leftInHand = game.players[2].cards;
   game.playerOnTurn = 1;
   Open(std::move(game));  // the driver starts at 1.1 s
-  for (int i = 0; i < 600 && table().gameState; ++i) Frames(1);
-  ASSERT_FALSE(table().gameState);
+  for (int i = 0; i < 600 && table().session().game(); ++i) Frames(1);
+  ASSERT_FALSE(table().session().game());
   for (const Card& card : leftInHand) EXPECT_TRUE(table().GetCardElementByCardId(card.id).showForeside);
   Frames(120);  // the hands shown, then the pop-up
   EXPECT_TRUE(DialogShown());
@@ -180,7 +180,7 @@ TEST_F(RoundEnd, AGameAtTheDeadEndEndsItsRoundWhenTheTableShowsIt) {
   game.players[0].points = 30;
   ASSERT_TRUE(game.IsDeadEnd());
   Open(std::move(game));
-  EXPECT_FALSE(table().gameState);
+  EXPECT_FALSE(table().session().game());
   Frames(110);
   EXPECT_EQ(ClosedGame()->players[0].roundPoints, std::vector<int32_t>{30});
   EXPECT_EQ(ClosedGame()->players[2].roundPoints, std::vector<int32_t>{0});

@@ -97,7 +97,7 @@ TEST_P(Leaving, ATurnWithMovesAsksFirstAndCancelKeepsEverything) {
   EXPECT_EQ(tw.world.sceneName(), "Game");
   EXPECT_FALSE(DialogShown("Leave dialog"));
   EXPECT_EQ(state().players[0].cards.size(), 4u);
-  EXPECT_EQ(table().historySize(), 1u);
+  EXPECT_EQ(table().session().historySize(), 1u);
 
   // Leaving takes the turn back: the saved game is the one from before the draw.
   AskToLeave();
@@ -177,7 +177,7 @@ TEST_F(TableExplains, AGroupTooSmallSaysWhyTheTurnCannotEndWhenACardIsSelectedOr
   TapElement("Discard pile");
   Frames(2);
   EXPECT_TRUE(Notice("Card group 2 reason").shown());
-  EXPECT_EQ(table().historySize(), 1u);  // the tap took nothing
+  EXPECT_EQ(table().session().historySize(), 1u);  // the tap took nothing
 }
 
 TEST_F(TableExplains, TheReasonGoesAsSoonAsTheGroupIsComplete) {

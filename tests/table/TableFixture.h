@@ -85,7 +85,7 @@ class TableTest : public ::testing::Test {
   void Settle() { tw.Frames(40); }
 
   GameController& table() { return *GameController::instance; }
-  GameState& state() { return *table().gameState; }
+  GameState& state() { return *table().session().game(); }
   // The game as the round end closed it: on the table, then handed to the summary; none before.
   const GameState* ClosedGame() const {
     if (tw.world.sceneName() == rummy::SceneLoader::GAME_STATS_SCENE) {
@@ -93,7 +93,7 @@ class TableTest : public ::testing::Test {
       return shown ? &shown->game : nullptr;
     }
     const GameController* table = GameController::instance;
-    return table && table->closedGame() ? &*table->closedGame() : nullptr;
+    return table && table->session().closedGame() ? &*table->session().closedGame() : nullptr;
   }
 
   engine::SceneObject& Find(const std::string& name) {

@@ -93,7 +93,7 @@ class TableLook : public ::testing::TestWithParam<Size> {
   // The same game on a table built anew in another language.
   void ReloadIn(const char* lang) {
     setenv("LANG", lang, 1);
-    app->world().LoadScene("Game", rummy::GameHandOver{*GameController::instance->gameState});
+    app->world().LoadScene("Game", rummy::GameHandOver{*GameController::instance->session().game()});
     Frames(80);
   }
   // How far apart two colours are, 0 to 3.
@@ -109,7 +109,7 @@ TEST_P(TableLook, CardsLieInsideTheWindowAndTheSelectedCardsButtonsShow) {
   Tap(Screen("Stock"));
   Frames(40);
   const rummy::core::Card* blue = nullptr;
-  for (const auto& card : table.gameState->players[0].cards)
+  for (const auto& card : table.session().game()->players[0].cards)
     if (card.value == 4 && card.color == rummy::core::Card::Color::Red) blue = &card;
   ASSERT_NE(blue, nullptr);
   CardController& r4 = table.GetCardElementByCardId(blue->id);
@@ -141,15 +141,15 @@ TEST_P(TableLook, CardsLieInsideTheWindowAndTheSelectedCardsButtonsShow) {
 
 TEST_P(TableLook, AComputerTurnShowsItsPanelLit) {
   GameController& table = *GameController::instance;
-  table.gameState->currentPlayerHasCardTaken = true;
-  table.CompletePlayerRound(table.gameState->players[0].cards.back());
+  table.session().game()->currentPlayerHasCardTaken = true;
+  table.CompletePlayerRound(table.session().game()->players[0].cards.back());
   Frames(45);
-  ASSERT_EQ(table.gameState->playerOnTurn, 1);
+  ASSERT_EQ(table.session().game()->playerOnTurn, 1);
   Draw("computer-turn");
   EXPECT_TRUE(app->world().Find("Player 1")->FindChild("Glow")->activeInHierarchy());
   EXPECT_FALSE(app->world().Find("Player 2")->FindChild("Glow")->activeInHierarchy());
   // Back at the local player: the last discard is still marked.
-  for (int i = 0; i < 3000 && (table.gameState->playerOnTurn != 0 || table.computerTurns().running()); ++i) Frames(1);
+  for (int i = 0; i < 3000 && (table.session().game()->playerOnTurn != 0 || table.computerTurns().running()); ++i) Frames(1);
   Frames(10);
   Draw("after-computer-turns");
   EXPECT_GT(app->world().Find("Discard pile")->FindChild("Computer move")->GetComponent<engine::CanvasGroup>()->alpha,
@@ -158,7 +158,7 @@ TEST_P(TableLook, AComputerTurnShowsItsPanelLit) {
 
 TEST_P(TableLook, TheRoundEndDialogShowsTheResultOverTheTable) {
   GameController& table = *GameController::instance;
-  auto& state = *table.gameState;
+  auto& state = *table.session().game();
   // The game's last round: the dialog shows the game total, a new best score beside it.
   state.players[0].roundPoints = {100, 90, 80, 70};
   for (std::size_t i = 1; i < state.players.size(); ++i) state.players[i].roundPoints = {10, 20, 30, 40};
@@ -171,7 +171,7 @@ TEST_P(TableLook, TheRoundEndDialogShowsTheResultOverTheTable) {
   Frames(20);
   Tap(Screen("End"));  // the blue six ends the first run: the hand is empty
   Frames(150);
-  ASSERT_FALSE(table.gameState);
+  ASSERT_FALSE(table.session().game());
   const engine::Picture picture = Draw("round-end");
   engine::SceneObject& points = *app->world().Find("Round points");
   const engine::Rect r = points.GetComponent<engine::RectTransform>()->worldRect();
@@ -186,14 +186,14 @@ TEST_P(TableLook, TheRoundEndDialogShowsTheResultOverTheTable) {
 TEST_P(TableLook, TheRoundEndDialogOfALostRoundNamesTheWinnerInGerman) {
   ReloadIn("de_DE.UTF-8");
   GameController& table = *GameController::instance;
-  auto& state = *table.gameState;
+  auto& state = *table.session().game();
   state.groups.pop_back();  // the pair of nines: a round ends only with every group complete
   state.players[1].cards = rummy::core::testing::Cards("B6");
   state.players[0].points = 42;
   state.currentPlayerHasCardTaken = true;
   table.CompletePlayerRound(state.players[0].cards.back());
-  for (int i = 0; i < 900 && table.gameState; ++i) Frames(1);
-  ASSERT_FALSE(table.gameState) << "the first computer player goes out with its blue six";
+  for (int i = 0; i < 900 && table.session().game(); ++i) Frames(1);
+  ASSERT_FALSE(table.session().game()) << "the first computer player goes out with its blue six";
   Frames(40);
   Draw("round-end-hands");
   Frames(100);
@@ -316,7 +316,7 @@ float Lightness(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
 // hand card, in both languages: each shows a light and a dark band on every side whatever lies
 // under it, and moving the mark changes a large part of the picture.
 TEST_P(TableLook, TheKeyboardsMarksStandOutOnEveryBackground) {
-  const rummy::core::GameState beforeTheDraw = *GameController::instance->gameState;
+  const rummy::core::GameState beforeTheDraw = *GameController::instance->session().game();
   for (const char* lang : {"en_US.UTF-8", "de_DE.UTF-8"}) {
     setenv("LANG", lang, 1);
     app->world().LoadScene("Game", rummy::GameHandOver{beforeTheDraw});

@@ -111,7 +111,7 @@ TEST_F(TableTest, TheHandSpreadsUpToOneCardWidthApartAndOverlapsWhenItMust) {
     SCOPED_TRACE(hand);
     GameState game = CraftedGame(2, hand);
     if (GameController::instance) {
-      table().gameState = std::move(game);
+      table().session().game() = std::move(game);
       table().UpdateState();
       Settle();
     } else {
