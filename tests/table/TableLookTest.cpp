@@ -205,7 +205,7 @@ TEST_P(TableLook, TheRoundEndDialogOfALostRoundNamesTheWinnerInGerman) {
 // it reach, and over its own panel when a group fills its place.
 TEST_P(TableLook, TheRevealedHandsCoverNoGroupCard) {
   GameController& table = *GameController::instance;
-  auto state = *table.gameState;
+  auto state = *table.session().game();
   state.groups.clear();
   for (const char* group : {"R1 R2 R3 R4 R5 R6 R7 R8 R9 R10", "B5 B6 B7", "G1 G2 G3 G4 G5", "Y1 Y2 Y3 Y4 Y5 Y6",
                             "R11 B11 G11", "B1 B2 B3 B4", "G1 G2 G3 G4 G5 G6 G7 G8 G9 G10 G11 G12", "G7 G8 G9",
@@ -222,10 +222,10 @@ TEST_P(TableLook, TheRevealedHandsCoverNoGroupCard) {
   GameController& again = *GameController::instance;
   std::vector<CardController*> revealed;
   for (std::size_t player : {2u, 3u})
-    for (const auto& card : again.gameState->players[player].cards) revealed.push_back(&again.GetCardElement(card));
-  again.CompletePlayerRound(again.gameState->players[0].cards.back());
-  for (int i = 0; i < 900 && again.gameState; ++i) Frames(1);
-  ASSERT_FALSE(again.gameState) << "the first computer player goes out with its blue eight";
+    for (const auto& card : again.session().game()->players[player].cards) revealed.push_back(&again.GetCardElement(card));
+  again.CompletePlayerRound(again.session().game()->players[0].cards.back());
+  for (int i = 0; i < 900 && again.session().game(); ++i) Frames(1);
+  ASSERT_FALSE(again.session().game()) << "the first computer player goes out with its blue eight";
   Frames(40);
   Draw("round-end-hands-full-table");
   const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
