@@ -11,6 +11,7 @@
 
 namespace engine {
 class Image;
+class Selectable;
 }
 
 class ModalDialog : public engine::Behaviour {
@@ -20,6 +21,9 @@ class ModalDialog : public engine::Behaviour {
   std::function<void()> onEscape;
   // Shown, darker as the dialog grows, whenever the dialog is not shrunk away; none: no shade.
   engine::Image* shade = nullptr;
+  // The control the keyboard chooses first when the dialog opens; none: its first in reading
+  // order (KeyFocus).
+  engine::Selectable* firstChoice = nullptr;
 
   bool IsOpen() const;
   // The open dialog drawn over all other open ones, or none.

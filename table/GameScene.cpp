@@ -11,6 +11,7 @@
 #include "menus/GameConfigDialogController.h"
 #include "menus/GameSettingsController.h"
 #include "menus/I18nText.h"
+#include "menus/KeyFocus.h"
 #include "menus/ModalDialog.h"
 #include "menus/records/AvatarImages.h"
 #include "menus/jokers/BonusManager.h"
@@ -360,6 +361,7 @@ void BuildOpponents(engine::SceneObject& canvas, GameController& table) {
 struct TableControls {
   engine::Button* undo = nullptr;
   engine::Button* sort = nullptr;
+  engine::Button* menu = nullptr;
 };
 
 TableControls BuildControls(engine::SceneObject& canvas, GameController& table) {
@@ -390,7 +392,8 @@ TableControls BuildControls(engine::SceneObject& canvas, GameController& table) 
   table.undoButton = &undoFade;
   controls.sort = &KeyButton(canvas, "sort_cards", {1, 0}, {-72, 104}, {120, 48});
   controls.sort->onClick.AddListener([&table] { table.ToggleSortType(); });
-  KeyButton(canvas, "menu", {1, 0}, {-72, 44}, {120, 48}).onClick.AddListener([&table] { table.RequestLeave(); });
+  controls.menu = &KeyButton(canvas, "menu", {1, 0}, {-72, 44}, {120, 48});
+  controls.menu->onClick.AddListener([&table] { table.RequestLeave(); });
   return controls;
 }
 
@@ -460,6 +463,7 @@ KeyboardPlay& BuildComfortControls(engine::SceneObject& canvas, GameController& 
     k.shortcuts = {{engine::Key::Undo, controls.undo}, {engine::Key::Backspace, controls.undo},
                    {engine::Key::S, controls.sort},    {engine::Key::A, &arrange},
                    {engine::Key::H, &hint},            {engine::Key::Help, &helpButton}};
+    k.controls = {controls.undo, controls.sort, controls.menu, &arrange, &hint, &helpButton};
   });
 }
 
@@ -478,11 +482,12 @@ void BuildLeaveQuestion(engine::SceneObject& canvas, GameController& table) {
   dialogButton("yes", "Leave yes", -120, {0.98f, 0.80f, 0.30f, 1}).onClick.AddListener([&table] {
     table.ShowMainMenu();
   });
-  dialogButton("cancel", "Leave cancel", 120, {0.80f, 0.82f, 0.80f, 1}).onClick.AddListener([&table] {
-    table.CancelLeave();
-  });
-  // Escape, the phone's back button, is the question's while it is open: it cancels.
+  auto& cancel = dialogButton("cancel", "Leave cancel", 120, {0.80f, 0.82f, 0.80f, 1});
+  cancel.onClick.AddListener([&table] { table.CancelLeave(); });
+  // Escape, the phone's back button, is the question's while it is open: it cancels; so does
+  // an Enter before any other choice.
   panel.GetComponent<ModalDialog>()->onEscape = [&table] { table.CancelLeave(); };
+  panel.GetComponent<ModalDialog>()->firstChoice = &cancel;
   table.leaveQuestion = panel.GetComponent<DialogController>();
 }
 
@@ -512,8 +517,8 @@ GameOverDialogController::PlayerRow RoundEndRow(engine::SceneObject& panel, int 
 // The tutorial's panel over the groups' places (moved aside where it would cover what it frames),
 // its frames, and the run-once event that opens it on the first table. When the menu showed it
 // without a game, a cover keeps the table's dealt cards out of reach and closing it leads back.
-engine::SceneObject& BuildTutorial(engine::SceneObject& canvas, GameController& table, const TableControls& controls,
-                                  GameHandOver::Tutorial request) {
+void BuildTutorial(engine::SceneObject& canvas, GameController& table, const TableControls& controls,
+                   GameHandOver::Tutorial request) {
   const auto rectOf = [](const engine::Component& c) { return c.object().GetComponent<engine::RectTransform>(); };
   auto& cover = ui::CreateImage(canvas, "Tutorial cover", {0, 0, 0, 0});
   ui::Layout(cover).Stretch();
@@ -561,7 +566,10 @@ engine::SceneObject& BuildTutorial(engine::SceneObject& canvas, GameController& 
     for (int i = 0; i < 3; ++i) t.marks.push_back(&Mark(canvas, "Tutorial place", kGlow, 5));
   });
   // Escape, the phone's back button, closes the tutorial instead of leaving the table.
-  panel.object().AddComponent<ModalDialog>().onEscape = [&tutorial] { tutorial.Skip(); };
+  auto& modal = panel.object().AddComponent<ModalDialog>();
+  modal.onEscape = [&tutorial] { tutorial.Skip(); };
+  // Enter (or Space) turns the page until another button is chosen.
+  modal.firstChoice = &next;
   skip.onClick.AddListener([&tutorial] { tutorial.Skip(); });
   next.onClick.AddListener([&tutorial] { tutorial.Next(); });
   tutorial.openAtStart = request != GameHandOver::Tutorial::None;
@@ -572,7 +580,6 @@ engine::SceneObject& BuildTutorial(engine::SceneObject& canvas, GameController& 
   auto& firstTable = canvas.AddComponentWith<FirstTimeRunner>(
       [](FirstTimeRunner& r) { r.flagName = TutorialController::FLAG_NAME; });
   firstTable.onStart.AddListener([&tutorial] { tutorial.Open(); });
-  return panel.object();
 }
 
 void BuildRoundEndDialog(engine::SceneObject& canvas, GameController& table) {
@@ -669,8 +676,7 @@ void BuildGameScene(engine::World& world) {
   jokers.onBonusGrantedEvent.AddListener([&table] { table.GiveJokerToPlayer(); });
   jokers.jokerAccepted = [&table] { return table.AcceptsJoker(); };
   table.bonusJokerReturned.AddListener([&jokers] { jokers.BonusPurchased(1); });
-  engine::SceneObject& tutorial =
-      BuildTutorial(canvas, table, controls, handOver ? handOver->tutorial : GameHandOver::Tutorial::None);
+  BuildTutorial(canvas, table, controls, handOver ? handOver->tutorial : GameHandOver::Tutorial::None);
   BuildRoundEndDialog(canvas, table);
   BuildLeaveQuestion(canvas, table);
   CompletedGroupsDialog& completed = CompletedGroupsDialog::Build(canvas);
@@ -678,8 +684,12 @@ void BuildGameScene(engine::World& world) {
       [&table, &completed](engine::Vector2) {
         if (table.game()) completed.Show(table.game()->dispensedCards);
       });
-  keys.blockers = {&tutorial, &table.gameOverDialogController->object(), &table.leaveQuestion->object(),
-                   &completed.object()};
+  // The jokers' control is built after the keyboard's play, over the hint.
+  keys.shortcuts.emplace_back(engine::Key::J, jokers.getBonusButton);
+  keys.controls.push_back(jokers.getBonusButton);
+  keys.controls.push_back(table.dispensedCardsController->object().GetComponent<engine::TapArea>());
+  // The dialogs over the table take keys of their own.
+  canvas.AddComponent<KeyFocus>().sceneControls = false;
 }
 
 }  // namespace rummy

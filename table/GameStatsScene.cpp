@@ -8,6 +8,7 @@
 #include "menus/I18nText.h"
 #include "menus/records/AvatarImages.h"
 #include "menus/scenes/HintsUsed.h"
+#include "menus/KeyFocus.h"
 #include "menus/notices/GlobalKeyInputHandler.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
@@ -156,6 +157,7 @@ void BuildGameStatsScene(engine::World& world) {
     if (const GameHandOver* handed = GameHandOver::Of(world)) s.handOver = *handed;
   });
   cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&summary] { summary.LoadMainMenu(); });
+  cameraObject.AddComponent<KeyFocus>();
   play.onClick.AddListener([&summary] { summary.LoadGameScene(); });
   menu.onClick.AddListener([&summary] { summary.LoadMainMenu(); });
   scores.onClick.AddListener([&summary] { summary.LoadScoreBoard(); });

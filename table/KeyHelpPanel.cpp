@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menus/I18nText.h"
+#include "menus/ModalDialog.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/UiBuilder.h"
@@ -15,8 +16,9 @@ namespace ui = engine::ui;
 engine::SceneObject& BuildKeyHelpPanel(engine::SceneObject& canvas) {
   // One row per key (or, on a touch screen, per gesture): the key on the left, what it does on
   // the right, both from the text table because key names differ between the languages too.
-  static constexpr const char* kKeyRows[] = {"keys_pile", "keys_card",    "keys_place", "keys_enter", "keys_undo",
-                                             "keys_sort", "keys_arrange", "keys_hint",  "keys_help",  "keys_menu"};
+  static constexpr const char* kKeyRows[] = {"keys_pile",   "keys_card", "keys_place", "keys_enter",
+                                             "keys_undo",   "keys_sort", "keys_arrange", "keys_hint",
+                                             "keys_jokers", "keys_help", "keys_menu",  "keys_dialogs"};
   static constexpr const char* kTouchRows[] = {"touch_pile", "touch_card", "touch_place", "touch_drag",
                                                "touch_undo", "touch_help"};
   const bool touch = engine::Device::screen().touch;
@@ -50,6 +52,8 @@ engine::SceneObject& BuildKeyHelpPanel(engine::SceneObject& canvas) {
   }
   auto& close = layer.object().AddComponent<engine::TapArea>();
   close.onTap.AddListener([&layer](engine::Vector2) { layer.object().SetActive(false); });
+  // A dialog for the keys too: Escape closes it, and so does Enter on its one control, the layer.
+  layer.object().AddComponent<ModalDialog>().onEscape = [&layer] { layer.object().SetActive(false); };
   layer.object().SetActive(false);
   return layer.object();
 }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "menus/KeyFocus.h"
+#include "menus/ModalDialog.h"
+#include "menus/ScreenOrder.h"
+#include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "table/CardController.h"
@@ -17,35 +21,29 @@ namespace {
 
 using engine::Key;
 
-void Press(engine::Button& button) {
-  if (button.object().activeInHierarchy() && button.IsInteractable()) button.onClick.Invoke();
+bool Contains(const std::vector<engine::SceneObject*>& objects, const engine::SceneObject* object) {
+  return object && std::find(objects.begin(), objects.end(), object) != objects.end();
 }
-
-// A panel counts as shown while it is active and not shrunk away (dialogs grow in and out).
-bool Shown(const engine::SceneObject* panel) { return panel && panel->activeInHierarchy() && panel->localScale.x > 0.5f; }
 
 }  // namespace
 
-bool KeyboardPlay::TableCovered() const {
-  return std::any_of(blockers.begin(), blockers.end(), Shown) || Shown(keyHelp);
-}
-
 void KeyboardPlay::Update() {
   const engine::Input& input = engine::World::Current().input();
-  if (TableCovered()) {
-    if (Shown(keyHelp) && input.GetKeyDown(Key::Help))
-      for (const auto& [key, button] : shortcuts)
-        if (key == Key::Help) Press(*button);
+  // A dialog, the key list or an ad over the table has the keys (KeyFocus), and so has a key
+  // that KeyFocus took in this frame, such as the Enter that closed the dialog.
+  if (ModalDialog::Topmost() || adsdk::AdOverlay::Shown() || KeyFocus::TookKeysThisFrame()) {
+    if (keyHelp && keyHelp->activeInHierarchy() && input.GetKeyDown(Key::Help))
+      for (const auto& [key, control] : shortcuts)
+        if (key == Key::Help) PressControl(*control);
     if (targetMark) targetMark->object().SetActive(false);
     if (cardMark) cardMark->object().SetActive(false);
     return;
   }
-  for (const auto& [key, button] : shortcuts)
-    if (input.GetKeyDown(key)) Press(*button);
+  for (const auto& [key, control] : shortcuts)
+    if (input.GetKeyDown(key)) PressControl(*control);
   if (input.GetKeyDown(Key::Left)) MoveCardChoice(-1);
   if (input.GetKeyDown(Key::Right)) MoveCardChoice(1);
-  if (input.GetKeyDown(Key::Up)) MoveTargetChoice(1);
-  if (input.GetKeyDown(Key::Down)) MoveTargetChoice(-1);
+  if (const int step = ChoiceStep(false)) MoveTargetChoice(step);
   if (input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Space)) Activate();
   ShowMarks();
 }
@@ -56,7 +54,7 @@ bool KeyboardPlay::BeforeDraw() const {
 
 void KeyboardPlay::MoveCardChoice(int step) {
   if (BeforeDraw()) {
-    _pile = 1 - _pile;
+    _marked = MarkedTarget() == &stockPile->object() ? &discardPile->object() : &stockPile->object();
     return;
   }
   if (!table || !table->playerController || !PlayerCardsController::TakesChoices()) return;
@@ -69,66 +67,78 @@ void KeyboardPlay::MoveCardChoice(int step) {
                                  [selected](const core::Card& card) { return card.id == selected->card.id; });
     if (at != hand.end()) chosen = (static_cast<int>(at - hand.begin()) + step + count) % count;
   }
-  _place = nullptr;
+  // The places offered depend on the card; a control stays marked.
+  if (Contains(Places(), _marked)) _marked = nullptr;
   table->playerController->ChooseCard(table->GetCardElementByCardId(hand[static_cast<std::size_t>(chosen)].id));
 }
 
-std::vector<TransformScaler*> KeyboardPlay::OfferedPlaces() const {
-  std::vector<TransformScaler*> places;
-  if (!table || !CardController::selectedCard) return places;
-  for (const CardGroupController* group : table->cardGroups)
-    for (TransformScaler* button : {group->upperButton, group->middleButton, group->bottomButton})
-      if (button && button->Offered()) places.push_back(button);
-  if (table->discardPile && table->discardPile->buttonAdd && table->discardPile->buttonAdd->Offered())
-    places.push_back(table->discardPile->buttonAdd);
+std::vector<engine::SceneObject*> KeyboardPlay::Places() const {
+  std::vector<engine::SceneObject*> places;
+  if (BeforeDraw()) {
+    for (engine::RectTransform* pile : {stockPile, discardPile})
+      if (pile) places.push_back(&pile->object());
+  } else if (table && CardController::selectedCard) {
+    for (const CardGroupController* group : table->cardGroups)
+      for (TransformScaler* button : {group->upperButton, group->middleButton, group->bottomButton})
+        if (button && button->Offered()) places.push_back(&button->object());
+    if (table->discardPile && table->discardPile->buttonAdd && table->discardPile->buttonAdd->Offered())
+      places.push_back(&table->discardPile->buttonAdd->object());
+  }
+  SortInColumns(places);
   return places;
 }
 
+std::vector<engine::SceneObject*> KeyboardPlay::Ring() const {
+  std::vector<engine::SceneObject*> ring = Places();
+  std::vector<engine::SceneObject*> shown;
+  for (engine::Selectable* control : controls)
+    if (control->object().activeInHierarchy() && control->IsInteractable()) shown.push_back(&control->object());
+  SortInReadingOrder(shown);
+  ring.insert(ring.end(), shown.begin(), shown.end());
+  return ring;
+}
+
 void KeyboardPlay::MoveTargetChoice(int step) {
-  if (BeforeDraw()) {
-    _pile = 1 - _pile;
+  const std::vector<engine::SceneObject*> ring = Ring();
+  if (ring.empty()) {
+    _marked = nullptr;
     return;
   }
-  const std::vector<TransformScaler*> places = OfferedPlaces();
-  if (places.empty()) {
-    _place = nullptr;
-    return;
-  }
-  const auto count = static_cast<int>(places.size());
-  const auto at = std::find(places.begin(), places.end(), _place);
-  const int chosen = at == places.end() ? (step > 0 ? 0 : count - 1)
-                                        : (static_cast<int>(at - places.begin()) + step + count) % count;
-  _place = places[static_cast<std::size_t>(chosen)];
+  const auto count = static_cast<int>(ring.size());
+  const auto at = std::find(ring.begin(), ring.end(), MarkedTarget());
+  const int chosen = at == ring.end() ? (step > 0 ? 0 : count - 1)
+                                      : (static_cast<int>(at - ring.begin()) + step + count) % count;
+  _marked = ring[static_cast<std::size_t>(chosen)];
 }
 
 void KeyboardPlay::Activate() {
-  if (BeforeDraw()) {
-    if (_pile == 0 && table->cardStockPile) table->cardStockPile->TakeCardFromStaple();
-    if (_pile == 1 && table->discardPile) table->discardPile->TakeCardFromStaple();
+  const engine::SceneObject* marked = MarkedTarget();
+  if (!marked) return;
+  if (BeforeDraw() && marked == &stockPile->object()) {
+    if (table->cardStockPile) table->cardStockPile->TakeCardFromStaple();
     return;
   }
-  const std::vector<TransformScaler*> places = OfferedPlaces();
-  if (std::find(places.begin(), places.end(), _place) == places.end()) return;
-  TransformScaler* place = _place;
-  _place = nullptr;
-  if (auto* button = place->object().GetComponent<engine::Button>()) Press(*button);
+  if (BeforeDraw() && marked == &discardPile->object()) {
+    if (table->discardPile) table->discardPile->TakeCardFromStaple();
+    return;
+  }
+  // A place is used up by its press; a control stays marked for the next press.
+  if (Contains(Places(), marked)) _marked = nullptr;
+  if (auto* control = marked->GetComponent<engine::Selectable>()) PressControl(*control);
 }
 
 const engine::SceneObject* KeyboardPlay::MarkedTarget() const {
-  if (BeforeDraw()) {
-    engine::RectTransform* pile = _pile == 0 ? stockPile : discardPile;
-    return pile ? &pile->object() : nullptr;
-  }
-  const std::vector<TransformScaler*> places = OfferedPlaces();
-  if (std::find(places.begin(), places.end(), _place) == places.end()) return nullptr;
-  return &_place->object();
+  const std::vector<engine::SceneObject*> ring = Ring();
+  if (Contains(ring, _marked)) return _marked;
+  // Before the draw the stock is marked until another place is.
+  return BeforeDraw() && stockPile ? &stockPile->object() : nullptr;
 }
 
 void KeyboardPlay::ShowMarks() {
   if (targetMark) {
     const engine::SceneObject* target = MarkedTarget();
     if (target)
-      FrameFocus(*targetMark, target->GetComponent<engine::RectTransform>()->worldRect());
+      FrameFocus(*targetMark, InterfaceRectOf(*target));
     else
       targetMark->object().SetActive(false);
   }

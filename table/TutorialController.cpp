@@ -4,9 +4,7 @@
 #include <limits>
 
 #include "menus/I18nText.h"
-#include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/World.h"
 #include "table/ScreenMarks.h"
 
 namespace rummy {
@@ -104,10 +102,6 @@ void TutorialController::PlacePanelClearOf(const std::vector<engine::RectTransfo
 }
 
 void TutorialController::Update() {
-  if (std::exchange(_keyTurnsPage, false)) Next();
-  const engine::Input& input = engine::World::Current().input();
-  if (IsOpen() && (input.GetKeyDown(engine::Key::Enter) || input.GetKeyDown(engine::Key::Space)))
-    _keyTurnsPage = true;
   // The frames follow their places, which move with the window's size.
   const std::vector<engine::RectTransform*> places = ShownPlaces();
   if (IsOpen()) PlacePanelClearOf(places);

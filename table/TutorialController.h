@@ -1,7 +1,7 @@
 // The tutorial over the table: one step at a time, each a short text with frames around the
 // places it speaks of (the piles, the groups, a joker and its swap, the discard, the points and
-// how they are earned, the table's marks, undo and sort), with "Next" and "Skip", Enter or Space
-// for the next step and Escape to close it. It opens by itself on the first table of this device
+// how they are earned, the table's marks, undo and sort), with "Next" and "Skip" (which the keys
+// reach as every dialog's buttons) and Escape to close it. It opens by itself on the first table of this device
 // (a run-once flag), and again when the main menu's "How to play" asks for it. The panel moves
 // to the first of its places that covers none of the framed places.
 #pragma once
@@ -58,9 +58,6 @@ class TutorialController : public engine::Behaviour {
   void PlacePanelClearOf(const std::vector<engine::RectTransform*>& places);
 
   int _step = -1;
-  // A key turns the page at the next frame, so that the key that closes the tutorial is not
-  // also taken by the table in the same frame.
-  bool _keyTurnsPage = false;
 };
 
 }  // namespace rummy

@@ -12,6 +12,7 @@
 #include "menus/SettingsPanels.h"
 #include "menus/jokers/JokerDialogs.h"
 #include "menus/mainmenu/MainMenuController.h"
+#include "menus/KeyFocus.h"
 #include "menus/notices/GlobalKeyInputHandler.h"
 #include "menus/notices/NoticeBuilders.h"
 #include "platform/engine/Camera.h"
@@ -98,6 +99,7 @@ void BuildMainMenuScene(engine::World&) {
   // Escape (the back button) asks whether to leave; with the question open, Escape is the
   // question's and takes it back.
   cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&question] { question.Show(); });
+  cameraObject.AddComponent<KeyFocus>();
   newGame.onClick.AddListener([&menu] { menu.NewGameClicked(); });
   resume.onClick.AddListener([&menu] { menu.ResumeSavedGame(); });
   scores.onClick.AddListener([&menu] { menu.ShowScoreBoard(); });

@@ -10,6 +10,7 @@
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/records/ScoreBoardController.h"
 #include "menus/records/ScoreRowController.h"
+#include "menus/KeyFocus.h"
 #include "menus/notices/GlobalKeyInputHandler.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/Camera.h"
@@ -96,6 +97,7 @@ void BuildBoard(engine::SceneObject& canvas) {
   ui::Layout(back).Place({0, 0}, {140, 55}, {220, 62});
   back.onClick.AddListener([&board] { board.LoadMainMenuScene(); });
   canvas.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&board] { board.LoadMainMenuScene(); });
+  canvas.AddComponent<KeyFocus>();
 }
 
 void BuildStatistics(engine::SceneObject& canvas) {

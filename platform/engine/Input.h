@@ -18,8 +18,8 @@ class World;
 class Component;
 
 // The keys the scenes react to. Escape is also the phone's back button; Undo and Help are what
-// the platform offers for them (Ctrl+Z, and F1 or "?", on a desktop).
-enum class Key { Escape, Left, Right, Up, Down, Enter, Space, Backspace, Undo, Help, A, H, S };
+// the platform offers for them (Ctrl+Z, and F1 or "?", on a desktop); BackTab is Shift+Tab.
+enum class Key { Escape, Left, Right, Up, Down, Enter, Space, Backspace, Undo, Help, A, H, S, Tab, BackTab, J };
 
 class Input {
  public:

@@ -109,6 +109,7 @@ std::optional<Key> KeyOf(const SDL_KeyboardEvent& key) {
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
+    case SDLK_TAB: return (key.keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab;
     default: break;
   }
   if (key.repeat) return std::nullopt;
@@ -124,6 +125,7 @@ std::optional<Key> KeyOf(const SDL_KeyboardEvent& key) {
     case SDLK_a: return ctrl ? std::nullopt : std::optional<Key>(Key::A);
     case SDLK_h: return ctrl ? std::nullopt : std::optional<Key>(Key::H);
     case SDLK_s: return ctrl ? std::nullopt : std::optional<Key>(Key::S);
+    case SDLK_j: return ctrl ? std::nullopt : std::optional<Key>(Key::J);
     default: return std::nullopt;
   }
 }

@@ -137,15 +137,16 @@ class FullRoundWithout : public FullRound {
     for (int i = 0; i < presses; ++i) Press(engine::Key::Right);
     Frames(12);
   }
-  // Marks, with Up, the first place of a group on the table offered for the chosen card and
-  // presses it.
+  // Marks, with Down, the first place of a group on the table offered for the chosen card and
+  // presses it; the places come first, so the first mark that is no group's ends the search.
   bool LayByKeys() {
     for (int step = 0; step < 3 * rummy::core::GameState::MAX_ALLOWED_GROUPS + 1; ++step) {
-      Press(engine::Key::Up);
+      Press(engine::Key::Down);
       const engine::SceneObject* marked = keys().MarkedTarget();
       if (!marked) return false;
       const auto* view = marked->parent() ? marked->parent()->GetComponent<CardGroupController>() : nullptr;
-      if (view && view->cardGroupId > 0) {
+      if (!view) return false;
+      if (view->cardGroupId > 0) {
         Press(engine::Key::Enter);
         Settle();
         return true;
@@ -218,7 +219,7 @@ TEST_P(FullRoundWithout, ARoundWithoutTapsOnCardsOrButtonsEndsWithAWinner) {
                                            [](const Card& a, const Card& b) { return a.Points() < b.Points(); });
     if (way() == Way::Keys) {
       ChooseByKeys(highest);
-      // Backwards to the last place, the discard.
+      // On through the places to the last one, the discard.
       for (int i = 0; i < 3 * rummy::core::GameState::MAX_ALLOWED_GROUPS + 1; ++i) {
         Press(engine::Key::Down);
         if (keys().MarkedTarget() && keys().MarkedTarget()->name == "discard") break;

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"LayAtTheEndOfAGroup", "G8 B2 Y9", {"G5 G6 G7"}, true,
                 [](PlayWaysTest& t) {
                   t.ChooseByKeys("G8");
-                  t.Press(Key::Up);
+                  t.Press(Key::Down);
                   t.PressAndSettle(Key::Enter);
                 },
                 [](PlayWaysTest& t) {
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"LayAtTheFrontOfAGroup", "G4 B2 Y9", {"G5 G6 G7"}, true,
                 [](PlayWaysTest& t) {
                   t.ChooseByKeys("G4");
-                  t.Press(Key::Up);
+                  t.Press(Key::Down);
                   t.PressAndSettle(Key::Enter);
                 },
                 [](PlayWaysTest& t) {
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"BeginANewGroup", "R1 B2 Y9", {"G5 G6 G7"}, true,
                 [](PlayWaysTest& t) {
                   t.ChooseByKeys("R1");
-                  t.Press(Key::Up);
+                  t.Press(Key::Down);
                   t.PressAndSettle(Key::Enter);
                 },
                 [](PlayWaysTest& t) {
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SwapAJoker", "G6 B2 Y9", {"G5 J G7"}, true,
                 [](PlayWaysTest& t) {
                   t.ChooseByKeys("G6");
-                  t.Press(Key::Up);
+                  t.Press(Key::Down);
                   t.PressAndSettle(Key::Enter);
                 },
                 [](PlayWaysTest& t) {
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DiscardEndsTheTurn", "R1 B2 Y9", {"G5 G6 G7"}, true,
                 [](PlayWaysTest& t) {
                   t.ChooseByKeys("B2");
-                  t.Press(Key::Down);  // from no place backwards: the last one, the discard
+                  t.Presses(Key::Tab, 2);  // past the free place to the discard pile
                   t.Press(Key::Enter);
                 },
                 [](PlayWaysTest& t) {
@@ -513,7 +513,7 @@ TEST_F(PlayWaysTest, TheChosenCardAndPlaceAreMarked) {
   ChooseByKeys("G8");
   EXPECT_TRUE(Find("Keyboard card").activeInHierarchy());
   EXPECT_TRUE(CardController::selectedCard && Notation({CardController::selectedCard->card}) == "G8");
-  Press(Key::Up);
+  Press(Key::Down);
   Frames(12);
   const engine::Rect mark = Find("Keyboard place").GetComponent<engine::RectTransform>()->worldRect();
   EXPECT_TRUE(mark.Contains(ScreenOf(GroupButton(0, "End"))));

@@ -355,6 +355,15 @@ TEST_P(TableLook, TheKeyboardsMarksStandOutOnEveryBackground) {
     app->world().input().KeyDown(engine::Key::Right);
     Frames(20);
     expectBands(Draw("keys-mark-card-" + language), *app->world().Find("Keyboard card"));
+    // The key list, a dialog that the keys close: its one control, the layer, is chosen.
+    app->world().input().KeyDown(engine::Key::Help);
+    Frames(2);
+    app->world().input().KeyDown(engine::Key::Down);
+    Frames(2);
+    Draw("keys-list-" + language);
+    app->world().input().KeyDown(engine::Key::Enter);
+    Frames(2);
+    EXPECT_FALSE(app->world().Find("Key help")->activeInHierarchy()) << language;
   }
 }
 

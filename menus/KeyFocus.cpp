@@ -1,0 +1,148 @@
+#include "menus/KeyFocus.h"
+
+#include <algorithm>
+
+#include "menus/FocusMark.h"
+#include "menus/ModalDialog.h"
+#include "menus/ScreenOrder.h"
+#include "platform/adsdk/AdOverlay.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/UiBuilder.h"
+#include "platform/engine/World.h"
+
+namespace rummy {
+namespace {
+
+using engine::Key;
+
+int64_t& FrameOfLastKeys() {
+  static int64_t frame = -1;
+  return frame;
+}
+
+// The frame shows once the keyboard is used, not for a player who only clicks.
+bool& KeysUsed() {
+  static bool used = false;
+  return used;
+}
+
+bool AnyKeyDown(std::initializer_list<Key> keys) {
+  const engine::Input& input = engine::World::Current().input();
+  return std::any_of(keys.begin(), keys.end(), [&input](Key key) { return input.GetKeyDown(key); });
+}
+
+const engine::SceneObject& CanvasRootOf(const engine::SceneObject& object) {
+  const engine::SceneObject* root = &object;
+  while (root->parent()) root = root->parent();
+  return *root;
+}
+
+}  // namespace
+
+void PressControl(engine::Selectable& control) {
+  if (!control.object().activeInHierarchy() || !control.IsInteractable()) return;
+  if (auto* button = dynamic_cast<engine::Button*>(&control)) button->onClick.Invoke();
+  if (auto* area = dynamic_cast<engine::TapArea*>(&control))
+    area->onTap.Invoke(InterfaceRectOf(control.object()).center());
+}
+
+int ChoiceStep(bool sideways) {
+  if (AnyKeyDown({Key::Down, Key::Tab}) || (sideways && AnyKeyDown({Key::Right}))) return 1;
+  if (AnyKeyDown({Key::Up, Key::BackTab}) || (sideways && AnyKeyDown({Key::Left}))) return -1;
+  return 0;
+}
+
+bool KeyFocus::TookKeysThisFrame() { return FrameOfLastKeys() == engine::World::Current().frameCount(); }
+
+std::vector<engine::Selectable*> KeyFocus::Reachable(const engine::SceneObject* scope) const {
+  std::vector<engine::SceneObject*> objects;
+  const auto collect = [&objects](const engine::SceneObject& root) {
+    for (engine::Selectable* control : root.GetComponentsInChildren<engine::Selectable>()) {
+      if (!control->isActiveAndEnabled() || !control->IsInteractable()) continue;
+      // Only what a tap at its centre would reach: nothing lies over it.
+      const engine::Rect r = InterfaceRectOf(control->object());
+      if (r.width <= 0 || engine::Input::HitTest(r.center()) != control) continue;
+      objects.push_back(&control->object());
+    }
+  };
+  if (scope) {
+    collect(*scope);
+  } else {
+    for (const engine::Canvas* canvas : engine::World::Current().canvases())
+      if (canvas->isActiveAndEnabled() && !canvas->behindWorld) collect(canvas->object());
+  }
+  SortInReadingOrder(objects);
+  std::vector<engine::Selectable*> controls;
+  for (engine::SceneObject* object : objects) controls.push_back(object->GetComponent<engine::Selectable>());
+  return controls;
+}
+
+void KeyFocus::Update() {
+  const engine::SceneObject* scope = nullptr;
+  const ModalDialog* dialog = nullptr;
+  if (const adsdk::AdOverlay* ad = adsdk::AdOverlay::Shown()) {
+    scope = &ad->object();
+  } else if ((dialog = ModalDialog::Topmost())) {
+    scope = &dialog->object();
+  } else if (!sceneControls) {
+    scope_ = nullptr;
+    chosen_ = nullptr;
+    ShowMark();
+    return;
+  }
+  const std::vector<engine::Selectable*> controls = Reachable(scope);
+  if (scope != scope_) {
+    // A dialog opened in this frame (maybe by this frame's Enter) takes keys from the next one.
+    scope_ = scope;
+    chosen_ = dialog && dialog->firstChoice ? dialog->firstChoice : nullptr;
+    if (!chosen_ && !controls.empty()) chosen_ = controls.front();
+    ShowMark();
+    return;
+  }
+  const auto at = std::find(controls.begin(), controls.end(), chosen_);
+  if (at == controls.end()) chosen_ = controls.empty() ? nullptr : controls.front();
+  auto* slider = dynamic_cast<engine::Slider*>(chosen_);
+  if (slider && AnyKeyDown({Key::Left, Key::Right})) {
+    const float step = slider->wholeNumbers ? 1 : (slider->maxValue - slider->minValue) / 10;
+    slider->SetValue(slider->value() + (AnyKeyDown({Key::Right}) ? step : -step));
+    FrameOfLastKeys() = engine::World::Current().frameCount();
+    KeysUsed() = true;
+  } else if (const int step = ChoiceStep(true); step != 0 && !controls.empty()) {
+    const auto now = std::find(controls.begin(), controls.end(), chosen_);
+    const auto count = static_cast<int>(controls.size());
+    const int index = now == controls.end() ? 0 : (static_cast<int>(now - controls.begin()) + step + count) % count;
+    chosen_ = controls[static_cast<std::size_t>(index)];
+    FrameOfLastKeys() = engine::World::Current().frameCount();
+    KeysUsed() = true;
+  } else if (chosen_ && AnyKeyDown({Key::Enter, Key::Space})) {
+    FrameOfLastKeys() = engine::World::Current().frameCount();
+    KeysUsed() = true;
+    engine::Selectable* pressed = chosen_;
+    PressControl(*pressed);
+  }
+  ShowMark();
+}
+
+void KeyFocus::ShowMark() {
+  const bool shown = chosen_ && KeysUsed() && chosen_->object().activeInHierarchy();
+  if (!shown) {
+    if (mark_) mark_->object().SetActive(false);
+    return;
+  }
+  // On a canvas of its own, drawn after the chosen control's: made anew when the control's canvas
+  // came later (an ad's).
+  const auto& canvases = engine::World::Current().canvases();
+  const auto drawnAt = [&canvases](const engine::SceneObject* root) {
+    return std::find_if(canvases.begin(), canvases.end(), [root](const engine::Canvas* c) { return &c->object() == root; }) -
+           canvases.begin();
+  };
+  if (!markCanvas_ || drawnAt(markCanvas_) < drawnAt(&CanvasRootOf(chosen_->object()))) {
+    if (markCanvas_) markCanvas_->Destroy();
+    markCanvas_ = &engine::ui::CreateCanvas("Key focus");
+    mark_ = &BuildFocusMark(*markCanvas_, "Key focus");
+  }
+  FrameFocus(*mark_, InterfaceRectOf(chosen_->object()));
+}
+
+}  // namespace rummy
