@@ -20,8 +20,28 @@ constexpr std::size_t kFullSet = 4;
 // One card of each colour and value, the first the hand holds.
 using Grid = std::array<std::array<std::optional<Card>, kValues + 1>, kColours + 1>;
 
-void AddSets(const Grid& grid, const std::vector<Card>& jokers, std::vector<std::vector<Card>>& melds) {
+// The melds asked for: every one, or those that hold one card. A card other than a joker can lie
+// only in the sets of its value and the runs of its colour that reach it, so the others are
+// not even written out.
+struct Wanted {
+  const Card* holding = nullptr;
+
+  bool MayHoldSetOf(int32_t value) const { return !Fixed() || holding->value == value; }
+  bool MayHoldRun(int32_t colour, int32_t low, int32_t high) const {
+    return !Fixed() || (static_cast<int32_t>(holding->color) == colour && low <= holding->value && holding->value <= high);
+  }
+  bool Keeps(const std::vector<Card>& meld) const {
+    return !holding || std::find(meld.begin(), meld.end(), *holding) != meld.end();
+  }
+
+ private:
+  bool Fixed() const { return holding && !holding->IsJoker(); }
+};
+
+void AddSets(const Grid& grid, const std::vector<Card>& jokers, const Wanted& wanted,
+             std::vector<std::vector<Card>>& melds) {
   for (int32_t value = 1; value <= kValues; ++value) {
+    if (!wanted.MayHoldSetOf(value)) continue;
     std::vector<Card> cards;
     for (int32_t colour = 1; colour <= kColours; ++colour) {
       if (grid[colour][value]) cards.push_back(*grid[colour][value]);
@@ -32,12 +52,13 @@ void AddSets(const Grid& grid, const std::vector<Card>& jokers, std::vector<std:
     for (std::size_t used = fewest; used <= most; ++used) {
       std::vector<Card> meld = cards;
       meld.insert(meld.end(), jokers.begin(), jokers.begin() + static_cast<std::ptrdiff_t>(used));
-      melds.push_back(std::move(meld));
+      if (wanted.Keeps(meld)) melds.push_back(std::move(meld));
     }
   }
 }
 
-void AddRuns(const Grid& grid, const std::vector<Card>& jokers, std::vector<std::vector<Card>>& melds) {
+void AddRuns(const Grid& grid, const std::vector<Card>& jokers, const Wanted& wanted,
+             std::vector<std::vector<Card>>& melds) {
   for (int32_t colour = 1; colour <= kColours; ++colour) {
     for (int32_t low = 1; low <= kValues; ++low) {
       std::size_t missing = 0;
@@ -48,13 +69,13 @@ void AddRuns(const Grid& grid, const std::vector<Card>& jokers, std::vector<std:
         } else if (++missing > jokers.size()) {
           break;
         }
-        if (high - low + 1 < static_cast<int32_t>(kMinMeld) || !anyCard) continue;
+        if (high - low + 1 < static_cast<int32_t>(kMinMeld) || !anyCard || !wanted.MayHoldRun(colour, low, high)) continue;
         std::vector<Card> meld;
         std::size_t joker = 0;
         for (int32_t value = low; value <= high; ++value) {
           meld.push_back(grid[colour][value] ? *grid[colour][value] : jokers[joker++]);
         }
-        melds.push_back(std::move(meld));
+        if (wanted.Keeps(meld)) melds.push_back(std::move(meld));
       }
     }
   }
@@ -62,7 +83,7 @@ void AddRuns(const Grid& grid, const std::vector<Card>& jokers, std::vector<std:
 
 }  // namespace
 
-std::vector<std::vector<Card>> MeldsInHand(const std::vector<Card>& hand) {
+std::vector<std::vector<Card>> MeldsInHand(const std::vector<Card>& hand, const Card* holding) {
   Grid grid{};
   std::vector<Card> jokers;
   for (const Card& card : hand) {
@@ -74,8 +95,9 @@ std::vector<std::vector<Card>> MeldsInHand(const std::vector<Card>& hand) {
     if (!cell) cell = card;
   }
   std::vector<std::vector<Card>> melds;
-  AddSets(grid, jokers, melds);
-  AddRuns(grid, jokers, melds);
+  const Wanted wanted{holding};
+  AddSets(grid, jokers, wanted, melds);
+  AddRuns(grid, jokers, wanted, melds);
   return melds;
 }
 

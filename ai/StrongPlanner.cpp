@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>  // std::abs
 #include <functional>
 #include <unordered_set>
 
@@ -63,11 +62,24 @@ int32_t JokersIn(const std::vector<Card>& cards) {
   return static_cast<int32_t>(std::count_if(cards.begin(), cards.end(), [](const Card& c) { return c.IsJoker(); }));
 }
 
-std::vector<Card> Without(const std::vector<Card>& hand, std::size_t index) {
-  std::vector<Card> rest = hand;
-  rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(index));
-  return rest;
-}
+// The cards of a hand other than jokers, counted by colour and value, so that what lies around
+// a card in the hand is looked up instead of searched for. Values are padded by two each side.
+class HandCounts {
+ public:
+  explicit HandCounts(const std::vector<Card>& hand) {
+    for (const Card& card : hand) Change(card, 1);
+  }
+  void Change(const Card& card, int32_t by) {
+    if (!card.IsJoker()) _counts[static_cast<std::size_t>(card.color)][Slot(card.value)] += by;
+  }
+  int32_t At(std::size_t colour, int32_t value) const { return _counts[colour][Slot(value)]; }
+
+  static constexpr std::size_t kColours = 5;  // the joker's colour too, as Card::Color counts them
+
+ private:
+  static std::size_t Slot(int32_t value) { return static_cast<std::size_t>(value + 2); }
+  std::array<std::array<int32_t, 12 + 5>, kColours> _counts{};
+};
 
 // The ends of a group at which a card may be added: none, one, or both ends of a run for a
 // joker. The ends of a set are alike, so a set is given one.
@@ -94,6 +106,13 @@ bool FitsTable(const Card& card, const std::vector<CardGroup>& groups) {
     if (!card.IsJoker() && group.CanReplaceJoker(card) >= 0) return true;
   }
   return false;
+}
+
+// For each card of the hand, in its order: whether it fits the table (FitsTable).
+std::vector<bool> HandFits(const PlanTable& table) {
+  std::vector<bool> fits;
+  for (const Card& card : table.Hand()) fits.push_back(FitsTable(card, table.Groups()));
+  return fits;
 }
 
 // A card of the hand can take the place of a joker of `group`: a joker laid there comes back
@@ -140,10 +159,11 @@ StrongPlanner::StrongPlanner(const TableView& view, StrongWeights weights, Joker
 // Every move the table allows: joker swaps, additions to the groups, new groups from `melds`.
 template <class Visit>
 void StrongPlanner::ForEachCandidate(const PlanTable& table, const std::vector<std::vector<Card>>& melds,
-                                     Visit&& visit) const {
+                                     Visit&& visit, const Card* only) const {
   const auto& hand = table.Hand();
   const auto& groups = table.Groups();
   for (std::size_t h = 0; h < hand.size(); ++h) {
+    if (only && !hand[h].IsJoker() && hand[h] != *only) continue;
     for (std::size_t g = 0; g < groups.size(); ++g) {
       if (!hand[h].IsJoker()) {
         const int32_t jokerIndex = groups[g].CanReplaceJoker(hand[h]);
@@ -162,27 +182,27 @@ void StrongPlanner::ForEachCandidate(const PlanTable& table, const std::vector<s
   for (const auto& meld : melds) visit(CandidateMove{core::Move::Kind::NewGroup, 0, 0, AddType::Append, -1, &meld});
 }
 
-double StrongPlanner::KeepValue(const Card& card, const std::vector<Card>& hand) const {
-  if (card.IsJoker()) return _weights.jokerKeep;
-  std::array<bool, 5> setColours{};
-  int32_t neighbours = 0;
-  int32_t gaps = 0;
-  for (const Card& other : hand) {
-    if (other.IsJoker() || other.id == card.id) continue;
-    if (other.value == card.value && other.color != card.color) setColours[static_cast<std::size_t>(other.color)] = true;
-    if (other.color != card.color) continue;
-    const int32_t distance = std::abs(other.value - card.value);
-    if (distance == 1) ++neighbours;
-    if (distance == 2) ++gaps;
-  }
-  const auto partners = std::count(setColours.begin(), setColours.end(), true);
-  return _weights.setPartner * static_cast<double>(partners) + _weights.runNeighbour * neighbours +
-         _weights.runGap * gaps + _weights.cardValue * card.value;
-}
-
-double StrongPlanner::KeptValue(const std::vector<Card>& hand) const {
+double StrongPlanner::KeptValue(const std::vector<Card>& hand, std::size_t left) const {
+  HandCounts counts(hand);
+  if (left < hand.size()) counts.Change(hand[left], -1);
+  // A card's worth: the other colours of its value, its neighbours and gaps in its colour
+  // (the card itself is none of them), and its value.
+  const auto keepValue = [&](const Card& card) {
+    if (card.IsJoker()) return _weights.jokerKeep;
+    const auto colour = static_cast<std::size_t>(card.color);
+    std::ptrdiff_t partners = 0;
+    for (std::size_t other = 0; other < HandCounts::kColours; ++other) {
+      if (other != colour && counts.At(other, card.value) > 0) ++partners;
+    }
+    const int32_t neighbours = counts.At(colour, card.value - 1) + counts.At(colour, card.value + 1);
+    const int32_t gaps = counts.At(colour, card.value - 2) + counts.At(colour, card.value + 2);
+    return _weights.setPartner * static_cast<double>(partners) + _weights.runNeighbour * neighbours +
+           _weights.runGap * gaps + _weights.cardValue * card.value;
+  };
   double sum = 0;
-  for (const Card& card : hand) sum += KeepValue(card, hand);
+  for (std::size_t i = 0; i < hand.size(); ++i) {
+    if (i != left) sum += keepValue(hand[i]);
+  }
   return sum;
 }
 
@@ -226,22 +246,29 @@ double StrongPlanner::Gain(const PlanTable& table, const CandidateMove& c) const
   }
 }
 
-void StrongPlanner::LayOutGreedily(PlanTable& table) const {
+void StrongPlanner::LayOutGreedily(PlanTable& table, const Card* added) const {
   // Laying out earns points now and brings going out nearer, so every card is laid where it
   // earns something; only a joker is weighed against keeping it for a better use.
+  // A table laid out greedily holds no earning move, and one card more changes that only for
+  // the moves of that card, the melds it is part of and the jokers' lays, whose swap the card
+  // may follow: nothing else is looked at until a move changes the table.
   for (;;) {
-    const auto melds = MeldsInHand(table.Hand());
+    const auto melds = MeldsInHand(table.Hand(), added);
     std::optional<CandidateMove> best;
     double bestGain = 0;
-    ForEachCandidate(table, melds, [&](const CandidateMove& c) {
-      const double gain = Gain(table, c);
-      if (gain > bestGain) {
-        bestGain = gain;
-        best = c;
-      }
-    });
+    ForEachCandidate(
+        table, melds,
+        [&](const CandidateMove& c) {
+          const double gain = Gain(table, c);
+          if (gain > bestGain) {
+            bestGain = gain;
+            best = c;
+          }
+        },
+        added);
     if (!best) return;
     Apply(table, *best);
+    added = nullptr;
   }
 }
 
@@ -268,16 +295,16 @@ std::optional<PlanTable> StrongPlanner::FindGoingOut(const PlanTable& start) con
   return found;
 }
 
-Card StrongPlanner::ChooseDiscard(const PlanTable& table) const {
+Card StrongPlanner::ChooseDiscard(const PlanTable& table, const std::vector<bool>& handFits) const {
   const auto& hand = table.Hand();
   const auto next = static_cast<std::size_t>(_view.NextSeat());
   const bool nextCanGoOut = _view.handSizes[next] <= 2;
   std::size_t best = 0;
   double bestKept = 0;
   for (std::size_t i = 0; i < hand.size(); ++i) {
-    double kept = KeptValue(Without(hand, i));
+    double kept = KeptValue(hand, i);
     // The next player may take the card from the pile and lay it out, or go out with it.
-    if (FitsTable(hand[i], table.Groups())) kept -= nextCanGoOut ? _weights.feedNextGoingOut : _weights.feedNext;
+    if (handFits[i]) kept -= nextCanGoOut ? _weights.feedNextGoingOut : _weights.feedNext;
     if (i == 0 || kept > bestKept) {
       best = i;
       bestKept = kept;
@@ -286,7 +313,7 @@ Card StrongPlanner::ChooseDiscard(const PlanTable& table) const {
   return hand[best];
 }
 
-TurnPlan StrongPlanner::Finish(const PlanTable& table) const {
+TurnPlan StrongPlanner::Finish(const PlanTable& table, const std::vector<bool>* handFits) const {
   TurnPlan plan;
   plan.moves = table.Moves();
   if (table.Hand().size() <= 1) {
@@ -294,9 +321,9 @@ TurnPlan StrongPlanner::Finish(const PlanTable& table) const {
     plan.value = table.Points() + GoingOutAward();
     return plan;
   }
-  plan.discard = ChooseDiscard(table);
+  plan.discard = ChooseDiscard(table, handFits ? *handFits : HandFits(table));
   const auto discarded = std::find(table.Hand().begin(), table.Hand().end(), *plan.discard);
-  const double kept = KeptValue(Without(table.Hand(), static_cast<std::size_t>(discarded - table.Hand().begin())));
+  const double kept = KeptValue(table.Hand(), static_cast<std::size_t>(discarded - table.Hand().begin()));
   plan.value = table.Points() + _weights.keptInDraw * kept;
   return plan;
 }
@@ -355,11 +382,16 @@ StrongPlanner::Pile StrongPlanner::ChooseDraw() const {
   // Each drawn card is weighed by what it adds to the hand's own plan: the moves it makes
   // possible once the hand has laid out what it can without it.
   const PlanTable handPlan = GreedyTable(_view.hand);
+  const std::vector<bool> planFits = HandFits(handPlan);
   const auto valueWith = [&](const Card& card) {
     PlanTable table = handPlan;
     table.TakeIntoHand(card);
-    LayOutGreedily(table);
-    return Finish(table).value;
+    LayOutGreedily(table, &card);
+    if (table.Moves().size() != handPlan.Moves().size()) return Finish(table).value;
+    // Nothing laid: the groups are the plan's, and so is what fits them.
+    std::vector<bool> fits = planFits;
+    fits.push_back(FitsTable(card, table.Groups()));
+    return Finish(table, &fits).value;
   };
   const double discardPileValue = valueWith(_view.discardPile.back());
   double stockValue = 0;

@@ -75,23 +75,28 @@ class StrongPlanner {
  private:
   // The hand's moves chosen one at a time, each the one that earns most, while one earns.
   PlanTable GreedyTable(std::vector<core::Card> hand) const;
-  void LayOutGreedily(PlanTable& table) const;
+  // `added`, when given, is the one card taken into the hand of a table that was laid out
+  // greedily before: until a move is made, only its moves and the jokers' can earn.
+  void LayOutGreedily(PlanTable& table, const core::Card* added = nullptr) const;
   // The turn from a table whose groups are all complete.
   TurnPlan PlanFrom(const PlanTable& start) const;
   // The best turn among the ways of completing the table's short groups first.
   TurnPlan PlanCompletingGroups(const PlanTable& start) const;
+  // Visits the moves the table allows, the new groups those of `melds`; with `only`, of the
+  // joker swaps and lays just that card's and the jokers'.
   template <class Visit>
   void ForEachCandidate(const PlanTable& table, const std::vector<std::vector<core::Card>>& melds,
-                        Visit&& visit) const;
+                        Visit&& visit, const core::Card* only = nullptr) const;
   double Gain(const PlanTable& table, const CandidateMove& candidate) const;
   // An order of moves that empties the hand but for the discard, looked for within a bound.
   std::optional<PlanTable> FindGoingOut(const PlanTable& table) const;
   // The plan's discard and its value: the points of its moves, the going-out award when the
   // hand is empty after the discard, and otherwise what the kept cards are worth.
-  TurnPlan Finish(const PlanTable& table) const;
-  core::Card ChooseDiscard(const PlanTable& table) const;
-  double KeepValue(const core::Card& card, const std::vector<core::Card>& hand) const;
-  double KeptValue(const std::vector<core::Card>& hand) const;
+  // `handFits`, when given, says of each hand card whether it fits the table (HandFits).
+  TurnPlan Finish(const PlanTable& table, const std::vector<bool>* handFits = nullptr) const;
+  core::Card ChooseDiscard(const PlanTable& table, const std::vector<bool>& handFits) const;
+  // What the cards of `hand` but the one at `left` (none: every card) are worth for later turns.
+  double KeptValue(const std::vector<core::Card>& hand, std::size_t left = SIZE_MAX) const;
   double Exposure(const std::vector<core::Card>& groupCards, int32_t jokersPlaced) const;
   double GoingOutAward() const;
 
