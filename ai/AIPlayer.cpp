@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "ai/GroupFit.h"
 #include "ai/ResultNode.h"
 #include "core/Log.h"
 
@@ -81,7 +82,7 @@ AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, SearchBudget& budget
   for (const Card& card : start->state.CurrentPlayer().cards) {
     if (card.IsJoker()) continue;
     for (const CardGroup& group : current->state.groups) {
-      const int32_t jokerIndex = group.CanReplaceJoker(card);
+      const int32_t jokerIndex = JokerFor(group, card);
       if (jokerIndex < 0) continue;
       const Node swapped = current->CreateChild(Move::SwapJoker(card.id, group.id, jokerIndex));
       swapped->state.earnedPoints.clear();
@@ -140,7 +141,7 @@ AIPlayer::Node AIPlayer::AddCardsToGroup(const Node& start, int32_t groupId) {
   lookUp();
   for (const Card& card : start->state.CurrentPlayer().cards) {
     if (finished) return current;
-    const AddType fit = group->CanAddCard(card);
+    const AddType fit = FitOf(*group, card);
     if (fit == AddType::None) continue;
     if (fit == AddType::Both && card.IsJoker()) {
       // A joker can go to either end of a run: follow both and keep the better one.
@@ -175,7 +176,7 @@ AIPlayer::Node AIPlayer::CompleteCurrentPlayersRound(const Node& node, Move::Kin
 ComputerTurn AIPlayer::CollectTurn(const Node& lastResult) {
   ComputerTurn turn;
   for (const ResultNode* node = lastResult.get(); node != nullptr; node = node->parent.get()) {
-    turn.states.push_back(node->state);
+    turn.states.push_back(node->FullState());
     if (node->parent) turn.moves.push_back(node->move);
   }
   std::reverse(turn.states.begin(), turn.states.end());

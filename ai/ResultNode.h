@@ -2,6 +2,11 @@
 // every other node owns a light copy. Parents are shared by their children, so the chain from
 // any node back to the root is the sequence of moves that leads to it. Every copy is counted
 // in the search's budget, which outlives the nodes of its search.
+//
+// Below the root's children a copy leaves out the three piles (stock, discard and dispensed
+// cards), the most of a state: the lay-outs made there neither read nor change them, so they
+// stay those of the nearest node that holds them, an ancestor. A move that may touch them (a
+// draw, a discard) gets them back first, and FullState gives a node's whole state.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +28,13 @@ class AIPlayer::ResultNode : public std::enable_shared_from_this<ResultNode> {
   Node CreateChild(const core::Move& move);
   // Makes `move` on this node's state: once, on a child that has no move yet.
   void Play(const core::Move& move);
+  // The node's state with its piles.
+  GameState FullState() const;
   // `node` if it is present and scores strictly lower than this node, otherwise this node.
   Node WithBestScore(const Node& node);
   // Lower is better: 20 per hand card plus the cards' values, plus 1000 while the player on
   // turn could not end the turn (a group with fewer than 3 cards). 0 means gone out.
+  // Counted once: after its move a node's state changes only in what the score does not read.
   int32_t Score() const;
 
   // Nodes are made only through CreateRoot and CreateChild; the key keeps the constructor,
@@ -38,8 +46,13 @@ class AIPlayer::ResultNode : public std::enable_shared_from_this<ResultNode> {
   ResultNode(Key, Node parent, GameState* callerState, SearchBudget& budget);
 
  private:
+  void TakeBackPiles();
+
   SearchBudget& _budget;
   std::optional<GameState> _ownState;  // every node but the root
+  // The ancestor whose state holds this state's piles; none when this state holds them.
+  const ResultNode* _pileHolder;
+  mutable std::optional<int32_t> _score;
 
  public:
   const Node parent;  // none for the root

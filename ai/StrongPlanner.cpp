@@ -5,6 +5,7 @@
 #include <functional>
 #include <unordered_set>
 
+#include "ai/GroupFit.h"
 #include "ai/Melds.h"
 #include "rules/EarnedPoints.h"
 
@@ -53,7 +54,7 @@ bool HasShortGroup(const PlanTable& table) {
 bool CardFitsEnd(const CardGroup& group, const std::vector<Card>& hand, AddType end) {
   return std::any_of(hand.begin(), hand.end(), [&](const Card& card) {
     if (card.IsJoker()) return false;
-    const AddType fit = group.CanAddCard(card);
+    const AddType fit = FitOf(group, card);
     return fit == end || fit == AddType::Both;
   });
 }
@@ -89,7 +90,7 @@ struct Ends {
 };
 
 Ends EndsFor(const CardGroup& group, const Card& card) {
-  switch (group.CanAddCard(card)) {
+  switch (FitOf(group, card)) {
     case AddType::Prepend: return {{AddType::Prepend}, 1};
     case AddType::Append: return {{AddType::Append}, 1};
     case AddType::Both:
@@ -102,8 +103,8 @@ Ends EndsFor(const CardGroup& group, const Card& card) {
 
 bool FitsTable(const Card& card, const std::vector<CardGroup>& groups) {
   for (const CardGroup& group : groups) {
-    if (group.CanAddCard(card) != AddType::None) return true;
-    if (!card.IsJoker() && group.CanReplaceJoker(card) >= 0) return true;
+    if (FitOf(group, card) != AddType::None) return true;
+    if (!card.IsJoker() && JokerFor(group, card) >= 0) return true;
   }
   return false;
 }
@@ -119,7 +120,7 @@ std::vector<bool> HandFits(const PlanTable& table) {
 // at once with the points of a swap.
 bool SwapFollows(const CardGroup& group, const std::vector<Card>& hand) {
   for (const Card& card : hand) {
-    if (!card.IsJoker() && group.CanReplaceJoker(card) >= 0) return true;
+    if (!card.IsJoker() && JokerFor(group, card) >= 0) return true;
   }
   return false;
 }
@@ -166,7 +167,7 @@ void StrongPlanner::ForEachCandidate(const PlanTable& table, const std::vector<s
     if (only && !hand[h].IsJoker() && hand[h] != *only) continue;
     for (std::size_t g = 0; g < groups.size(); ++g) {
       if (!hand[h].IsJoker()) {
-        const int32_t jokerIndex = groups[g].CanReplaceJoker(hand[h]);
+        const int32_t jokerIndex = JokerFor(groups[g], hand[h]);
         if (jokerIndex >= 0) visit(CandidateMove{core::Move::Kind::SwapJoker, h, g, AddType::None, jokerIndex});
       }
       const Ends ends = EndsFor(groups[g], hand[h]);
