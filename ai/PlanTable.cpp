@@ -1,5 +1,7 @@
 #include "ai/PlanTable.h"
 
+#include <array>
+
 #include "rules/EarnedPoints.h"
 #include "rules/GameState.h"
 
@@ -15,8 +17,6 @@ namespace {
 
 int32_t Award(EarnedPoints::Reason reason) { return EarnedPoints::POINTS_4_REASON.at(reason); }
 
-bool IsFull(const std::vector<Card>& cards) { return CardGroup{0, cards}.IsGroupFull(); }
-
 }  // namespace
 
 PlanTable::PlanTable(std::vector<Card> hand, std::vector<CardGroup> groups)
@@ -24,6 +24,12 @@ PlanTable::PlanTable(std::vector<Card> hand, std::vector<CardGroup> groups)
 
 bool PlanTable::CanBeginGroup() const {
   return static_cast<int32_t>(_groups.size()) < core::GameState::MAX_ALLOWED_GROUPS;
+}
+
+bool PlanTable::IsFull(const std::vector<Card>& cards) {
+  // Only a set of four or a run of twelve is full: no other group is copied to ask.
+  if (cards.size() != 4 && cards.size() != 12) return false;
+  return CardGroup{0, cards}.IsGroupFull();
 }
 
 int32_t PlanTable::MeldPoints(const std::vector<Card>& meld) {
@@ -34,10 +40,14 @@ int32_t PlanTable::MeldPoints(const std::vector<Card>& meld) {
 }
 
 int32_t PlanTable::AddPoints(const CardGroup& group, const Card& card) {
-  std::vector<Card> extended = group.cards;
-  extended.push_back(card);  // fullness is the count and the rule, which either end gives alike
-  const bool finishes = (extended.size() == 4 && CardGroup::IsSet(extended)) ||
-                        (extended.size() == 12 && group.CanAddCard(card) != AddType::None);
+  // Fullness is the count and the rule, which either end gives alike.
+  bool finishes = false;
+  if (group.cards.size() == 3) {
+    const std::array<Card, 4> extended{group.cards[0], group.cards[1], group.cards[2], card};
+    finishes = CardGroup::IsSet(extended);
+  } else if (group.cards.size() == 11) {
+    finishes = group.CanAddCard(card) != AddType::None;
+  }
   return card.Points() + (finishes ? Award(EarnedPoints::Reason::GROUP_FINISHED) : 0);
 }
 

@@ -26,6 +26,8 @@ class PlanTable {
 
   // A card comes into the hand without a move of its own: a draw that is being weighed.
   void TakeIntoHand(const core::Card& card) { _hand.push_back(card); }
+  // The card taken into the hand last leaves it again, nothing having been done since.
+  void DropLastTaken() { _hand.pop_back(); }
   // The hand card at `handIndex` takes the place of the joker at `jokerIndex`, which comes
   // into the hand.
   void SwapJoker(std::size_t handIndex, std::size_t groupIndex, int32_t jokerIndex);
@@ -40,6 +42,8 @@ class PlanTable {
   static int32_t MeldPoints(const std::vector<core::Card>& meld);
   // Points of adding `card` to `group`.
   static int32_t AddPoints(const core::CardGroup& group, const core::Card& card);
+  // The cards would make a full group (CardGroup::IsGroupFull).
+  static bool IsFull(const std::vector<core::Card>& cards);
 
  private:
   std::size_t HandIndexOf(int32_t cardId) const;

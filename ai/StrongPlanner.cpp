@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>  // std::abs
 #include <functional>
 #include <unordered_set>
 
@@ -42,7 +43,6 @@ const int32_t kRoundEndPoints = Award(core::EarnedPoints::Reason::ROUND_END);
 
 bool IsOpenSet(const std::vector<Card>& cards) { return cards.size() == 3 && CardGroup::IsSet(cards); }
 
-bool IsFull(const std::vector<Card>& cards) { return CardGroup{0, cards}.IsGroupFull(); }
 
 bool IsShort(const CardGroup& group) { return !group.IsGroupValid(); }
 
@@ -144,6 +144,30 @@ uint64_t TableKey(const PlanTable& table) {
   return key;
 }
 
+// A card's worth for later turns in a hand counted by `counts`: the other colours of its
+// value, its neighbours and gaps in its colour (the card itself is none of them), its value.
+double KeepValue(const StrongWeights& weights, const Card& card, const HandCounts& counts) {
+  if (card.IsJoker()) return weights.jokerKeep;
+  const auto colour = static_cast<std::size_t>(card.color);
+  std::ptrdiff_t partners = 0;
+  for (std::size_t other = 0; other < HandCounts::kColours; ++other) {
+    if (other != colour && counts.At(other, card.value) > 0) ++partners;
+  }
+  const int32_t neighbours = counts.At(colour, card.value - 1) + counts.At(colour, card.value + 1);
+  const int32_t gaps = counts.At(colour, card.value - 2) + counts.At(colour, card.value + 2);
+  return weights.setPartner * static_cast<double>(partners) + weights.runNeighbour * neighbours +
+         weights.runGap * gaps + weights.cardValue * card.value;
+}
+
+// Whether taking `gone` out of the hand changes what `card` is worth: a card of the same value
+// in another colour, or of the same colour one or two values away.
+bool Touches(const Card& gone, const Card& card) {
+  if (gone.IsJoker() || card.IsJoker()) return false;
+  if (gone.color != card.color) return gone.value == card.value;
+  const int32_t distance = std::abs(gone.value - card.value);
+  return distance == 1 || distance == 2;
+}
+
 void Apply(PlanTable& table, const CandidateMove& candidate) {
   switch (candidate.kind) {
     case core::Move::Kind::SwapJoker: table.SwapJoker(candidate.handIndex, candidate.groupIndex, candidate.jokerIndex); break;
@@ -164,8 +188,11 @@ void StrongPlanner::ForEachCandidate(const PlanTable& table, const std::vector<s
   const auto& hand = table.Hand();
   const auto& groups = table.Groups();
   for (std::size_t h = 0; h < hand.size(); ++h) {
-    if (only && !hand[h].IsJoker() && hand[h] != *only) continue;
+    const bool ownMove = !only || hand[h] == *only;
+    if (!ownMove && !hand[h].IsJoker()) continue;
     for (std::size_t g = 0; g < groups.size(); ++g) {
+      // Another joker's lay changes only where `only` may then take the joker's place.
+      if (!ownMove && (only->IsJoker() || !MayFit(groups[g], *only))) continue;
       if (!hand[h].IsJoker()) {
         const int32_t jokerIndex = JokerFor(groups[g], hand[h]);
         if (jokerIndex >= 0) visit(CandidateMove{core::Move::Kind::SwapJoker, h, g, AddType::None, jokerIndex});
@@ -183,32 +210,27 @@ void StrongPlanner::ForEachCandidate(const PlanTable& table, const std::vector<s
   for (const auto& meld : melds) visit(CandidateMove{core::Move::Kind::NewGroup, 0, 0, AddType::Append, -1, &meld});
 }
 
-double StrongPlanner::KeptValue(const std::vector<Card>& hand, std::size_t left) const {
+std::vector<double> StrongPlanner::KeptValuesWithout(const std::vector<Card>& hand) const {
   HandCounts counts(hand);
-  if (left < hand.size()) counts.Change(hand[left], -1);
-  // A card's worth: the other colours of its value, its neighbours and gaps in its colour
-  // (the card itself is none of them), and its value.
-  const auto keepValue = [&](const Card& card) {
-    if (card.IsJoker()) return _weights.jokerKeep;
-    const auto colour = static_cast<std::size_t>(card.color);
-    std::ptrdiff_t partners = 0;
-    for (std::size_t other = 0; other < HandCounts::kColours; ++other) {
-      if (other != colour && counts.At(other, card.value) > 0) ++partners;
-    }
-    const int32_t neighbours = counts.At(colour, card.value - 1) + counts.At(colour, card.value + 1);
-    const int32_t gaps = counts.At(colour, card.value - 2) + counts.At(colour, card.value + 2);
-    return _weights.setPartner * static_cast<double>(partners) + _weights.runNeighbour * neighbours +
-           _weights.runGap * gaps + _weights.cardValue * card.value;
-  };
-  double sum = 0;
+  std::vector<double> alone;  // each card's worth in the whole hand
+  alone.reserve(hand.size());
+  for (const Card& card : hand) alone.push_back(KeepValue(_weights, card, counts));
+  std::vector<double> kept;
+  kept.reserve(hand.size());
   for (std::size_t i = 0; i < hand.size(); ++i) {
-    if (i != left) sum += keepValue(hand[i]);
+    counts.Change(hand[i], -1);
+    double sum = 0;  // in the hand's order, as the cards are added up everywhere
+    for (std::size_t j = 0; j < hand.size(); ++j) {
+      if (j != i) sum += Touches(hand[i], hand[j]) ? KeepValue(_weights, hand[j], counts) : alone[j];
+    }
+    kept.push_back(sum);
+    counts.Change(hand[i], 1);
   }
-  return sum;
+  return kept;
 }
 
 double StrongPlanner::Exposure(const std::vector<Card>& groupCards, int32_t jokersPlaced) const {
-  if (IsFull(groupCards)) return 0;  // full groups leave the table at the end of the turn
+  if (PlanTable::IsFull(groupCards)) return 0;  // full groups leave the table at the end of the turn
   return (IsOpenSet(groupCards) ? _weights.openSet : 0) + _weights.jokerOnTable * jokersPlaced;
 }
 
@@ -247,29 +269,34 @@ double StrongPlanner::Gain(const PlanTable& table, const CandidateMove& c) const
   }
 }
 
+std::optional<CandidateMove> StrongPlanner::BestMove(const PlanTable& table, const Card* added,
+                                                     std::vector<std::vector<Card>>& melds) const {
+  // A table laid out greedily holds no earning move, and one card more changes that only for
+  // the moves of that card, the melds it is part of and the jokers' lays where the card may
+  // take the joker's place at once (which makes them earn the swap): nothing else is looked at.
+  melds = MeldsInHand(table.Hand(), added);
+  std::optional<CandidateMove> best;
+  double bestGain = 0;
+  ForEachCandidate(
+      table, melds,
+      [&](const CandidateMove& c) {
+        const double gain = Gain(table, c);
+        if (gain > bestGain) {
+          bestGain = gain;
+          best = c;
+        }
+      },
+      added);
+  return best;
+}
+
 void StrongPlanner::LayOutGreedily(PlanTable& table, const Card* added) const {
   // Laying out earns points now and brings going out nearer, so every card is laid where it
   // earns something; only a joker is weighed against keeping it for a better use.
-  // A table laid out greedily holds no earning move, and one card more changes that only for
-  // the moves of that card, the melds it is part of and the jokers' lays, whose swap the card
-  // may follow: nothing else is looked at until a move changes the table.
-  for (;;) {
-    const auto melds = MeldsInHand(table.Hand(), added);
-    std::optional<CandidateMove> best;
-    double bestGain = 0;
-    ForEachCandidate(
-        table, melds,
-        [&](const CandidateMove& c) {
-          const double gain = Gain(table, c);
-          if (gain > bestGain) {
-            bestGain = gain;
-            best = c;
-          }
-        },
-        added);
-    if (!best) return;
+  std::vector<std::vector<Card>> melds;
+  while (const auto best = BestMove(table, added, melds)) {
     Apply(table, *best);
-    added = nullptr;
+    added = nullptr;  // the move changes what every card can do
   }
 }
 
@@ -296,14 +323,15 @@ std::optional<PlanTable> StrongPlanner::FindGoingOut(const PlanTable& start) con
   return found;
 }
 
-Card StrongPlanner::ChooseDiscard(const PlanTable& table, const std::vector<bool>& handFits) const {
+StrongPlanner::Discard StrongPlanner::ChooseDiscard(const PlanTable& table, const std::vector<bool>& handFits) const {
   const auto& hand = table.Hand();
   const auto next = static_cast<std::size_t>(_view.NextSeat());
   const bool nextCanGoOut = _view.handSizes[next] <= 2;
+  const std::vector<double> keptWithout = KeptValuesWithout(hand);
   std::size_t best = 0;
   double bestKept = 0;
   for (std::size_t i = 0; i < hand.size(); ++i) {
-    double kept = KeptValue(hand, i);
+    double kept = keptWithout[i];
     // The next player may take the card from the pile and lay it out, or go out with it.
     if (handFits[i]) kept -= nextCanGoOut ? _weights.feedNextGoingOut : _weights.feedNext;
     if (i == 0 || kept > bestKept) {
@@ -311,7 +339,7 @@ Card StrongPlanner::ChooseDiscard(const PlanTable& table, const std::vector<bool
       bestKept = kept;
     }
   }
-  return hand[best];
+  return {hand[best], keptWithout[best]};
 }
 
 TurnPlan StrongPlanner::Finish(const PlanTable& table, const std::vector<bool>* handFits) const {
@@ -322,10 +350,9 @@ TurnPlan StrongPlanner::Finish(const PlanTable& table, const std::vector<bool>* 
     plan.value = table.Points() + GoingOutAward();
     return plan;
   }
-  plan.discard = ChooseDiscard(table, handFits ? *handFits : HandFits(table));
-  const auto discarded = std::find(table.Hand().begin(), table.Hand().end(), *plan.discard);
-  const double kept = KeptValue(table.Hand(), static_cast<std::size_t>(discarded - table.Hand().begin()));
-  plan.value = table.Points() + _weights.keptInDraw * kept;
+  const Discard discard = ChooseDiscard(table, handFits ? *handFits : HandFits(table));
+  plan.discard = discard.card;
+  plan.value = table.Points() + _weights.keptInDraw * discard.kept;
   return plan;
 }
 
@@ -382,17 +409,25 @@ StrongPlanner::Pile StrongPlanner::ChooseDraw() const {
   if (_unseen.Total() == 0) return Pile::DiscardPile;  // no card is left unseen to hope for
   // Each drawn card is weighed by what it adds to the hand's own plan: the moves it makes
   // possible once the hand has laid out what it can without it.
-  const PlanTable handPlan = GreedyTable(_view.hand);
-  const std::vector<bool> planFits = HandFits(handPlan);
+  // The plan with the card is tried on a copy only when the card makes a move that earns.
+  PlanTable withCard = GreedyTable(_view.hand);
+  std::vector<bool> fits = HandFits(withCard);
+  std::vector<std::vector<Card>> melds;
   const auto valueWith = [&](const Card& card) {
-    PlanTable table = handPlan;
-    table.TakeIntoHand(card);
-    LayOutGreedily(table, &card);
-    if (table.Moves().size() != handPlan.Moves().size()) return Finish(table).value;
-    // Nothing laid: the groups are the plan's, and so is what fits them.
-    std::vector<bool> fits = planFits;
-    fits.push_back(FitsTable(card, table.Groups()));
-    return Finish(table, &fits).value;
+    withCard.TakeIntoHand(card);
+    double value = 0;
+    if (const auto first = BestMove(withCard, &card, melds)) {
+      PlanTable table = withCard;
+      Apply(table, *first);
+      LayOutGreedily(table);
+      value = Finish(table).value;
+    } else {
+      fits.push_back(FitsTable(card, withCard.Groups()));  // the groups are the plan's, and so is what fits them
+      value = Finish(withCard, &fits).value;
+      fits.pop_back();
+    }
+    withCard.DropLastTaken();
+    return value;
   };
   const double discardPileValue = valueWith(_view.discardPile.back());
   double stockValue = 0;

@@ -78,12 +78,16 @@ class StrongPlanner {
   // `added`, when given, is the one card taken into the hand of a table that was laid out
   // greedily before: until a move is made, only its moves and the jokers' can earn.
   void LayOutGreedily(PlanTable& table, const core::Card* added = nullptr) const;
+  // The move that earns most, if one earns; a new group's cards are in `melds`.
+  std::optional<CandidateMove> BestMove(const PlanTable& table, const core::Card* added,
+                                        std::vector<std::vector<core::Card>>& melds) const;
   // The turn from a table whose groups are all complete.
   TurnPlan PlanFrom(const PlanTable& start) const;
   // The best turn among the ways of completing the table's short groups first.
   TurnPlan PlanCompletingGroups(const PlanTable& start) const;
   // Visits the moves the table allows, the new groups those of `melds`; with `only`, of the
-  // joker swaps and lays just that card's and the jokers'.
+  // joker swaps and lays just that card's, and the other jokers' lays onto the groups whose
+  // joker it may replace.
   template <class Visit>
   void ForEachCandidate(const PlanTable& table, const std::vector<std::vector<core::Card>>& melds,
                         Visit&& visit, const core::Card* only = nullptr) const;
@@ -94,9 +98,14 @@ class StrongPlanner {
   // hand is empty after the discard, and otherwise what the kept cards are worth.
   // `handFits`, when given, says of each hand card whether it fits the table (HandFits).
   TurnPlan Finish(const PlanTable& table, const std::vector<bool>* handFits = nullptr) const;
-  core::Card ChooseDiscard(const PlanTable& table, const std::vector<bool>& handFits) const;
-  // What the cards of `hand` but the one at `left` (none: every card) are worth for later turns.
-  double KeptValue(const std::vector<core::Card>& hand, std::size_t left = SIZE_MAX) const;
+  // The card the hand misses least, and what the cards kept are worth for later turns.
+  struct Discard {
+    core::Card card;
+    double kept = 0;
+  };
+  Discard ChooseDiscard(const PlanTable& table, const std::vector<bool>& handFits) const;
+  // Element i: what the cards of `hand` but the one at i are worth for later turns.
+  std::vector<double> KeptValuesWithout(const std::vector<core::Card>& hand) const;
   double Exposure(const std::vector<core::Card>& groupCards, int32_t jokersPlaced) const;
   double GoingOutAward() const;
 
