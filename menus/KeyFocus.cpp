@@ -1,6 +1,7 @@
 #include "menus/KeyFocus.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "menus/FocusMark.h"
 #include "menus/ModalDialog.h"
@@ -88,14 +89,16 @@ void KeyFocus::Update() {
   } else if (!sceneControls) {
     scope_ = nullptr;
     chosen_ = nullptr;
+    fresh_ = true;
     ShowMark();
     return;
   }
   const std::vector<engine::Selectable*> controls = Reachable(scope);
-  if (scope != scope_) {
+  if (std::exchange(fresh_, false) || scope != scope_) {
     // A dialog opened in this frame (maybe by this frame's Enter) takes keys from the next one.
     scope_ = scope;
-    chosen_ = dialog && dialog->firstChoice ? dialog->firstChoice : nullptr;
+    engine::Selectable* first = scope ? (dialog ? dialog->firstChoice : nullptr) : firstChoice;
+    chosen_ = std::find(controls.begin(), controls.end(), first) != controls.end() ? first : nullptr;
     if (!chosen_ && !controls.empty()) chosen_ = controls.front();
     ShowMark();
     return;
@@ -139,7 +142,7 @@ void KeyFocus::ShowMark() {
   };
   if (!markCanvas_ || drawnAt(markCanvas_) < drawnAt(&CanvasRootOf(chosen_->object()))) {
     if (markCanvas_) markCanvas_->Destroy();
-    markCanvas_ = &engine::ui::CreateCanvas("Key focus");
+    markCanvas_ = &engine::ui::CreateCanvas("Key focus canvas");
     mark_ = &BuildFocusMark(*markCanvas_, "Key focus");
   }
   FrameFocus(*mark_, InterfaceRectOf(chosen_->object()));

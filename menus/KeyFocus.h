@@ -26,6 +26,8 @@ class KeyFocus : public engine::Behaviour {
   // With no dialog open, whether the keys go through the scene's controls (a menu's); the table
   // plays by keys of its own.
   bool sceneControls = true;
+  // The scene's control chosen first while no dialog is open; none: its first in reading order.
+  engine::Selectable* firstChoice = nullptr;
 
   const engine::Selectable* chosen() const { return chosen_; }
   // Whether a KeyFocus pressed or moved something in this frame: other key handlers of the
@@ -39,6 +41,7 @@ class KeyFocus : public engine::Behaviour {
   std::vector<engine::Selectable*> Reachable(const engine::SceneObject* scope) const;
   void ShowMark();
 
+  bool fresh_ = true;  // no choice made yet in this scope
   const engine::SceneObject* scope_ = nullptr;
   engine::Selectable* chosen_ = nullptr;
   engine::SceneObject* markCanvas_ = nullptr;

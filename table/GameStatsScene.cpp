@@ -157,7 +157,8 @@ void BuildGameStatsScene(engine::World& world) {
     if (const GameHandOver* handed = GameHandOver::Of(world)) s.handOver = *handed;
   });
   cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&summary] { summary.LoadMainMenu(); });
-  cameraObject.AddComponent<KeyFocus>();
+  // Enter goes on to the next round unless another button is chosen.
+  cameraObject.AddComponent<KeyFocus>().firstChoice = &play;
   play.onClick.AddListener([&summary] { summary.LoadGameScene(); });
   menu.onClick.AddListener([&summary] { summary.LoadMainMenu(); });
   scores.onClick.AddListener([&summary] { summary.LoadScoreBoard(); });

@@ -99,7 +99,7 @@ void BuildMainMenuScene(engine::World&) {
   // Escape (the back button) asks whether to leave; with the question open, Escape is the
   // question's and takes it back.
   cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&question] { question.Show(); });
-  cameraObject.AddComponent<KeyFocus>();
+  cameraObject.AddComponent<KeyFocus>().firstChoice = &newGame;
   newGame.onClick.AddListener([&menu] { menu.NewGameClicked(); });
   resume.onClick.AddListener([&menu] { menu.ResumeSavedGame(); });
   scores.onClick.AddListener([&menu] { menu.ShowScoreBoard(); });

@@ -2,11 +2,13 @@
 // dialog's first choice, sliders, what a tap could not reach, and keys that belong to one frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "menus/DialogBuilder.h"
 #include "menus/KeyFocus.h"
+#include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
@@ -132,6 +134,32 @@ TEST_F(KeyFocusTest, AChosenSliderTakesLeftAndRightForItsValue) {
   Press(Key::Left);
   EXPECT_EQ(slider.value(), 3);
   EXPECT_EQ(Walk(Key::Down, 1), std::vector<std::string>{"below"});
+}
+
+TEST_F(KeyFocusTest, AnAdOverEverythingIsClosedByKeysAndItsChoiceFramedOverIt) {
+  focus->sceneControls = false;
+  AddButton(*canvas, "behind", {0, 0});
+  bool closed = false;
+  adsdk::AdOverlay::Options options;
+  options.onClosed = [&closed] { closed = true; };
+  adsdk::AdOverlay::Open(options);
+  t.Frames(1);
+  Press(Key::Tab);
+  ASSERT_EQ(Chosen(), "Close");
+  // The frame is drawn after the ad's canvas, which came after every other one.
+  const auto& canvases = t.world.canvases();
+  const auto drawnAt = [&canvases](const std::string& name) {
+    return std::find_if(canvases.begin(), canvases.end(),
+                        [&name](const engine::Canvas* c) { return c->object().name == name; }) -
+           canvases.begin();
+  };
+  EXPECT_GT(drawnAt("Key focus canvas"), drawnAt("AdOverlay"));
+  ASSERT_TRUE(t.world.Find("Key focus")->activeInHierarchy());
+  Press(Key::Enter);
+  t.Frames(2);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(adsdk::AdOverlay::Shown());
+  EXPECT_TRUE(pressed.empty());
 }
 
 TEST_F(KeyFocusTest, WithoutSceneControlsOnlyADialogTakesKeys) {

@@ -364,6 +364,12 @@ TEST_P(TableLook, TheKeyboardsMarksStandOutOnEveryBackground) {
     app->world().input().KeyDown(engine::Key::Enter);
     Frames(2);
     EXPECT_FALSE(app->world().Find("Key help")->activeInHierarchy()) << language;
+    // A dialog's choice wears the same frame, over the dialog's light panel.
+    app->world().input().KeyDown(engine::Key::Escape);
+    Frames(30);
+    app->world().input().KeyDown(engine::Key::Tab);
+    Frames(2);
+    expectBands(Draw("keys-mark-dialog-" + language), *app->world().Find("Key focus"));
   }
 }
 
