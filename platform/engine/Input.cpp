@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "platform/engine/Camera.h"
@@ -25,20 +26,65 @@ void Guard(const std::function<void()>& call) {
   }
 }
 
-// Walks an interface tree in drawing order (parents before children, siblings in order) and
-// keeps the last element under the point: the one drawn on top.
-void FindTopmost(const SceneObject& o, Vector2 p, const SceneObject*& top) {
-  if (!o.activeInHierarchy()) return;
-  if (auto* group = o.GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return;
-  auto* rect = o.GetComponent<RectTransform>();
-  const bool inside = rect && rect->worldRect().Contains(p);
-  if (o.GetComponent<RectMask>() && !inside) return;  // clipped children cannot be hit
-  if (inside) {
-    auto* graphic = o.GetComponent<Graphic>();
-    if ((graphic && graphic->enabled() && graphic->raycastTarget) || o.GetComponent<Selectable>())
-      top = &o;
+// One walk over the interface trees in drawing order (parents before children, siblings in
+// order): the last element under the point is the one drawn on top; the controls whose touch
+// areas reach the point are gathered with their place in that order.
+struct HitWalk {
+  Vector2 point;
+  bool fingerSized = false;
+  int order = 0;
+  const SceneObject* top = nullptr;
+  int topOrder = -1;
+  struct Reach {
+    const SceneObject* object;
+    int order;
+    float distance;  // from the point to the control's own rectangle
+  };
+  std::vector<Reach> reaches;
+
+  void Visit(const SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* group = o.GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return;
+    auto* rect = o.GetComponent<RectTransform>();
+    const Rect r = rect ? rect->worldRect() : Rect{};
+    const bool inside = rect && r.Contains(point);
+    if (o.GetComponent<RectMask>() && !inside) return;  // clipped children cannot be hit
+    ++order;
+    auto* selectable = o.GetComponent<Selectable>();
+    if (inside) {
+      auto* graphic = o.GetComponent<Graphic>();
+      if ((graphic && graphic->enabled() && graphic->raycastTarget) || selectable) {
+        top = &o;
+        topOrder = order;
+      }
+    } else if (fingerSized && selectable && r.width > 0 && r.height > 0 && selectable->IsInteractable() &&
+               Input::TouchArea(r).Contains(point)) {
+      const float dx = std::max({r.x - point.x, 0.0f, point.x - r.xMax()});
+      const float dy = std::max({r.y - point.y, 0.0f, point.y - r.yMax()});
+      reaches.push_back({&o, order, std::hypot(dx, dy)});
+    }
+    for (const auto& child : o.children()) Visit(*child);
   }
-  for (const auto& child : o.children()) FindTopmost(*child, p, top);
+
+  // The control whose touch area reaches the point and that is drawn over whatever lies under
+  // it (so that a dialog's shade keeps the table's controls out of reach): the nearest, and of
+  // equally near ones the one drawn on top.
+  const SceneObject* NearestReach() const {
+    const Reach* best = nullptr;
+    for (const Reach& reach : reaches)
+      if (reach.order > topOrder && (!best || reach.distance <= best->distance)) best = &reach;
+    return best ? best->object : nullptr;
+  }
+};
+
+PointerHandler* HandlerOf(const SceneObject* top) {
+  for (const SceneObject* o = top; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (auto* handler = dynamic_cast<PointerHandler*>(c.get())) {
+        auto* selectable = dynamic_cast<Selectable*>(handler);
+        return selectable && !selectable->IsInteractable() ? nullptr : handler;
+      }
+  return nullptr;
 }
 
 }  // namespace
@@ -52,18 +98,34 @@ bool Input::GetKeyDown(Key key) const {
   return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
+bool Input::FingerSized() {
+  const ScreenFacts& screen = Device::screen();
+  if (screen.touch) return true;
+  const World& w = World::Current();
+  const float smaller = static_cast<float>(std::min(w.screenWidth(), w.screenHeight()));
+  return smaller > 0 && smaller / screen.pixelsPerPoint < kSmallScreenPoints;
+}
+
+Rect Input::TouchArea(const Rect& drawn) {
+  if (!FingerSized()) return drawn;
+  const float side = kTouchSidePoints * Device::screen().pixelsPerPoint;
+  const float growX = std::max(0.0f, side - drawn.width) / 2, growY = std::max(0.0f, side - drawn.height) / 2;
+  return {drawn.x - growX, drawn.y - growY, drawn.width + 2 * growX, drawn.height + 2 * growY};
+}
+
 PointerHandler* Input::HitTest(Vector2 screen, bool* blocked) {
-  const SceneObject* top = nullptr;
+  HitWalk walk;
+  walk.point = screen;
+  walk.fingerSized = FingerSized();
   for (auto* canvas : World::Current().canvases())
-    if (canvas->isActiveAndEnabled() && !canvas->behindWorld) FindTopmost(canvas->object(), screen, top);
-  if (blocked) *blocked = top != nullptr;
-  for (const SceneObject* o = top; o; o = o->parent())
-    for (const auto& c : o->components())
-      if (auto* handler = dynamic_cast<PointerHandler*>(c.get())) {
-        auto* selectable = dynamic_cast<Selectable*>(handler);
-        return selectable && !selectable->IsInteractable() ? nullptr : handler;
-      }
-  return nullptr;
+    if (canvas->isActiveAndEnabled() && !canvas->behindWorld) walk.Visit(canvas->object());
+  if (PointerHandler* handler = HandlerOf(walk.top)) {
+    if (blocked) *blocked = true;
+    return handler;
+  }
+  const SceneObject* reached = walk.NearestReach();
+  if (blocked) *blocked = walk.top || reached;
+  return HandlerOf(reached ? reached : walk.top);
 }
 
 void Input::Route() {

@@ -2,6 +2,9 @@
 // one pointer, positions in screen pixels, y up); at the start of each frame the world routes
 // them: a press goes to the topmost interactable interface element under the pointer; when no
 // interface element is there, a tap goes to the world collider under it (smallest z wins).
+// Where a finger meets the controls (FingerSized), each control also takes the touches within
+// its touch area, grown to 48 points in each side; where such areas overlap, the control
+// nearest the touch wins, and a control under the finger always wins over its neighbours.
 #pragma once
 
 #include <optional>
@@ -45,6 +48,17 @@ class Input {
   // takes no input covers the point or nothing is there. `blocked` tells whether any
   // interface element covers the point.
   static PointerHandler* HitTest(Vector2 screen, bool* blocked = nullptr);
+
+  // Whether a finger meets the controls: on a touch screen, and on any screen whose smaller
+  // side is under kSmallScreenPoints points, where a pointer meets a table as small as a phone's.
+  static bool FingerSized();
+  static constexpr float kSmallScreenPoints = 480;
+  // The smallest side of a control's touch area where FingerSized, in points: Android's and
+  // the web's smallest comfortable target.
+  static constexpr float kTouchSidePoints = 48;
+  // A control's touch area: its rectangle, grown about its centre to kTouchSidePoints in each
+  // side that is shorter, where FingerSized; the rectangle itself elsewhere.
+  static Rect TouchArea(const Rect& drawn);
 
   // Components about to disappear drop out of the routing state.
   void Forget(const Component& component);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/Camera.h"
@@ -118,6 +119,64 @@ TEST_F(InputTest, AReleaseWithinTheSlopIsATapWhereThePressWas) {
     EXPECT_EQ(taps.size(), c.tap ? 1u : 0u) << c.travel;
     if (!taps.empty()) EXPECT_NEAR(taps[0].x, 28.0f / 72, 1e-4) << c.travel;
     card.object().Destroy();
+    t.Frames(1);
+  }
+  engine::Device::SetScreen({});
+}
+
+// Where a finger meets the controls, a small control takes the touches around it up to 48
+// points; neighbours split the space between them by nearness, and nothing reaches through a
+// shade drawn over a control. Here two 10-point buttons lie 20 points apart (centres at x 640
+// and 680 px, two pixels a point) on a panel, and a third lies under a shade at the left.
+TEST_F(InputTest, AFingerReachesTheNearestSmallControlWithinItsTouchArea) {
+  struct Case {
+    const char* what;
+    engine::ScreenFacts screen;
+    int width, height;
+    Vector2 touch;
+    const char* taken;  // none: no button
+  };
+  const engine::ScreenFacts phone{.touch = true, .pixelsPerPoint = 2};
+  const engine::ScreenFacts desktop{};
+  const Case cases[] = {
+      {"on the left button", phone, 1280, 720, {645, 360}, "Left"},
+      {"between them, nearer the left one", phone, 1280, 720, {657, 360}, "Left"},
+      {"between them, nearer the right one", phone, 1280, 720, {663, 360}, "Right"},
+      {"above, inside the left one's area", phone, 1280, 720, {640, 360 + 45}, "Left"},
+      {"beyond every area", phone, 1280, 720, {640 - 50, 360}, nullptr},
+      {"beside a shaded button", phone, 1280, 720, {300 + 20, 360}, nullptr},
+      {"beside a button shrunk away", phone, 1280, 720, {900 + 5, 360}, nullptr},
+      {"a mouse beside the left button", desktop, 1280, 720, {657, 360}, nullptr},
+      {"a mouse on a window under 480 points high", desktop, 1280, 400, {657, 200}, "Left"},
+  };
+  for (const Case& c : cases) {
+    engine::Device::SetScreen(c.screen);
+    t.world.SetScreenSize(c.width, c.height);
+    std::vector<std::string> clicks;
+    engine::SceneObject& root = ui::CreateRect(canvas, "Root").object();
+    ui::Layout(*root.GetComponent<engine::RectTransform>()).Stretch();
+    const float scale = static_cast<float>(c.height) / 720;  // the canvas fits the window's height
+    auto button = [&](engine::SceneObject& parent, const char* name, float x) -> engine::Button& {
+      auto& b = ui::CreateButton(parent, name, "");
+      ui::Layout(b).Place({0, 0.5f}, {x / scale, 0}, {20 / scale, 20 / scale});
+      b.onClick.AddListener([&clicks, name] { clicks.push_back(name); });
+      return b;
+    };
+    auto& panel = ui::CreatePanel(root, "Panel", engine::Color::White());
+    ui::Layout(panel).Stretch();
+    button(panel.object(), "Left", 640);
+    button(panel.object(), "Right", 680);
+    button(root, "Shaded", 300);
+    ui::Layout(ui::CreateImage(root, "Shade", {0, 0, 0, 0.5f})).Place({0, 0.5f}, {200 / scale, 0}, {400 / scale, 720});
+    button(root, "Hidden", 900).object().localScale = {0, 0, 1};
+    t.world.input().Tap(c.touch);
+    t.Frames(1);
+    if (c.taken) {
+      EXPECT_EQ(clicks, std::vector<std::string>{c.taken}) << c.what;
+    } else {
+      EXPECT_TRUE(clicks.empty()) << c.what << ": " << clicks.front();
+    }
+    root.Destroy();
     t.Frames(1);
   }
   engine::Device::SetScreen({});
