@@ -83,10 +83,12 @@ GameController::Animation GameController::AnimateEarnedPoints(const std::vector<
     engine::Vector3 start = camera.WorldToScreenPoint(from);
     const float height = ScoredCardPointsController::LABEL_SIZE.y * LabelRect(label).pixelScale();
     const float width = ScoredCardPointsController::LABEL_SIZE.x * LabelRect(label).pixelScale();
+    // A label moved right under another is clear of it: half a pixel's tolerance, so that the
+    // rounding of `other.y - height` cannot keep it overlapping and moving for ever.
     for (bool moved = true; moved;) {
       moved = false;
       for (const engine::Vector3& other : starts) {
-        if (std::abs(other.x - start.x) < width && std::abs(other.y - start.y) < height) {
+        if (std::abs(other.x - start.x) < width && std::abs(other.y - start.y) < height - 0.5f) {
           start.y = other.y - height;
           moved = true;
         }
