@@ -111,7 +111,7 @@ void BM_TableRefresh(benchmark::State& bench, std::optional<GameState> (*game)()
   bench.counters["groups"] = static_cast<double>(table.session().game()->groups.size());
   bench.counters["cards_on_table"] = static_cast<double>(laidOut);
   bench.counters["cards_in_hands"] = static_cast<double>(inHands);
-  bench.counters["card_views"] = static_cast<double>(table.cardElements().size());
+  bench.counters["card_views"] = static_cast<double>(table.cards().all().size());
 }
 BENCHMARK_CAPTURE(BM_TableRefresh, mid_round, [] { return MidRound(4); }, MidRoundFault)
     ->Unit(benchmark::kMicrosecond);

@@ -4,11 +4,9 @@
 #include <utility>
 
 #include "table/CardArt.h"
-#include "table/GameController.h"
+#include "table/CardSelection.h"
 
 namespace rummy {
-
-CardController* CardController::selectedCard = nullptr;
 
 namespace {
 
@@ -89,8 +87,6 @@ engine::WorldText& AddLabel(const std::string& name, SceneObject& face, engine::
 
 }  // namespace
 
-bool CardController::showColourSymbols = true;
-
 std::string CardController::ColourSymbol(core::Card::Color color) {
   switch (color) {
     case core::Card::Color::Red: return "\u25cf";
@@ -128,22 +124,20 @@ engine::Bounds CardController::bounds() const {
 }
 
 void CardController::TriggerSelect(bool moveBack) {
-  GameController* table = GameController::instance;
-  if (selectedCard == this) {
+  if (!selection) return;
+  if (selection->card() == this) {
     if (moveBack) AnimateTransform(_originPosition, object().localScale, SELECT_DURATION);
-    selectedCard = nullptr;
-    if (table) table->cardDeselected.Invoke();
+    selection->Clear();
     return;
   }
-  if (selectedCard) selectedCard->TriggerSelect(true);
+  if (CardController* selected = selection->card()) selected->TriggerSelect(true);
   // A card tapped while a layout still moves it belongs where that move ends: it rises from
   // there and returns there.
   if (_currentTween) _currentTween->Kill(true);
-  selectedCard = this;
   _originPosition = object().position();
   const engine::Vector3 raised{_originPosition.x, _originPosition.y + 0.2f * bounds().size().y, _originPosition.z - 10};
   AnimateTransform(raised, object().localScale, SELECT_DURATION);
-  if (table) table->cardSelected.Invoke(card);
+  selection->Select(*this, card);
 }
 
 void CardController::HoldAt(engine::Vector3 position) {
@@ -172,6 +166,8 @@ CardController& CardController::Instantiate(SceneObject& parent) const {
     view.foreside = copyOf(foreside);
     view.jokerEmblem = copyOf(jokerEmblem);
     view.colors = colors;
+    view.selection = selection;
+    view.showColourSymbols = showColourSymbols;
     for (const engine::WorldText* label : valueLabels)
       view.valueLabels.push_back(copies.at(&label->object())->GetComponent<engine::WorldText>());
     for (const engine::WorldText* label : colourSymbols)
@@ -213,7 +209,7 @@ void CardController::Update() {
 }
 
 void CardController::OnDestroy() {
-  if (selectedCard == this) selectedCard = nullptr;
+  if (selection) selection->Forget(*this);
 }
 
 }  // namespace rummy

@@ -1,8 +1,8 @@
 // The view of one card on the table: an object in the world of the table camera with a face
 // and a back, value labels on the face, the face tinted by the card's colour, and one running
-// move-and-scale animation at a time. The class also holds the table's single selected card,
-// which rises a little, comes to the front and is announced to the game table controller.
-// The view does not take taps itself: the hand view selects its cards.
+// move-and-scale animation at a time. A selected card rises a little and comes to the front;
+// the table's CardSelection holds it and tells the views. The view does not take taps itself:
+// the hand view selects its cards.
 #pragma once
 
 #include <array>
@@ -19,13 +19,15 @@
 
 namespace rummy {
 
+class CardSelection;
+
 class CardController : public engine::Behaviour {
  public:
   // Seconds of the rise on selection and of the return on deselection.
   static constexpr float SELECT_DURATION = 0.1f;
 
-  // The selected card of the table, or none; at most one.
-  static CardController* selectedCard;
+  // The table's selection, which this view joins when selected; copied with the template.
+  CardSelection* selection = nullptr;
 
   // Shown exactly when showForeside is false.
   engine::SceneObject* backside = nullptr;
@@ -41,9 +43,10 @@ class CardController : public engine::Behaviour {
   // On the face, shown only for a joker.
   engine::SceneObject* jokerEmblem = nullptr;
   // The colour's own symbol in two corners of the face, for players who tell the tints apart
-  // badly; shown while `showColourSymbols` is set (the table sets it from the settings).
+  // badly; shown while `showColourSymbols` is set (the table sets it on its template from the
+  // settings).
   std::vector<engine::WorldText*> colourSymbols;
-  static bool showColourSymbols;
+  bool showColourSymbols = true;
   // The symbol of a card's colour ("" for a joker): a circle, a triangle, a square, a diamond.
   static std::string ColourSymbol(core::Card::Color color);
   bool showForeside = true;
@@ -61,7 +64,8 @@ class CardController : public engine::Behaviour {
   engine::Bounds bounds() const;
 
   // Selects this card, or deselects it when it is the selected one (moving it back to where
-  // it was when `moveBack`); selecting it first returns another selected card.
+  // it was when `moveBack`); selecting it first returns another selected card. Nothing happens
+  // without a selection.
   void TriggerSelect(bool moveBack);
   // A card held by a drag sits at this world point; a move it was making is completed first.
   void HoldAt(engine::Vector3 position);

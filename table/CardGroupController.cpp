@@ -6,14 +6,13 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "table/CardController.h"
-#include "table/GameController.h"
+#include "table/CardSelection.h"
+#include "table/CardViews.h"
 #include "table/MoveMark.h"
 #include "table/TableNotice.h"
 #include "menus/I18nText.h"
 
 namespace rummy {
-
-bool CardGroupController::startGroupButtonShowed = false;
 
 namespace {
 
@@ -40,18 +39,17 @@ void CardGroupController::Awake() {
   if (incompleteHighlight) incompleteHighlight->alpha = 0;
 }
 
-void CardGroupController::Start() { OnCardDeselected(); }
-
-void CardGroupController::SubscribeTo(GameController& table) {
-  _selectedListener = table.cardSelected.AddListener([this](const core::Card& card) { OnCardSelected(card); });
-  _deselectedListener = table.cardDeselected.AddListener([this] { OnCardDeselected(); });
+void CardGroupController::Start() {
+  OnCardDeselected();
+  if (!table) return;
+  _selectedListener = table->selection().selected.AddListener([this](const core::Card& card) { OnCardSelected(card); });
+  _deselectedListener = table->selection().deselected.AddListener([this] { OnCardDeselected(); });
 }
 
 void CardGroupController::OnDestroy() {
-  if (GameController* table = GameController::instance) {
-    table->cardSelected.RemoveListener(_selectedListener);
-    table->cardDeselected.RemoveListener(_deselectedListener);
-  }
+  if (!table) return;
+  table->selection().selected.RemoveListener(_selectedListener);
+  table->selection().deselected.RemoveListener(_deselectedListener);
 }
 
 void CardGroupController::Update() {
@@ -62,17 +60,16 @@ void CardGroupController::Update() {
 }
 
 const core::CardGroup* CardGroupController::Group() const {
-  const GameController* table = GameController::instance;
   if (!table || !table->game()) return nullptr;
   return table->game()->GetGroupById(cardGroupId);
 }
 
-std::shared_ptr<engine::Tween> CardGroupController::UpdateState(const core::GameState& state) {
+std::shared_ptr<engine::Tween> CardGroupController::UpdateState(const TableRefresh& refresh) {
   if (cardGroupId <= 0) return nullptr;
-  gameState = &state;
-  if (const core::CardGroup* group = Group()) {
-    cards = GameController::instance->GetCardElements(group->cards);
-    return LayoutCards();
+  gameState = &refresh.state;
+  if (const core::CardGroup* group = refresh.state.GetGroupById(cardGroupId)) {
+    cards = refresh.cards.Show(group->cards);
+    return LayoutCards(refresh.cardSeconds);
   }
   cardGroupId = 0;
   DisableIncompleteGroupAnimation();
@@ -81,7 +78,7 @@ std::shared_ptr<engine::Tween> CardGroupController::UpdateState(const core::Game
   return nullptr;
 }
 
-std::shared_ptr<engine::Tween> CardGroupController::LayoutCards() {
+std::shared_ptr<engine::Tween> CardGroupController::LayoutCards(float seconds) {
   auto sequence = engine::Tweens::NewSequence();
   sequence->AppendInterval(0.1f);
   if (cards.empty()) return sequence;
@@ -97,10 +94,9 @@ std::shared_ptr<engine::Tween> CardGroupController::LayoutCards() {
   _layoutStep = h * step;
   _cardHeight = h;
   float z = object().position().z;
-  const float duration = GameController::instance->cardAnimationDuration;
   for (CardController* card : cards) {
     card->showForeside = true;
-    sequence->Insert(0, card->AnimateTransform({x, y, z}, card->object().localScale, duration));
+    sequence->Insert(0, card->AnimateTransform({x, y, z}, card->object().localScale, seconds));
     card->object().SetActive(true);
     z -= 1;
     y -= h * step;
@@ -131,7 +127,6 @@ void CardGroupController::DisableIncompleteGroupAnimation() {
 
 void CardGroupController::OnCardSelected(const core::Card& card) {
   const core::CardGroup* group = Group();
-  const GameController* table = GameController::instance;
   if (!table || !table->game()) return;
   const core::GameState& state = *table->game();
   const auto allowed = [&state](const core::Move& move) { return move.CanApply(state) == core::Refusal::None; };
@@ -139,8 +134,7 @@ void CardGroupController::OnCardSelected(const core::Card& card) {
   if (!group) {
     if (!allowed(core::Move::NewGroup(card.id))) return;
     cardGroupId = 0;
-    if (!startGroupButtonShowed) {
-      startGroupButtonShowed = true;
+    if (table->selection().ClaimNewGroupOffer()) {
       ShowUpperButtonAs(newGroupLook);
       showUpper = true;
     }
@@ -167,7 +161,6 @@ void CardGroupController::OnCardSelected(const core::Card& card) {
 }
 
 void CardGroupController::OnCardDeselected() {
-  startGroupButtonShowed = false;
   for (TransformScaler* button : {upperButton, bottomButton, middleButton})
     if (button) button->Minimize();
 }
@@ -211,7 +204,6 @@ void CardGroupController::PlaceOnVisiblePart(engine::SceneObject& element, std::
 
 bool CardGroupController::HoldsUpLocalTurn() const {
   const core::CardGroup* group = Group();
-  const GameController* table = GameController::instance;
   return group && !group->IsGroupValid() && table && table->LocalPlayerOnTurn() &&
          table->game()->currentPlayerHasCardTaken;
 }
@@ -247,9 +239,8 @@ void CardGroupController::Say(const std::string& message) {
 }
 
 void CardGroupController::LaySelectedCard(core::CardGroup::AddType addType) {
-  GameController* table = GameController::instance;
-  const CardController* selected = CardController::selectedCard;
-  if (!table || !selected) return;
+  const CardController* selected = table ? table->selection().card() : nullptr;
+  if (!selected) return;
   const int32_t cardId = selected->card.id;
   table->Play(cardGroupId <= 0 ? core::Move::NewGroup(cardId) : core::Move::Lay(cardId, cardGroupId, addType));
 }
@@ -259,9 +250,8 @@ void CardGroupController::PrependSelectedCard() { LaySelectedCard(core::CardGrou
 void CardGroupController::AppendSelectedCard() { LaySelectedCard(core::CardGroup::AddType::Append); }
 
 void CardGroupController::SwapSelectedCard4Joker() {
-  GameController* table = GameController::instance;
-  const CardController* selected = CardController::selectedCard;
-  if (!table || !selected) return;
+  const CardController* selected = table ? table->selection().card() : nullptr;
+  if (!selected) return;
   table->Play(core::Move::SwapJoker(selected->card.id, cardGroupId, jokerReplaceIndex));
 }
 

@@ -13,20 +13,18 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Tween.h"
 #include "rules/GameState.h"
+#include "table/TablePlay.h"
 
 namespace rummy {
 
 class CardController;
-class GameController;
 class TableNotice;
 class MoveMark;
 
 class CardGroupController : public engine::Behaviour {
  public:
-  // Set once a free view has offered the new group for the current selection, so that only
-  // the first free view offers it; cleared on every deselection.
-  static bool startGroupButtonShowed;
-
+  // The table it shows and answers; it listens to the table's selection from its start on.
+  TablePlay* table = nullptr;
   // The group shown; 0 or less: the view is free.
   int32_t cardGroupId = 0;
   // Largest distance between neighbouring cards, in card heights.
@@ -54,12 +52,9 @@ class CardGroupController : public engine::Behaviour {
 
   // The group of the table's current state shown here, or none.
   const core::CardGroup* Group() const;
-  std::shared_ptr<engine::Tween> UpdateState(const core::GameState& gameState);
-  std::shared_ptr<engine::Tween> LayoutCards();
+  std::shared_ptr<engine::Tween> UpdateState(const TableRefresh& refresh);
   void OnCardSelected(const core::Card& card);
   void OnCardDeselected();
-  // Listens to the table's selection events until the view is destroyed.
-  void SubscribeTo(GameController& table);
   void PrependSelectedCard();
   void AppendSelectedCard();
   void SwapSelectedCard4Joker();
@@ -83,6 +78,7 @@ class CardGroupController : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  std::shared_ptr<engine::Tween> LayoutCards(float seconds);
   void LaySelectedCard(core::CardGroup::AddType addType);
   // Puts an interface element at the screen point of a world point, keeping its own z.
   static void PlaceAt(engine::SceneObject& element, engine::Vector3 world);

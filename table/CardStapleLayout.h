@@ -13,7 +13,7 @@ class CardStapleLayout : public engine::Behaviour, public ICardLayout {
   // False for the stock, whose cards stay face down.
   bool showCardForeside = true;
 
-  std::shared_ptr<engine::Tween> LayoutCards(const std::vector<CardController*>& cards) override;
+  std::shared_ptr<engine::Tween> LayoutCards(const std::vector<CardController*>& cards, float seconds) override;
 };
 
 }  // namespace rummy

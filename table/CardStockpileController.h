@@ -5,14 +5,16 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Tween.h"
 #include "rules/GameState.h"
+#include "table/TablePlay.h"
 
 namespace rummy {
 
 class CardStockpileController : public engine::Behaviour {
  public:
   engine::SceneObject* border = nullptr;
+  TablePlay* table = nullptr;
 
-  std::shared_ptr<engine::Tween> UpdateState(const core::GameState& gameState);
+  std::shared_ptr<engine::Tween> UpdateState(const TableRefresh& refresh);
   // Bound to a tap on the pile.
   void TakeCardFromStaple();
 

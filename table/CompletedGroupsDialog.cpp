@@ -29,12 +29,12 @@ void FitRows(engine::RectTransform& panel, engine::RectTransform& grid, int rows
   grid.Place({0.5f, 1}, {0, -kTitleRoom - height / 2}, {kGridWidth, height});
 }
 
-void AddCard(engine::SceneObject& grid, const core::Card& card, engine::Vector2 offset) {
+void AddCard(engine::SceneObject& grid, const core::Card& card, engine::Vector2 offset, bool showColourSymbols) {
   auto& face = ui::CreateImage(grid, card.ToString(), CardArt::Colors().at(static_cast<std::size_t>(card.color)),
                                CardArt::Face());
   ui::Layout(face).Place({0, 1}, offset, kCardSize);
   face.raycastTarget = false;
-  const std::string symbol = CardController::showColourSymbols ? CardController::ColourSymbol(card.color) : "";
+  const std::string symbol = showColourSymbols ? CardController::ColourSymbol(card.color) : "";
   auto& value = ui::CreateText(face.object(), "Value", card.IsJoker() ? "J" : std::to_string(card.value), 26,
                                CardArt::labelColor);
   value.bold = true;
@@ -55,7 +55,8 @@ void CompletedGroupsDialog::Show(const std::vector<core::Card>& cards) {
   for (std::size_t i = 0; i < shown; ++i) {
     const float column = static_cast<float>(i % CARDS_PER_ROW), row = static_cast<float>(i / CARDS_PER_ROW);
     AddCard(grid->object(), cards[i],
-            {column * (kCardSize.x + kGap) + kCardSize.x / 2, -(row * (kCardSize.y + kGap) + kCardSize.y / 2)});
+            {column * (kCardSize.x + kGap) + kCardSize.x / 2, -(row * (kCardSize.y + kGap) + kCardSize.y / 2)},
+            showColourSymbols);
   }
   if (more) more->text = shown < cards.size() ? "+" + std::to_string(cards.size() - shown) : "";
   const int rows = static_cast<int>((shown + CARDS_PER_ROW - 1) / CARDS_PER_ROW);

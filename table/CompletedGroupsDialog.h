@@ -21,6 +21,8 @@ class CompletedGroupsDialog : public engine::Behaviour {
   engine::RectTransform* grid = nullptr;
   // "+N" under the grid for the cards that do not fit it, the ones cleared longest ago.
   engine::Text* more = nullptr;
+  // The cards' colour symbols, as the table's cards show them.
+  bool showColourSymbols = true;
 
   // Opens with these cards; nothing when there are none.
   void Show(const std::vector<core::Card>& cards);

@@ -27,7 +27,7 @@ void DiscardDragArea::OnDrag(engine::Vector2 p) {
 void DiscardDragArea::StartDrag() {
   _pressed = false;
   if (!table || !table->LocalPlayerOnTurn() || table->game()->discardedCards.empty()) return;
-  _held.Take(table->GetCardElement(table->game()->discardedCards.back()), _pressedAt);
+  _held.Take(table->cards().Show(table->game()->discardedCards.back()), _pressedAt);
 }
 
 void DiscardDragArea::OnPointerUp(engine::Vector2 p, bool inside) {
@@ -55,7 +55,7 @@ void DiscardDragArea::Drop(engine::Vector2 p) {
 void DiscardDragArea::FlyBack() {
   if (!table || !table->game() || !pile) return;
   if (auto* layout = pile->object().GetComponent<CardStapleLayout>())
-    layout->LayoutCards(table->GetCardElements(table->game()->discardedCards));
+    layout->LayoutCards(table->cards().Show(table->game()->discardedCards), table->cardSeconds());
 }
 
 }  // namespace rummy

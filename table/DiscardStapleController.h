@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Tween.h"
 #include "rules/GameState.h"
+#include "table/TablePlay.h"
 
 namespace rummy {
 
@@ -17,8 +18,9 @@ class DiscardStapleController : public engine::Behaviour {
   engine::SceneObject* border = nullptr;
   // Lit when a computer player has discarded the top card.
   MoveMark* changedMark = nullptr;
+  TablePlay* table = nullptr;
 
-  std::shared_ptr<engine::Tween> UpdateState(const core::GameState& gameState);
+  std::shared_ptr<engine::Tween> UpdateState(const TableRefresh& refresh);
   // Bound to a tap on the pile.
   void TakeCardFromStaple();
   // Bound to buttonAdd.

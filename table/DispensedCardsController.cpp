@@ -2,14 +2,14 @@
 
 #include "platform/engine/SceneObject.h"
 #include "table/CardStapleLayout.h"
-#include "table/GameController.h"
+#include "table/CardViews.h"
 
 namespace rummy {
 
-std::shared_ptr<engine::Tween> DispensedCardsController::UpdateState(const core::GameState& gameState) {
+std::shared_ptr<engine::Tween> DispensedCardsController::UpdateState(const TableRefresh& refresh) {
   auto* layout = object().GetComponent<CardStapleLayout>();
   if (!layout) return nullptr;
-  return layout->LayoutCards(GameController::instance->GetCardElements(gameState.dispensedCards));
+  return layout->LayoutCards(refresh.cards.Show(refresh.state.dispensedCards), refresh.cardSeconds);
 }
 
 }  // namespace rummy

@@ -3,13 +3,13 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Tween.h"
-#include "rules/GameState.h"
+#include "table/TablePlay.h"
 
 namespace rummy {
 
 class DispensedCardsController : public engine::Behaviour {
  public:
-  std::shared_ptr<engine::Tween> UpdateState(const core::GameState& gameState);
+  std::shared_ptr<engine::Tween> UpdateState(const TableRefresh& refresh);
 };
 
 }  // namespace rummy

@@ -49,8 +49,10 @@ GameController::~GameController() {
 void GameController::Start() {
   if (earned_points_template) earned_points_template->object().SetActive(false);
   _session.Open(handedGame);
-  for (CardGroupController* group : cardGroups) group->SubscribeTo(*this);
-  cardSelected.AddListener([this](const core::Card& card) { ExplainGroupLimit(card); });
+  // Before the views start: they listen to the selection from their start on.
+  if (cardTemplate) cardTemplate->selection = &_selection;
+  _cards.Open(cardTemplate, object(), cardStockPile ? &cardStockPile->object() : nullptr);
+  _selection.selected.AddListener([this](const core::Card& card) { ExplainGroupLimit(card); });
   StartCoroutine(StartUp());
 }
 
@@ -71,7 +73,7 @@ void GameController::Update() {
 
 void GameController::RefreshForNewSize() {
   const std::optional<int32_t> keep =
-      CardController::selectedCard ? std::optional(CardController::selectedCard->card.id) : _reselectCardId;
+      _selection.card() ? std::optional(_selection.card()->card.id) : _reselectCardId;
   auto refresh = UpdateState();
   _reselectCardId = keep;
   if (!refresh || !keep) return;
@@ -82,10 +84,10 @@ void GameController::RefreshForNewSize() {
 
 void GameController::SelectAgain(int32_t cardId) {
   _reselectCardId.reset();
-  if (!LocalPlayerOnTurn() || !game()->currentPlayerHasCardTaken || CardController::selectedCard) return;
+  if (!LocalPlayerOnTurn() || !game()->currentPlayerHasCardTaken || _selection.card()) return;
   const auto& hand = game()->players[0].cards;
   if (std::none_of(hand.begin(), hand.end(), [cardId](const core::Card& card) { return card.id == cardId; })) return;
-  GetCardElementByCardId(cardId).TriggerSelect(true);
+  _cards.ById(cardId).TriggerSelect(true);
 }
 
 std::shared_ptr<engine::Sequence> GameController::UpdateState() {
@@ -97,20 +99,21 @@ std::shared_ptr<engine::Sequence> GameController::UpdateState() {
     undoButton->interactable = hasHistory;
     engine::Tweens::Fade(*undoButton, hasHistory ? 1.0f : 0.0f, kControlFadeSeconds);
   }
-  if (CardController::selectedCard) CardController::selectedCard->TriggerSelect(true);
+  if (_selection.card()) _selection.card()->TriggerSelect(true);
   if (playerField)
     engine::Tweens::ScaleY(*playerField, game()->playerOnTurn == 0 ? 1.0f : 0.0f, kControlFadeSeconds);
   SortCards();
   auto sequence = engine::Tweens::NewSequence();
   _session.game()->CheckCardConsistence();
-  for (auto& [id, card] : _cardElements) card->object().SetActive(false);
+  for (auto& [id, card] : _cards.all()) card->object().SetActive(false);
   if (scoreCounter) scoreCounter->targetValue = game()->players[0].points;
   _layoutWidth = engine::World::Current().screenWidth();
   _layoutHeight = engine::World::Current().screenHeight();
 
   LayoutViews(*sequence);
   AssignGroupsToViews();
-  for (CardGroupController* group : cardGroups) InsertAtStart(*sequence, group->UpdateState(*game()));
+  const TableRefresh refresh{*game(), _cards, cardAnimationDuration};
+  for (CardGroupController* group : cardGroups) InsertAtStart(*sequence, group->UpdateState(refresh));
 
   sequence->AppendCallback([this] {
     if (!game()) return;
@@ -122,12 +125,12 @@ std::shared_ptr<engine::Sequence> GameController::UpdateState() {
 }
 
 void GameController::LayoutViews(engine::Sequence& sequence) {
-  const GameState& state = *game();
-  if (cardStockPile) InsertAtStart(sequence, cardStockPile->UpdateState(state));
-  if (discardPile) InsertAtStart(sequence, discardPile->UpdateState(state));
-  if (playerController) InsertAtStart(sequence, playerController->UpdateState(state));
-  if (dispensedCardsController) InsertAtStart(sequence, dispensedCardsController->UpdateState(state));
-  for (OtherPlayerController* other : otherPlayers) InsertAtStart(sequence, other->UpdateState(state));
+  const TableRefresh refresh{*game(), _cards, cardAnimationDuration};
+  if (cardStockPile) InsertAtStart(sequence, cardStockPile->UpdateState(refresh));
+  if (discardPile) InsertAtStart(sequence, discardPile->UpdateState(refresh));
+  if (playerController) InsertAtStart(sequence, playerController->UpdateState(refresh));
+  if (dispensedCardsController) InsertAtStart(sequence, dispensedCardsController->UpdateState(refresh));
+  for (OtherPlayerController* other : otherPlayers) InsertAtStart(sequence, other->UpdateState(refresh));
 }
 
 void GameController::AssignGroupsToViews() {
@@ -159,8 +162,8 @@ void GameController::GoBackHistory() {
 
 core::Refusal GameController::Play(const core::Move& move) {
   if (const core::Refusal refusal = _session.Check(move); refusal != core::Refusal::None) return refusal;
-  if ((move.IsLayOut() || move.IsDiscard()) && CardController::selectedCard)
-    CardController::selectedCard->TriggerSelect(false);
+  if ((move.IsLayOut() || move.IsDiscard()) && _selection.card())
+    _selection.card()->TriggerSelect(false);
   if (move.IsDiscard()) {
     const auto& hand = game()->CurrentPlayer().cards;
     CompletePlayerRound(*std::find_if(hand.begin(), hand.end(), [&](const core::Card& c) { return c.id == move.cardId; }));
@@ -282,33 +285,6 @@ void GameController::KeepHandOrder() {
   SetSortType(kUnsorted);
 }
 
-CardController& GameController::GetCardElementByCardId(int32_t cardId) {
-  if (auto found = _cardElements.find(cardId); found != _cardElements.end()) return *found->second;
-  if (!cardTemplate) throw std::logic_error("The game table has no card template");
-  CardController& card = cardTemplate->Instantiate(object());
-  if (cardStockPile) {
-    const engine::Vector3 pile = cardStockPile->object().GetComponent<engine::RectTransform>()->position();
-    const engine::Vector3 world = engine::Camera::main()->ScreenToWorldPoint(pile);
-    card.object().SetPosition({world.x, world.y, card.object().position().z});
-  }
-  _cardElements.emplace(cardId, &card);
-  return card;
-}
-
-CardController& GameController::GetCardElement(const core::Card& card) {
-  CardController& view = GetCardElementByCardId(card.id);
-  view.InitForCard(card);
-  view.object().SetActive(true);
-  return view;
-}
-
-std::vector<CardController*> GameController::GetCardElements(const std::vector<core::Card>& cards) {
-  std::vector<CardController*> views;
-  views.reserve(cards.size());
-  for (const core::Card& card : cards) views.push_back(&GetCardElement(card));
-  return views;
-}
-
 void GameController::ExecuteDelayed(std::function<void()> action, float delay) {
   ::ExecuteDelayed(*this, std::move(action), delay);
 }
@@ -323,6 +299,13 @@ void GameController::ShowMainMenu() {
 }
 
 void GameController::OnApplicationQuit() { ReturnBonusJokersOfTheTurn(); }
+
+void GameController::OnDestroy() {
+  if (cardStockPile) cardStockPile->table = nullptr;
+  if (discardPile) discardPile->table = nullptr;
+  if (playerController) playerController->table = nullptr;
+  for (CardGroupController* group : cardGroups) group->table = nullptr;
+}
 
 void GameController::RequestLeave() {
   if (!LocalPlayerOnTurn() || _session.historySize() == 0 || !leaveQuestion) {

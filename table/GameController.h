@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -20,9 +19,12 @@
 #include "platform/engine/Tween.h"
 #include "rules/GameState.h"
 #include "rules/Move.h"
+#include "table/CardSelection.h"
+#include "table/CardViews.h"
 #include "table/ComputerTurnDriver.h"
 #include "table/PointsLabelSchedule.h"
 #include "table/ScoredCardPointsController.h"
+#include "table/TablePlay.h"
 #include "table/TableSession.h"
 
 namespace rummy {
@@ -40,7 +42,7 @@ class GameOverDialogController;
 class DialogController;
 class TableNotice;
 
-class GameController : public engine::Behaviour, private ComputerTurnDriver::Table {
+class GameController : public engine::Behaviour, public TablePlay, private ComputerTurnDriver::Table {
  public:
   using GameState = core::GameState;
   using Animation = std::shared_ptr<engine::Tween>;
@@ -48,8 +50,6 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   // The controller of the running game scene.
   static GameController* instance;
 
-  engine::Event<core::Card> cardSelected;
-  engine::Event<> cardDeselected;
   // Raised when an undo takes back a bonus joker: it goes back where it came from, the reserve.
   engine::Event<> bonusJokerReturned;
 
@@ -87,6 +87,9 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   const TableSession& session() const { return _session; }
   // The game on the table; none once its round has been closed.
   const std::optional<GameState>& game() const override { return _session.game(); }
+  CardSelection& selection() override { return _selection; }
+  CardViews& cards() override { return _cards; }
+  float cardSeconds() const override { return cardAnimationDuration; }
   std::shared_ptr<engine::Sequence> UpdateState();
   // Takes the turn's last move back and shows the game before it.
   void GoBackHistory();
@@ -95,7 +98,7 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   // on turn and the rules allow it, the session makes the move (the discard ends the turn, see
   // CompletePlayerRound), a card that leaves the hand is no longer selected, and one refresh
   // follows. Otherwise nothing changes and the answer says why.
-  core::Refusal Play(const core::Move& move);
+  core::Refusal Play(const core::Move& move) override;
   // A new group begun on a chosen free place (a card dropped there): shown at that place
   // rather than at the first free one. The game holds its groups as a list, so the place is
   // the table's alone; a table built anew (a resumed game) lays the groups out in list order.
@@ -109,10 +112,10 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   void CompletePlayerRound(const core::Card& cardToDiscard);
   // The discard pile tapped with the card of the turn taken: when the turn cannot end yet,
   // every group too small to be valid says so.
-  void ExplainRefusedDiscard();
+  void ExplainRefusedDiscard() override;
   // Says why a move of the local player was refused: a group too small to end the turn says
   // so at the group, every other reason over the table.
-  void ExplainRefusal(core::Refusal refusal);
+  void ExplainRefusal(core::Refusal refusal) override;
   // ---- hand sorting: preference "sort", 0 by colour, 1 ascending, other values unsorted ----
   static constexpr const char* SORT_KEY = "sort";
   static int SortType();
@@ -130,11 +133,6 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   // The hand stays in the order the player gave it (a sort value that sorts nothing) until
   // the next sort.
   static void KeepHandOrder();
-  // ---- the card views, one per card id ----
-  CardController& GetCardElementByCardId(int32_t cardId);
-  CardController& GetCardElement(const core::Card& card);
-  std::vector<CardController*> GetCardElements(const std::vector<core::Card>& cards);
-  const std::map<int32_t, CardController*>& cardElements() const { return _cardElements; }
   // ---- the computer players' turns ----
   ComputerTurnDriver& computerTurns() { return _computerTurns; }
   const ComputerTurnDriver& computerTurns() const { return _computerTurns; }
@@ -157,7 +155,6 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   std::shared_ptr<engine::Sequence> RevealHands(int32_t roundWinner);
 
   // True while the local player may act on the table: a game, and the local player on turn.
-  bool LocalPlayerOnTurn() const { return _session.LocalPlayerOnTurn(); }
   bool AcceptsJoker() const { return _session.AcceptsJoker(); }
 
  protected:
@@ -165,6 +162,8 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
   void Update() override;
   // Closing the window mid-turn loses the turn, as leaving does, but not its bonus jokers.
   void OnApplicationQuit() override;
+  // The views may go after the controller when the scene goes: they no longer reach it.
+  void OnDestroy() override;
 
  private:
   // Sends a label off at its booked time, unseen until then; returns its flight.
@@ -196,7 +195,8 @@ class GameController : public engine::Behaviour, private ComputerTurnDriver::Tab
 
   TableSession _session;
   PointsLabelSchedule _pointsLabels{ScoredCardPointsController::FLIGHT_DURATION};
-  std::map<int32_t, CardController*> _cardElements;
+  CardViews _cards;
+  CardSelection _selection;
   ComputerTurnDriver _computerTurns{*this, *this};
   // The window size of the last refresh: a new size lays the table out again.
   int _layoutWidth = 0, _layoutHeight = 0;

@@ -77,7 +77,7 @@ GameController::Animation GameController::AnimateEarnedPoints(const std::vector<
   std::vector<engine::Vector3> starts;
   for (const core::EarnedPoints& points : LabelsOfLocalPlayer(earnedPoints)) {
     ScoredCardPointsController& label = earned_points_template->Instantiate();
-    const engine::Vector3 from = points.cardId > 0 ? GetCardElementByCardId(points.cardId).object().position()
+    const engine::Vector3 from = points.cardId > 0 ? _cards.ById(points.cardId).object().position()
                                                    : engine::Vector3{0, 0, 0};
     // Labels that would start on top of each other stand one under the other instead.
     engine::Vector3 start = camera.WorldToScreenPoint(from);

@@ -58,7 +58,8 @@ std::shared_ptr<engine::Sequence> GameController::RevealHands(int32_t roundWinne
   for (OtherPlayerController* other : otherPlayers) {
     const auto index = static_cast<std::size_t>(other->playerIndex);
     if (other->playerIndex == roundWinner || index >= game()->players.size()) continue;
-    sequence->Insert(0, other->RevealCards(GetCardElements(game()->players[index].cards), covered, places.value_or(engine::Rect{})));
+    sequence->Insert(0, other->RevealCards(_cards.Show(game()->players[index].cards), covered, places.value_or(engine::Rect{}),
+                                             cardAnimationDuration));
   }
   return sequence;
 }

@@ -99,10 +99,10 @@ class TableCamera : public engine::Behaviour {
 class TurnMarker : public engine::Behaviour {
  public:
   int playerIndex = 1;
+  const GameController* table = nullptr;
 
  protected:
   void Update() override {
-    const GameController* table = GameController::instance;
     const bool onTurn = table && table->game() && table->game()->playerOnTurn == playerIndex;
     for (const auto& child : object().children()) child->SetActive(onTurn);
   }
@@ -110,9 +110,11 @@ class TurnMarker : public engine::Behaviour {
 
 // "Round 2/5" for the round being played.
 class RoundLabel : public engine::Behaviour {
+ public:
+  const GameController* table = nullptr;
+
  protected:
   void Update() override {
-    const GameController* table = GameController::instance;
     if (!table || !table->game()) return;
     const auto played = static_cast<int>(table->game()->players[0].roundPoints.size());
     const int round = std::min(played + 1, core::GameState::MAX_GAME_ROUNDS);
@@ -214,6 +216,7 @@ void BuildGroupViews(engine::SceneObject& canvas, engine::SceneObject& behind, G
 
     MoveMark& changed = BuildMoveMark(area.object(), -8);
     auto& view = area.object().AddComponentWith<CardGroupController>([&](CardGroupController& v) {
+      v.table = &table;
       v.incompleteHighlight = &highlightGroup;
       v.changedMark = &changed;
     });
@@ -257,7 +260,7 @@ HandDragArea& BuildHand(engine::SceneObject& canvas, engine::SceneObject& behind
   auto& hand = ui::CreateRect(canvas, "Hand");
   hand.Place({0, 0}, {500, 78}, {960, 112});
   hand.object().localPosition.z = kHandZ;
-  auto& view = hand.object().AddComponent<PlayerCardsController>();
+  auto& view = hand.object().AddComponentWith<PlayerCardsController>([&table](PlayerCardsController& v) { v.table = &table; });
   table.playerController = &view;
   // Taller than the row, so that a raised card can be tapped too.
   auto& pointer = ui::CreateRect(hand.object(), "Hand taps").object().AddComponentWith<HandDragArea>(
@@ -280,7 +283,10 @@ void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameCo
   stock.object().AddComponentWith<CardStapleLayout>([](CardStapleLayout& l) { l.showCardForeside = false; });
   auto& stockBorder = PulsingFrame(stock.object(), "Border");
   auto& stockView = stock.object().AddComponentWith<CardStockpileController>(
-      [&](CardStockpileController& v) { v.border = &stockBorder; });
+      [&](CardStockpileController& v) {
+        v.border = &stockBorder;
+        v.table = &table;
+      });
   stock.object().AddComponent<engine::TapArea>().onTap.AddListener(
       [&stockView](engine::Vector2) { stockView.TakeCardFromStaple(); });
   table.cardStockPile = &stockView;
@@ -290,6 +296,7 @@ void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameCo
   auto& discardBorder = PulsingFrame(discard.object(), "Border");
   MoveMark& discarded = BuildMoveMark(discard.object(), -10);
   auto& discardView = discard.object().AddComponentWith<DiscardStapleController>([&](DiscardStapleController& v) {
+    v.table = &table;
     v.border = &discardBorder;
     v.changedMark = &discarded;
   });
@@ -329,7 +336,10 @@ void BuildOpponents(engine::SceneObject& canvas, GameController& table) {
     ui::Layout(panel).Place({0, 1}, {62 + 330.0f * static_cast<float>(i), -46}, {300, 78});
     auto& marker = ui::CreateRect(panel.object(), "Turn marker");
     marker.Stretch();
-    marker.object().AddComponentWith<TurnMarker>([i](TurnMarker& m) { m.playerIndex = i + 1; });
+    marker.object().AddComponentWith<TurnMarker>([i, &table](TurnMarker& m) {
+      m.playerIndex = i + 1;
+      m.table = &table;
+    });
     ui::Layout(Frame(marker.object(), "Glow", kGlow, 4)).Stretch(-3);
 
     auto& avatar = ui::CreateImage(panel.object(), "Avatar", Color::White());
@@ -369,7 +379,7 @@ TableControls BuildControls(engine::SceneObject& canvas, GameController& table) 
   auto& round = ui::CreateText(canvas, "Round", "", 26, kCaption);
   round.bold = true;
   ui::Layout(round).Place({1, 1}, {-150, -46}, {240, 40});
-  round.object().AddComponent<RoundLabel>();
+  round.object().AddComponentWith<RoundLabel>([&table](RoundLabel& label) { label.table = &table; });
   ContrastInk::On(round, BackgroundImages().defaultColor);
 
   auto& counter = AnimatedCounterController::Build(canvas, "Score counter", 4, 34, 52, 40, Color::White(),
@@ -648,9 +658,10 @@ void BuildGameScene(engine::World& world) {
   table.cardAnimationDuration *= pace;
   table.computerStartPause *= pace;
   cameraObject.AddComponent<GlobalKeyInputHandler>().onEscape.AddListener([&table] { table.OnEscape(); });
-  CardController::showColourSymbols = GameSettingsController::ColourSymbols();
+  const bool colourSymbols = GameSettingsController::ColourSymbols();
   table.cardTemplate = &CardController::BuildTemplate(controllerObject);
   table.cardTemplate->object().SetActive(false);
+  table.cardTemplate->showColourSymbols = colourSymbols;
 
   auto& canvas = ui::CreateCanvas("Canvas");
   canvas.GetComponent<engine::Canvas>()->keepsClearOfInsets = true;
@@ -680,6 +691,7 @@ void BuildGameScene(engine::World& world) {
   BuildRoundEndDialog(canvas, table);
   BuildLeaveQuestion(canvas, table);
   CompletedGroupsDialog& completed = CompletedGroupsDialog::Build(canvas);
+  completed.showColourSymbols = colourSymbols;
   table.dispensedCardsController->object().AddComponent<engine::TapArea>().onTap.AddListener(
       [&table, &completed](engine::Vector2) {
         if (table.game()) completed.Show(table.game()->dispensedCards);

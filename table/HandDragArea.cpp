@@ -39,7 +39,7 @@ void PressButton(TransformScaler& place) {
 void HandDragArea::OnPointerDown(engine::Vector2 p) {
   Selectable::OnPointerDown(p);
   _pressedAt = p;
-  _pressed = PlayerCardsController::TakesChoices() ? CardAt(p) : nullptr;
+  _pressed = table && table->playerController && table->playerController->TakesChoices() ? CardAt(p) : nullptr;
 }
 
 void HandDragArea::OnDrag(engine::Vector2 p) {
@@ -53,10 +53,10 @@ void HandDragArea::OnDrag(engine::Vector2 p) {
 }
 
 void HandDragArea::StartDrag() {
-  if (!PlayerCardsController::TakesChoices() || !table || !table->playerController) return;
+  if (!table || !table->playerController || !table->playerController->TakesChoices()) return;
   CardController* card = std::exchange(_pressed, nullptr);
   // The dragged card is the selected one, so that the table offers its places as for a tap.
-  if (CardController::selectedCard != card && !table->playerController->ChooseCard(*card)) return;
+  if (table->selection().card() != card && !table->playerController->ChooseCard(*card)) return;
   _dragged = card;
   _held.Take(*card, _pressedAt);
   ShowDropMarks(true);
@@ -127,7 +127,7 @@ void HandDragArea::Answer(core::Refusal refusal) {
 
 void HandDragArea::FlyBack() {
   // Back to its place in the row, and no longer chosen.
-  if (CardController::selectedCard == _dragged) _dragged->TriggerSelect(true);
+  if (table->selection().card() == _dragged) _dragged->TriggerSelect(true);
 }
 
 void HandDragArea::MoveWithinHand(engine::Vector2 p) {
@@ -136,7 +136,7 @@ void HandDragArea::MoveWithinHand(engine::Vector2 p) {
   std::size_t at = 0;
   for (const core::Card& card : table->game()->players[0].cards) {
     if (card.id == _dragged->card.id) continue;
-    if (camera.WorldToScreenPoint(table->GetCardElementByCardId(card.id).object().position()).x >= p.x) break;
+    if (camera.WorldToScreenPoint(table->cards().ById(card.id).object().position()).x >= p.x) break;
     ++at;
   }
   table->PlaceHandCard(_dragged->card.id, at);

@@ -79,7 +79,7 @@ void HintController::PlaceMarks() {
   if (cards.empty() && _hint.move && _hint.move->cardId > 0) cards.push_back(_hint.move->cardId);
   for (std::size_t i = 0; i < cardMarks.size(); ++i) {
     if (i < cards.size())
-      FrameScreenRectByPixels(*cardMarks[i], ScreenRectOf(table->GetCardElementByCardId(cards[i])), kHintMargin);
+      FrameScreenRectByPixels(*cardMarks[i], ScreenRectOf(table->cards().ById(cards[i])), kHintMargin);
     else
       cardMarks[i]->object().SetActive(false);
   }

@@ -57,19 +57,19 @@ void KeyboardPlay::MoveCardChoice(int step) {
     _marked = MarkedTarget() == &stockPile->object() ? &discardPile->object() : &stockPile->object();
     return;
   }
-  if (!table || !table->playerController || !PlayerCardsController::TakesChoices()) return;
+  if (!table || !table->playerController || !table->playerController->TakesChoices()) return;
   const std::vector<core::Card>& hand = table->game()->players[0].cards;
   if (hand.empty()) return;
   const auto count = static_cast<int>(hand.size());
   int chosen = step > 0 ? 0 : count - 1;
-  if (const CardController* selected = CardController::selectedCard) {
+  if (const CardController* selected = table->selection().card()) {
     const auto at = std::find_if(hand.begin(), hand.end(),
                                  [selected](const core::Card& card) { return card.id == selected->card.id; });
     if (at != hand.end()) chosen = (static_cast<int>(at - hand.begin()) + step + count) % count;
   }
   // The places offered depend on the card; a control stays marked.
   if (Contains(Places(), _marked)) _marked = nullptr;
-  table->playerController->ChooseCard(table->GetCardElementByCardId(hand[static_cast<std::size_t>(chosen)].id));
+  table->playerController->ChooseCard(table->cards().ById(hand[static_cast<std::size_t>(chosen)].id));
 }
 
 std::vector<engine::SceneObject*> KeyboardPlay::Places() const {
@@ -77,7 +77,7 @@ std::vector<engine::SceneObject*> KeyboardPlay::Places() const {
   if (BeforeDraw()) {
     for (engine::RectTransform* pile : {stockPile, discardPile})
       if (pile) places.push_back(&pile->object());
-  } else if (table && CardController::selectedCard) {
+  } else if (table && table->selection().card()) {
     for (const CardGroupController* group : table->cardGroups)
       for (TransformScaler* button : {group->upperButton, group->middleButton, group->bottomButton})
         if (button && button->Offered()) places.push_back(&button->object());
@@ -143,7 +143,7 @@ void KeyboardPlay::ShowMarks() {
       targetMark->object().SetActive(false);
   }
   if (cardMark) {
-    const CardController* card = CardController::selectedCard;
+    const CardController* card = table->selection().card();
     if (card && card->object().activeInHierarchy()) {
       FrameFocus(*cardMark, ScreenRectOf(*card));
     } else {

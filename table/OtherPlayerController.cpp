@@ -11,7 +11,7 @@
 #include "platform/engine/SceneObject.h"
 #include "table/AnimatedCounterController.h"
 #include "table/CardController.h"
-#include "table/GameController.h"
+#include "table/CardViews.h"
 
 namespace rummy {
 
@@ -82,7 +82,8 @@ void OtherPlayerController::OnEnable() {
   if (avatarImage && AvatarImages) avatarImage->sprite = AvatarImages->Get(playerIndex);
 }
 
-std::shared_ptr<engine::Tween> OtherPlayerController::UpdateState(const core::GameState& gameState) {
+std::shared_ptr<engine::Tween> OtherPlayerController::UpdateState(const TableRefresh& refresh) {
+  const core::GameState& gameState = refresh.state;
   if (playerIndex >= static_cast<int32_t>(gameState.players.size())) {
     object().SetActive(false);
     return nullptr;
@@ -91,7 +92,7 @@ std::shared_ptr<engine::Tween> OtherPlayerController::UpdateState(const core::Ga
   if (scorePoints) scorePoints->targetValue = player.points;
   object().SetActive(true);
   if (cardCount) cardCount->text = std::to_string(player.cards.size());
-  return LayoutCards(GameController::instance->GetCardElements(player.cards));
+  return LayoutCards(refresh.cards.Show(player.cards), refresh.cardSeconds);
 }
 
 void OtherPlayerController::ShowRoundScore(const core::GameState& closedState) {
@@ -100,10 +101,10 @@ void OtherPlayerController::ShowRoundScore(const core::GameState& closedState) {
   if (!results.empty()) scorePoints->targetValue = results.back();
 }
 
-std::shared_ptr<engine::Tween> OtherPlayerController::LayoutCards(const std::vector<CardController*>& cards) {
+std::shared_ptr<engine::Tween> OtherPlayerController::LayoutCards(const std::vector<CardController*>& cards,
+                                                                  float seconds) {
   const engine::Vector3 screen = object().GetComponent<engine::RectTransform>()->position();
   const engine::Vector3 panel = engine::Camera::main()->ScreenToWorldPoint(screen);
-  const float duration = GameController::instance->cardAnimationDuration;
   auto sequence = engine::Tweens::NewSequence();
   for (CardController* card : cards) {
     // A card that has arrived in an earlier refresh stays hidden at the panel: the hand is
@@ -115,7 +116,7 @@ std::shared_ptr<engine::Tween> OtherPlayerController::LayoutCards(const std::vec
     }
     card->showForeside = false;
     auto move = card->AnimateTransform({panel.x, panel.y, card->object().position().z}, card->object().localScale,
-                                       duration);
+                                       seconds);
     card->object().SetActive(true);
     move->OnComplete([card] { card->object().SetActive(false); });
     sequence->Insert(0, move);
@@ -125,7 +126,7 @@ std::shared_ptr<engine::Tween> OtherPlayerController::LayoutCards(const std::vec
 
 std::shared_ptr<engine::Tween> OtherPlayerController::RevealCards(const std::vector<CardController*>& cards,
                                                                   std::vector<engine::Rect>& covered,
-                                                                  const engine::Rect& places) {
+                                                                  const engine::Rect& places, float seconds) {
   auto sequence = engine::Tweens::NewSequence();
   if (cards.empty()) return sequence;
   // Nearer the viewer than every card of the table, which stands still from now on.
@@ -144,7 +145,6 @@ std::shared_ptr<engine::Tween> OtherPlayerController::RevealCards(const std::vec
                                                   engine::Vector2{panel.x, panel.y - gap}});
   covered.push_back({at.x, at.y - rows.size.y, rows.size.x, rows.size.y});
   float z = kRevealZ;
-  const float duration = GameController::instance->cardAnimationDuration;
   for (std::size_t i = 0; i < cards.size(); ++i) {
     CardController* card = cards[i];
     const float x = at.x + 0.5f * width + rows.step * static_cast<float>(i % rows.perLine);
@@ -153,7 +153,7 @@ std::shared_ptr<engine::Tween> OtherPlayerController::RevealCards(const std::vec
     card->object().SetActive(true);
     const engine::Vector3 scale = card->object().localScale;
     sequence->Insert(0, card->AnimateTransform({x, y, z}, {scale.x * kRevealScale, scale.y * kRevealScale, scale.z},
-                                               duration));
+                                               seconds));
     z -= 1;
   }
   return sequence;

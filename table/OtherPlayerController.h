@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "rules/GameState.h"
 #include "table/ICardLayout.h"
+#include "table/TablePlay.h"
 
 namespace rummy {
 
@@ -27,8 +28,8 @@ class OtherPlayerController : public engine::Behaviour, public ICardLayout {
   AnimatedCounterController* scorePoints = nullptr;
 
   // Hidden, with none as the result, when the game has no player of this index.
-  std::shared_ptr<engine::Tween> UpdateState(const core::GameState& gameState);
-  std::shared_ptr<engine::Tween> LayoutCards(const std::vector<CardController*>& cards) override;
+  std::shared_ptr<engine::Tween> UpdateState(const TableRefresh& refresh);
+  std::shared_ptr<engine::Tween> LayoutCards(const std::vector<CardController*>& cards, float seconds) override;
   // At the round's end: the cards left in the player's hand fly out face up into a row under
   // the panel, where they stay, since their values are what the player who went out gains.
   // The row lies on `places` (the groups' places, in world units) and covers nothing of
@@ -36,7 +37,8 @@ class OtherPlayerController : public engine::Behaviour, public ICardLayout {
   // lower down where it must, and where a long group leaves no room under the panel, beside
   // it at the nearest place that has room. Its rectangle is added to `covered`.
   std::shared_ptr<engine::Tween> RevealCards(const std::vector<CardController*>& cards,
-                                             std::vector<engine::Rect>& covered, const engine::Rect& places);
+                                             std::vector<engine::Rect>& covered, const engine::Rect& places,
+                                             float seconds);
   // After the round is closed: the counter runs to the player's recorded round score, which for
   // the player who went out holds the cards left in the other hands as well.
   void ShowRoundScore(const core::GameState& closedState);

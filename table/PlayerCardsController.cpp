@@ -7,15 +7,16 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "table/CardController.h"
-#include "table/GameController.h"
+#include "table/CardViews.h"
 
 namespace rummy {
 
-std::shared_ptr<engine::Tween> PlayerCardsController::UpdateState(const core::GameState& gameState) {
-  return LayoutCards(GameController::instance->GetCardElements(gameState.players[0].cards));
+std::shared_ptr<engine::Tween> PlayerCardsController::UpdateState(const TableRefresh& refresh) {
+  return LayoutCards(refresh.cards.Show(refresh.state.players[0].cards), refresh.cardSeconds);
 }
 
-std::shared_ptr<engine::Tween> PlayerCardsController::LayoutCards(const std::vector<CardController*>& cards) {
+std::shared_ptr<engine::Tween> PlayerCardsController::LayoutCards(const std::vector<CardController*>& cards,
+                                                                  float seconds) {
   if (cards.empty()) return nullptr;
   const engine::Bounds b = cards.front()->bounds();
   const engine::Rect area =
@@ -25,21 +26,19 @@ std::shared_ptr<engine::Tween> PlayerCardsController::LayoutCards(const std::vec
   const float x0 = area.x + b.extents.x;
   const float y = area.center().y;
   float z = object().position().z;
-  const float duration = GameController::instance->cardAnimationDuration;
   auto sequence = engine::Tweens::NewSequence();
   for (std::size_t i = 0; i < cards.size(); ++i) {
     CardController* card = cards[i];
     card->showForeside = true;
     z -= 1;
     sequence->Insert(0, card->AnimateTransform({x0 + step * static_cast<float>(i), y, z}, card->object().localScale,
-                                               duration));
+                                               seconds));
     card->object().SetActive(true);
   }
   return sequence;
 }
 
-bool PlayerCardsController::TakesChoices() {
-  const GameController* table = GameController::instance;
+bool PlayerCardsController::TakesChoices() const {
   return table && table->LocalPlayerOnTurn() && table->game()->currentPlayerHasCardTaken;
 }
 

@@ -108,7 +108,7 @@ TableDriver::Action TableDriver::PlayNext(GameController& table, double now) {
     }
     return Action::None;
   }
-  const CardController* selected = CardController::selectedCard;
+  const CardController* selected = table.selection().card();
   if (!selected || selected->card.id != move.cardId) {
     if (_selectTaps == MAX_SELECT_TAPS) {
       FallBack(state, "the hand card of " + move.ToString() + " cannot be selected", now);
@@ -117,7 +117,7 @@ TableDriver::Action TableDriver::PlayNext(GameController& table, double now) {
     ++_selectTaps;
     _moveSince = now;
     const bool tapped = table.playerController &&
-                        TapCard(table.GetCardElementByCardId(move.cardId), table.playerController->object());
+                        TapCard(table.cards().ById(move.cardId), table.playerController->object());
     return tapped ? Action::SelectedCard : Action::None;
   }
   engine::SceneObject* control = ControlFor(move, table);

@@ -11,7 +11,7 @@
 #include "platform/engine/Tween.h"
 #include "table/CardArt.h"
 #include "table/CardController.h"
-#include "table/GameController.h"
+#include "table/CardSelection.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {
@@ -24,18 +24,15 @@ using rummy::core::Card;
 // Steps of 0.05 s: a selection move (0.1 s) ends after exactly two frames.
 struct CardViewTest : ::testing::Test {
   CardViewTest() {
-    // The controller's object stays inactive, so its scene start and refreshes never run:
-    // only its events are used.
-    tableObject.SetActive(false);
-    auto& table = tableObject.AddComponent<rummy::GameController>();
-    table.cardSelected.AddListener([this](const Card& card) {
+    selection.selected.AddListener([this](const Card& card) {
       events.push_back("selected " + std::to_string(card.id));
-      selectedDuringEvent.push_back(CardController::selectedCard);
+      selectedDuringEvent.push_back(selection.card());
     });
-    table.cardDeselected.AddListener([this] {
+    selection.deselected.AddListener([this] {
       events.push_back("deselected");
-      selectedDuringEvent.push_back(CardController::selectedCard);
+      selectedDuringEvent.push_back(selection.card());
     });
+    cardTemplate.selection = &selection;
     cardTemplate.object().SetActive(false);
     t.Frames(1);  // the world's first frame has no time step; the game is past it
   }
@@ -47,8 +44,8 @@ struct CardViewTest : ::testing::Test {
     return view;
   }
 
+  rummy::CardSelection selection;  // outlives the card views, which leave it when destroyed
   testing_support::TestWorld t{0.05};
-  SceneObject& tableObject = SceneObject::Create("table");
   SceneObject& cards = SceneObject::Create("cards");
   CardController& cardTemplate = CardController::BuildTemplate(cards);
   std::vector<std::string> events;
@@ -64,7 +61,7 @@ TEST_F(CardViewTest, TappingACardRaisesItAndTappingItAgainReturnsItToItsPlace) {
   const float rise = 0.2f * 1.35f * 0.8f;  // a fifth of its height at its scale
 
   card.TriggerSelect(true);
-  EXPECT_EQ(CardController::selectedCard, &card);
+  EXPECT_EQ(selection.card(), &card);
   EXPECT_EQ(events, std::vector<std::string>{"selected 7"});
   t.Frames(1);
   EXPECT_LT(card.object().position().y, 2 + rise);  // still on its way
@@ -75,7 +72,7 @@ TEST_F(CardViewTest, TappingACardRaisesItAndTappingItAgainReturnsItToItsPlace) {
   EXPECT_EQ(card.object().localScale, (Vector3{0.8f, 0.8f, 1}));
 
   card.TriggerSelect(true);
-  EXPECT_EQ(CardController::selectedCard, nullptr);
+  EXPECT_EQ(selection.card(), nullptr);
   EXPECT_EQ(events, (std::vector<std::string>{"selected 7", "deselected"}));
   t.Frames(2);
   EXPECT_EQ(card.object().position(), (Vector3{1, 2, 5}));
@@ -92,7 +89,7 @@ TEST_F(CardViewTest, SelectingASecondCardReturnsTheFirstBeforeTheSecondRises) {
   second.TriggerSelect(true);
   EXPECT_EQ(events, (std::vector<std::string>{"deselected", "selected 8"}));
   EXPECT_EQ(selectedDuringEvent, (std::vector<CardController*>{nullptr, &second}));
-  EXPECT_EQ(CardController::selectedCard, &second);
+  EXPECT_EQ(selection.card(), &second);
   t.Frames(2);
   EXPECT_EQ(first.object().position(), (Vector3{0, 0, 3}));
   EXPECT_NEAR(second.object().position().y, 0.2f * 1.35f, 1e-5);
@@ -106,7 +103,7 @@ TEST_F(CardViewTest, DeselectingWithoutMoveBackLeavesTheCardForTheNextLayout) {
   const Vector3 raised = card.object().position();
 
   card.TriggerSelect(false);
-  EXPECT_EQ(CardController::selectedCard, nullptr);
+  EXPECT_EQ(selection.card(), nullptr);
   EXPECT_EQ(events, (std::vector<std::string>{"selected 7", "deselected"}));
   t.Frames(3);
   EXPECT_EQ(card.object().position(), raised);
@@ -127,7 +124,7 @@ TEST_F(CardViewTest, ADestroyedSelectedCardIsNoLongerSelected) {
   CardController& card = MakeCard(kRedFive, {0, 0, 3});
   card.TriggerSelect(true);
   card.object().Destroy();
-  EXPECT_EQ(CardController::selectedCard, nullptr);
+  EXPECT_EQ(selection.card(), nullptr);
 }
 
 TEST_F(CardViewTest, ACardShowsItsValueAndColourAndAJokerShowsJAndItsEmblem) {
@@ -171,10 +168,9 @@ TEST_F(CardViewTest, EachColourHasItsOwnSymbolOnTheFaceWhileTheSettingIsOn) {
   EXPECT_EQ(seen.size(), 4u);  // four colours, four symbols
   view.InitForCard({1, 0, Card::Color::Jocker});
   EXPECT_EQ(view.colourSymbols[0]->text, "");  // a joker has its emblem instead
-  CardController::showColourSymbols = false;
+  view.showColourSymbols = false;
   view.InitForCard({1, 4, Card::Color::Red});
   EXPECT_EQ(view.colourSymbols[0]->text, "");
-  CardController::showColourSymbols = true;
 }
 
 // Contrast ratio of two colours by their relative luminance, as the web's accessibility rules

@@ -43,13 +43,13 @@ class FullRound : public TableTest, public ::testing::WithParamInterface<int> {
                            std::min<std::size_t>(s.dispensedCards.size(), 2);
     for (const auto& group : s.groups) expected += group.cards.size();
     std::size_t shown = 0;
-    for (const auto& [id, card] : table().cardElements()) shown += card->object().activeInHierarchy();
+    for (const auto& [id, card] : table().cards().all()) shown += card->object().activeInHierarchy();
     EXPECT_EQ(shown, expected);
     const engine::Rect hand = RectInWorldCoordinates(*Find("Hand").GetComponent<engine::RectTransform>(),
                                                      *engine::Camera::main());
     float lastX = -1e9f;
     for (const Card& card : s.players[0].cards) {
-      const CardController& view = table().GetCardElementByCardId(card.id);
+      const CardController& view = table().cards().ById(card.id);
       EXPECT_TRUE(view.object().activeInHierarchy());
       EXPECT_TRUE(view.showForeside);
       const engine::Vector3 p = view.object().position();
@@ -58,7 +58,7 @@ class FullRound : public TableTest, public ::testing::WithParamInterface<int> {
       lastX = p.x;
     }
     for (const auto& group : s.groups)
-      for (const Card& card : group.cards) EXPECT_TRUE(table().GetCardElementByCardId(card.id).showForeside);
+      for (const Card& card : group.cards) EXPECT_TRUE(table().cards().ById(card.id).showForeside);
   }
 };
 
@@ -132,7 +132,7 @@ class FullRoundWithout : public FullRound {
   void ChooseByKeys(const Card& card) {
     const int count = static_cast<int>(state().players[0].cards.size());
     const int target = HandIndex(card.id);
-    const int now = CardController::selectedCard ? HandIndex(CardController::selectedCard->card.id) : -1;
+    const int now = table().selection().card() ? HandIndex(table().selection().card()->card.id) : -1;
     const int presses = now < 0 ? target + 1 : (target - now + count) % count;
     for (int i = 0; i < presses; ++i) Press(engine::Key::Right);
     Frames(12);
@@ -155,7 +155,7 @@ class FullRoundWithout : public FullRound {
     return false;
   }
   void Drag(const Card& card, engine::Vector2 to) {
-    DragPointer(ScreenOf(table().GetCardElementByCardId(card.id)), to);
+    DragPointer(ScreenOf(table().cards().ById(card.id)), to);
     Settle();
   }
   // Drops the card where the model says it fits: a group's end, its front, a joker's place.

@@ -38,7 +38,7 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
 
   // Before the draw the hand ignores taps.
   Tap(ScreenOf(HandCard("R5")));
-  EXPECT_EQ(CardController::selectedCard, nullptr);
+  EXPECT_EQ(table().selection().card(), nullptr);
 
   const int32_t stockTop = state().cardStock.back().id;
   TapElement("Stock");
@@ -59,7 +59,7 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
 
   // A new group on the first free view (view 0 shows the table's run), extended at both ends.
   Select("R5");
-  ASSERT_NE(CardController::selectedCard, nullptr);
+  ASSERT_NE(table().selection().card(), nullptr);
   EXPECT_TRUE(Shown(GroupButton(1, "Front")));
   EXPECT_FALSE(Shown(GroupButton(2, "Front")));
   TapGroupButton(1, "Front");
@@ -106,7 +106,7 @@ TEST_F(TableTest, ALocalTurnFromDrawToDiscardWithUndoAndSortThenTheComputerPlays
   TapGroupButton(1, "Front");
   Select("Y2");
   EXPECT_TRUE(Shown(Find("discard")));
-  const int32_t discarded = CardController::selectedCard->card.id;
+  const int32_t discarded = table().selection().card()->card.id;
   TapElement("discard");
   // Saved before the discard: the local player on turn with the card still in the hand.
   auto saved = rummy::SavedGame::Load();
@@ -223,7 +223,7 @@ TEST_F(TableTest, TapsBecomeMovesAndARefusedMoveChangesNothing) {
   Settle();
   ASSERT_TRUE(table().session().lastMove());
   EXPECT_EQ(table().session().lastMove()->kind, rummy::core::Move::Kind::NewGroup);
-  EXPECT_EQ(CardController::selectedCard, nullptr);
+  EXPECT_EQ(table().selection().card(), nullptr);
   EXPECT_EQ(table().session().historySize(), 2u);
 }
 

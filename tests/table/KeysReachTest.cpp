@@ -60,7 +60,7 @@ TEST_F(KeysReachTest, DownGoesThroughThePlacesByColumnsThenTheControlsInReadingO
   Settle();
   Press(Key::Right);  // the green four, first in the hand
   Frames(12);
-  ASSERT_EQ(Notation({CardController::selectedCard->card}), "G4");
+  ASSERT_EQ(Notation({table().selection().card()->card}), "G4");
   const std::vector<const engine::SceneObject*> ring = Walk(Key::Down, 40);
   // The ring comes round: the first mark recurs, and every mark before it is a different one.
   const auto round = std::find(ring.begin() + 1, ring.end(), ring.front());
@@ -117,7 +117,7 @@ TEST_P(EveryControl, TakesEnterOrItsKeyAsATap) {
   EXPECT_FALSE(DialogOpen(c.dialog));
   // The table has the keys again: Right chooses a card.
   Press(Key::Right);
-  EXPECT_TRUE(CardController::selectedCard);
+  EXPECT_TRUE(table().selection().card());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -274,7 +274,7 @@ TEST_F(PlayWaysTest, ACardDroppedElsewhereFliesBackToItsPlace) {
   Settle();
   const engine::Vector3 before = HandCard("B2").object().position();
   Drag("B2", BesideEveryPlace());
-  EXPECT_FALSE(CardController::selectedCard);
+  EXPECT_FALSE(table().selection().card());
   Settle();
   const engine::Vector3 after = HandCard("B2").object().position();
   EXPECT_NEAR(after.x, before.x, 1e-3);
@@ -344,7 +344,7 @@ TEST_P(RefusedDrops, SayWhyAndFlyBack) {
   Drag(drop.card, drop.where(*this));
   Frames(2);
   EXPECT_EQ(Outcome(), before);
-  EXPECT_FALSE(CardController::selectedCard);
+  EXPECT_FALSE(table().selection().card());
   const auto& notice = *Find(drop.notice).GetComponent<rummy::TableNotice>();
   EXPECT_TRUE(notice.shown());
   const std::string text = Find(drop.notice).FindChild("Text")->GetComponent<engine::Text>()->text;
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayWaysTest, TheDiscardPilesCardFliesBackWhenItIsNotTaken) {
   Open(CraftedGame(2, "R1 B2 Y9", {"G5 G6 G7"}));
   const engine::Vector2 pile = ScreenOf(Find("Discard pile"));
-  CardController& top = table().GetCardElement(state().discardedCards.back());
+  CardController& top = table().cards().Show(state().discardedCards.back());
   const engine::Vector3 onPile = top.object().position();
   auto expectBackOnThePile = [&] {
     EXPECT_NEAR(top.object().position().x, onPile.x, 1e-3);
@@ -401,7 +401,7 @@ TEST_F(PlayWaysTest, TheDiscardPilesCardFliesBackWhenItIsNotTaken) {
 TEST_F(PlayWaysTest, TheDiscardPilesCardRidesAboveTheFingerAndIsTakenWhereItIsSeen) {
   Open(CraftedGame(2, "R1 B2 Y9", {"G5 G6 G7"}));
   engine::Device::SetScreen({.touch = true, .pixelsPerPoint = 2});
-  CardController& top = table().GetCardElement(state().discardedCards.back());
+  CardController& top = table().cards().Show(state().discardedCards.back());
   const float height = rummy::ScreenRectOf(top).height;
   const engine::Vector2 pile = ScreenOf(Find("Discard pile"));
   // The finger stops below the hand's row, the card over the hand.
@@ -431,7 +431,7 @@ TEST_F(PlayWaysTest, DuringTheDragTheCardFollowsThePointerAboveAllAndTheAcceptin
   Frames(1);
   EXPECT_NEAR(ScreenOf(card).x, from.x + 30, 1);
   EXPECT_NEAR(ScreenOf(card).y, from.y + 200, 1);
-  for (const auto& [id, other] : table().cardElements()) {
+  for (const auto& [id, other] : table().cards().all()) {
     if (other != &card && other->object().activeInHierarchy()) {
       EXPECT_LT(card.object().position().z, other->object().position().z);
     }
@@ -499,11 +499,11 @@ TEST_F(PlayWaysTest, ATapStillSelectsAndNoDragStartsBeforeTheDraw) {
   const std::string before = Outcome();
   Drag("R1", GroupPoint(1, 0.5f));
   EXPECT_EQ(Outcome(), before);
-  EXPECT_FALSE(CardController::selectedCard);
+  EXPECT_FALSE(table().selection().card());
   TapElement("Stock");
   Settle();
   Select("R1");
-  EXPECT_TRUE(CardController::selectedCard && Notation({CardController::selectedCard->card}) == "R1");
+  EXPECT_TRUE(table().selection().card() && Notation({table().selection().card()->card}) == "R1");
 }
 
 TEST_F(PlayWaysTest, TheChosenCardAndPlaceAreMarked) {
@@ -512,7 +512,7 @@ TEST_F(PlayWaysTest, TheChosenCardAndPlaceAreMarked) {
   PressAndSettle(Key::Enter);
   ChooseByKeys("G8");
   EXPECT_TRUE(Find("Keyboard card").activeInHierarchy());
-  EXPECT_TRUE(CardController::selectedCard && Notation({CardController::selectedCard->card}) == "G8");
+  EXPECT_TRUE(table().selection().card() && Notation({table().selection().card()->card}) == "G8");
   Press(Key::Down);
   Frames(12);
   const engine::Rect mark = Find("Keyboard place").GetComponent<engine::RectTransform>()->worldRect();

@@ -83,7 +83,7 @@ TEST_F(RoundEnd, ALocalWinFliesTheHandValuesInShowsTheDialogTheInterstitialAndTh
   EXPECT_NE(std::find(labels.begin(), labels.end(), "+20 "), labels.end());
   // The cards left in the other hands lie face up under their panels.
   for (const Card& card : leftInHands) {
-    const CardController& view = table().GetCardElementByCardId(card.id);
+    const CardController& view = table().cards().ById(card.id);
     EXPECT_TRUE(view.object().activeInHierarchy()) << card.ToString();
     EXPECT_TRUE(view.showForeside) << card.ToString();
   }
@@ -146,7 +146,7 @@ TEST_F(RoundEnd, AComputerWinNamesItsWinnerAndNeverShowsTheLocalResultInTheWinCo
   Open(std::move(game));  // the driver starts at 1.1 s
   for (int i = 0; i < 600 && table().session().game(); ++i) Frames(1);
   ASSERT_FALSE(table().session().game());
-  for (const Card& card : leftInHand) EXPECT_TRUE(table().GetCardElementByCardId(card.id).showForeside);
+  for (const Card& card : leftInHand) EXPECT_TRUE(table().cards().ById(card.id).showForeside);
   Frames(120);  // the hands shown, then the pop-up
   EXPECT_TRUE(DialogShown());
   const auto& dialog = *Dialog().GetComponent<rummy::GameOverDialogController>();

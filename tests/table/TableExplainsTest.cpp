@@ -351,7 +351,7 @@ TEST_F(TableExplains, AnOpponentsHandStaysHiddenAtItsPanelWhenTheTableIsRefreshe
   for (int frame = 0; frame < 30; ++frame) {
     Frames(1);
     for (const Card& card : hand)
-      ASSERT_FALSE(table().GetCardElementByCardId(card.id).object().activeInHierarchy()) << "frame " << frame;
+      ASSERT_FALSE(table().cards().ById(card.id).object().activeInHierarchy()) << "frame " << frame;
   }
 }
 
@@ -364,12 +364,12 @@ TEST_F(TableExplains, ANewWindowSizeKeepsTheSelectedCardSelected) {
   Open(std::move(game));
   Select("R5");
   CardController& five = HandCard("R5");
-  ASSERT_EQ(CardController::selectedCard, &five);
+  ASSERT_EQ(table().selection().card(), &five);
   tw.world.SetScreenSize(1000, 700);
   Frames(3);
   tw.world.SetScreenSize(900, 700);  // a window dragged to its size, frame by frame
   Settle();
-  EXPECT_EQ(CardController::selectedCard, &five);
+  EXPECT_EQ(table().selection().card(), &five);
   EXPECT_TRUE(Shown(GroupButton(0, "Front")));
   // Raised over its place in the new layout.
   const CardController& y1 = HandCard("Y1");

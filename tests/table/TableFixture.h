@@ -130,7 +130,7 @@ class TableTest : public ::testing::Test {
   // The view of the hand card with this notation ("R5", "J").
   CardController& HandCard(const std::string& notation) {
     for (const Card& card : state().players[0].cards)
-      if (Notation({card}) == notation) return table().GetCardElementByCardId(card.id);
+      if (Notation({card}) == notation) return table().cards().ById(card.id);
     throw std::runtime_error("no hand card " + notation);
   }
   // Selects a hand card by tapping it, and waits until the offered buttons have grown.

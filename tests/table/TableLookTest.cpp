@@ -112,15 +112,15 @@ TEST_P(TableLook, CardsLieInsideTheWindowAndTheSelectedCardsButtonsShow) {
   for (const auto& card : table.session().game()->players[0].cards)
     if (card.value == 4 && card.color == rummy::core::Card::Color::Red) blue = &card;
   ASSERT_NE(blue, nullptr);
-  CardController& r4 = table.GetCardElementByCardId(blue->id);
+  CardController& r4 = table.cards().ById(blue->id);
   Tap(Screen(r4));
   Frames(20);
-  ASSERT_EQ(CardController::selectedCard, &r4);
+  ASSERT_EQ(table.selection().card(), &r4);
   const engine::Picture picture = Draw("local-turn");
 
   // Every shown card lies inside the window, and the hand's cards do not cover each other's
   // value corner.
-  for (const auto& [id, card] : table.cardElements()) {
+  for (const auto& [id, card] : table.cards().all()) {
     if (!card->object().activeInHierarchy()) continue;
     const engine::Vector2 p = Screen(*card);
     EXPECT_GT(p.x, 0);
@@ -167,7 +167,7 @@ TEST_P(TableLook, TheRoundEndDialogShowsTheResultOverTheTable) {
   state.currentPlayerHasCardTaken = true;
   table.UpdateState();
   Frames(40);
-  Tap(Screen(table.GetCardElementByCardId(state.players[0].cards[0].id)));
+  Tap(Screen(table.cards().ById(state.players[0].cards[0].id)));
   Frames(20);
   Tap(Screen("End"));  // the blue six ends the first run: the hand is empty
   Frames(150);
@@ -222,7 +222,7 @@ TEST_P(TableLook, TheRevealedHandsCoverNoGroupCard) {
   GameController& again = *GameController::instance;
   std::vector<CardController*> revealed;
   for (std::size_t player : {2u, 3u})
-    for (const auto& card : again.session().game()->players[player].cards) revealed.push_back(&again.GetCardElement(card));
+    for (const auto& card : again.session().game()->players[player].cards) revealed.push_back(&again.cards().Show(card));
   again.CompletePlayerRound(again.session().game()->players[0].cards.back());
   for (int i = 0; i < 900 && again.session().game(); ++i) Frames(1);
   ASSERT_FALSE(again.session().game()) << "the first computer player goes out with its blue eight";
@@ -291,7 +291,7 @@ TEST_P(TableLook, AHintFramesItsPlaceAndItsLineCoversNoCardAndNoDialog) {
   Draw("hint-lay");
   ASSERT_TRUE(bubble.activeInHierarchy());
   const engine::Rect line = rectOf("Hint bubble");
-  for (const auto& [id, card] : GameController::instance->cardElements()) {
+  for (const auto& [id, card] : GameController::instance->cards().all()) {
     if (!card->object().activeInHierarchy()) continue;
     const engine::Rect c = rummy::ScreenRectOf(*card);
     const bool overlaps = c.x < line.xMax() && line.x < c.xMax() && c.y < line.yMax() && line.y < c.yMax();

@@ -119,16 +119,16 @@ TEST_F(TableTest, TheHandSpreadsUpToOneCardWidthApartAndOverlapsWhenItMust) {
     }
     const engine::Rect area = WorldRectOf(Find("Hand"));
     const auto& cards = state().players[0].cards;
-    const CardController& first = table().GetCardElementByCardId(cards.front().id);
+    const CardController& first = table().cards().ById(cards.front().id);
     const float width = first.bounds().size().x;
-    const float step = table().GetCardElementByCardId(cards[1].id).object().position().x - first.object().position().x;
+    const float step = table().cards().ById(cards[1].id).object().position().x - first.object().position().x;
     EXPECT_NEAR(first.bounds().min().x, area.x, 1e-3);
     if (cards.size() == 12) {
       EXPECT_NEAR(step, width, 1e-3);
     } else {
       EXPECT_LT(step, width);
     }
-    const CardController& last = table().GetCardElementByCardId(cards.back().id);
+    const CardController& last = table().cards().ById(cards.back().id);
     EXPECT_LE(last.bounds().max().x, area.xMax() + 1e-3);
   }
 }
@@ -139,11 +139,11 @@ TEST_F(TableTest, APileShowsItsTopTwoCardsAtRestAndTheOpponentPanelsFollowThePla
   Open(std::move(game));
   const auto& discards = state().discardedCards;
   for (std::size_t i = 0; i < discards.size(); ++i) {
-    const CardController& view = table().GetCardElementByCardId(discards[i].id);
+    const CardController& view = table().cards().ById(discards[i].id);
     EXPECT_EQ(view.object().activeInHierarchy(), i + 2 >= discards.size()) << i;
     EXPECT_FLOAT_EQ(view.object().position().z, -static_cast<float>(i + 1));
   }
-  const CardController& stockTop = table().GetCardElementByCardId(state().cardStock.back().id);
+  const CardController& stockTop = table().cards().ById(state().cardStock.back().id);
   EXPECT_TRUE(stockTop.object().activeInHierarchy());
   EXPECT_FALSE(stockTop.showForeside);
 
@@ -154,7 +154,7 @@ TEST_F(TableTest, APileShowsItsTopTwoCardsAtRestAndTheOpponentPanelsFollowThePla
   EXPECT_EQ(Find("Player 2").FindChild("Card count")->GetComponent<engine::Text>()->text,
             std::to_string(state().players[2].cards.size()));
   for (const Card& card : state().players[1].cards)
-    EXPECT_FALSE(table().GetCardElementByCardId(card.id).object().activeInHierarchy());
+    EXPECT_FALSE(table().cards().ById(card.id).object().activeInHierarchy());
 }
 
 }  // namespace
@@ -165,11 +165,11 @@ namespace {
 
 TEST_F(TableTest, ADestroyedGroupViewNoLongerListensToTheSelection) {
   Open(CraftedGame(2, "Y1"));
-  const std::size_t selected = table().cardSelected.listenerCount();
-  const std::size_t deselected = table().cardDeselected.listenerCount();
+  const std::size_t selected = table().selection().selected.listenerCount();
+  const std::size_t deselected = table().selection().deselected.listenerCount();
   Find("Card group 9").Destroy();
-  EXPECT_EQ(table().cardSelected.listenerCount(), selected - 1);
-  EXPECT_EQ(table().cardDeselected.listenerCount(), deselected - 1);
+  EXPECT_EQ(table().selection().selected.listenerCount(), selected - 1);
+  EXPECT_EQ(table().selection().deselected.listenerCount(), deselected - 1);
 }
 
 }  // namespace
