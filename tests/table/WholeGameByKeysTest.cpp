@@ -103,7 +103,7 @@ class WholeGameByKeys : public ::testing::Test {
   void ChooseCard(const Card& card) {
     const int count = static_cast<int>(game()->players[0].cards.size());
     const int target = HandIndex(card.id);
-    const int now = CardController::selectedCard ? HandIndex(CardController::selectedCard->card.id) : -1;
+    const int now = table().selection().card() ? HandIndex(table().selection().card()->card.id) : -1;
     for (int i = now < 0 ? target + 1 : (target - now + count) % count; i > 0; --i) Press(Key::Right);
     Wait(12);
   }
