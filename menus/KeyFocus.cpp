@@ -1,12 +1,14 @@
 #include "menus/KeyFocus.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "menus/FocusMark.h"
 #include "menus/ModalDialog.h"
 #include "menus/ScreenOrder.h"
 #include "platform/adsdk/AdOverlay.h"
+#include "platform/engine/ColorPicker.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
@@ -37,6 +39,24 @@ const engine::SceneObject& CanvasRootOf(const engine::SceneObject& object) {
   const engine::SceneObject* root = &object;
   while (root->parent()) root = root->parent();
   return *root;
+}
+
+// A chosen slider or colour picker takes Left and Right: a slider's value by a tenth of its
+// range (or one whole number), a colour's hue by a twenty-fourth of the circle. False for other
+// controls, which leave the keys to the choice.
+bool Adjust(engine::Selectable& control, int step) {
+  if (auto* slider = dynamic_cast<engine::Slider*>(&control)) {
+    slider->SetValue(slider->value() + step * (slider->wholeNumbers ? 1 : (slider->maxValue - slider->minValue) / 10));
+    return true;
+  }
+  if (auto* picker = dynamic_cast<engine::ColorPicker*>(&control)) {
+    const engine::Color c = picker->color();
+    float hue = 0, saturation = 0, value = 0;
+    engine::RgbToHsv(c, hue, saturation, value);
+    picker->SetColor(engine::HsvToRgb(std::fmod(hue + step / 24.0f + 1.0f, 1.0f), saturation, value, c.a));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -105,10 +125,8 @@ void KeyFocus::Update() {
   }
   const auto at = std::find(controls.begin(), controls.end(), chosen_);
   if (at == controls.end()) chosen_ = controls.empty() ? nullptr : controls.front();
-  auto* slider = dynamic_cast<engine::Slider*>(chosen_);
-  if (slider && AnyKeyDown({Key::Left, Key::Right})) {
-    const float step = slider->wholeNumbers ? 1 : (slider->maxValue - slider->minValue) / 10;
-    slider->SetValue(slider->value() + (AnyKeyDown({Key::Right}) ? step : -step));
+  const int sideways = AnyKeyDown({Key::Right}) ? 1 : AnyKeyDown({Key::Left}) ? -1 : 0;
+  if (chosen_ && sideways != 0 && Adjust(*chosen_, sideways)) {
     FrameOfLastKeys() = engine::World::Current().frameCount();
     KeysUsed() = true;
   } else if (const int step = ChoiceStep(true); step != 0 && !controls.empty()) {

@@ -1,7 +1,8 @@
 // The keyboard's way through the controls of whatever lies on top: an ad, else the topmost open
 // dialog, else (in a menu) the scene's own controls. Down, Right and Tab choose the next control
 // in reading order, Up, Left and Shift+Tab the one before; Enter or Space press the chosen one;
-// a chosen slider takes Left and Right for its value. Escape stays with the dialog (ModalDialog).
+// a chosen slider takes Left and Right for its value, a colour picker for its hue. Escape stays
+// with the dialog (ModalDialog).
 // The chosen control is the dialog's first choice, or its first control, until a key moves it;
 // its frame shows from the first key on.
 #pragma once

@@ -136,6 +136,25 @@ TEST_F(KeyFocusTest, AChosenSliderTakesLeftAndRightForItsValue) {
   EXPECT_EQ(Walk(Key::Down, 1), std::vector<std::string>{"below"});
 }
 
+TEST_F(KeyFocusTest, AChosenColourPickerTurnsItsHueWithLeftAndRight) {
+  auto& picker = ui::CreateColorPicker(*canvas, "Picker");
+  ui::Layout(picker).Place({0.5f, 0.5f}, {0, 0}, {260, 200});
+  picker.SetColor({1, 0, 0, 1});
+  t.Frames(1);
+  ASSERT_EQ(Chosen(), "Picker");
+  const auto hueOf = [&picker] {
+    float h = 0, s = 0, v = 0;
+    engine::RgbToHsv(picker.color(), h, s, v);
+    return h;
+  };
+  Press(Key::Right);
+  EXPECT_NEAR(hueOf(), 1 / 24.0f, 0.01f);
+  Press(Key::Left);
+  Press(Key::Left);
+  EXPECT_NEAR(hueOf(), 23 / 24.0f, 0.01f);
+  EXPECT_EQ(Chosen(), "Picker");
+}
+
 TEST_F(KeyFocusTest, AnAdOverEverythingIsClosedByKeysAndItsChoiceFramedOverIt) {
   focus->sceneControls = false;
   AddButton(*canvas, "behind", {0, 0});

@@ -2,10 +2,13 @@
 // summary first, then the table), an unreadable saved game set aside, and leaving.
 #include <gtest/gtest.h>
 
+#include "menus/GameSettingsController.h"
+#include "menus/KeyFocus.h"
 #include "menus/jokers/FreeJokerDialogController.h"
 #include "menus/mainmenu/MainMenuController.h"
 #include "menus/mainmenu/MainMenuScene.h"
 #include "menus/records/PlayerStatisticsController.h"
+#include "menus/records/ScoreBoardScene.h"
 #include "menus/scenes/HintsUsed.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
@@ -183,6 +186,42 @@ TEST_F(MainMenu, AnOpenDialogTakesTheEscapeMeantForIt) {
   escape();
   EXPECT_FALSE(IsShown(Find("Exit dialog"))) << "a second Escape takes the question back";
   EXPECT_FALSE(t.world.quitRequested());
+}
+
+// Every part of the menu by keys: Tab reaches the new-game panel's sliders and buttons, the
+// settings and the menu's buttons; a chosen slider takes Left and Right; Enter presses; the
+// score board it opens goes back by Escape.
+TEST_F(MainMenu, KeysReachTheSettingsAndTheScoreBoard) {
+  t.world.RegisterScene("ScoreBoard", rummy::BuildScoreBoardScene);
+  PlayerPrefs::SetInt("number_of_players", 4);
+  OpenMenu();
+  rummy::KeyFocus& focus = *Find("Main Camera").GetComponent<rummy::KeyFocus>();
+  const auto choose = [&](const std::string& name) {
+    for (int i = 0; i < 40 && !(focus.chosen() && focus.chosen()->object().name == name); ++i) {
+      t.world.input().KeyDown(engine::Key::Tab);
+      t.Frames(1);
+    }
+    ASSERT_TRUE(focus.chosen() && focus.chosen()->object().name == name) << name;
+  };
+  const auto press = [&](engine::Key key) {
+    t.world.input().KeyDown(key);
+    t.Frames(5);
+  };
+  EXPECT_EQ(focus.chosen()->object().name, "New game button") << "chosen first";
+  choose("NumberOfPlayersSlider");
+  press(engine::Key::Left);
+  EXPECT_EQ(PlayerPrefs::GetInt("number_of_players", 0), 3);
+  const bool symbols = GameSettingsController::ColourSymbols();
+  choose("ColourSymbolsButton");
+  press(engine::Key::Enter);
+  EXPECT_NE(GameSettingsController::ColourSymbols(), symbols);
+  choose("Score board button");
+  press(engine::Key::Space);
+  t.Frames(20);
+  ASSERT_EQ(t.world.sceneName(), "ScoreBoard");
+  press(engine::Key::Escape);
+  t.Frames(20);
+  EXPECT_EQ(t.world.sceneName(), "MainMenu");
 }
 
 }  // namespace
