@@ -201,46 +201,6 @@ TEST_P(TableLook, TheRoundEndDialogOfALostRoundNamesTheWinnerInGerman) {
   EXPECT_EQ(app->world().Find("Went out")->GetComponent<engine::Text>()->text, "Spieler 2 ist ausgegangen");
 }
 
-// Groups in every place, short and long: a row goes as far down the table as the groups under
-// it reach, and over its own panel when a group fills its place.
-TEST_P(TableLook, TheRevealedHandsCoverNoGroupCard) {
-  GameController& table = *GameController::instance;
-  auto state = *table.session().game();
-  state.groups.clear();
-  for (const char* group : {"R1 R2 R3 R4 R5 R6 R7 R8 R9 R10", "B5 B6 B7", "G1 G2 G3 G4 G5", "Y1 Y2 Y3 Y4 Y5 Y6",
-                            "R11 B11 G11", "B1 B2 B3 B4", "G1 G2 G3 G4 G5 G6 G7 G8 G9 G10 G11 G12", "G7 G8 G9",
-                            "R2 B2 G2 Y2"}) {
-    rummy::core::CardGroup g;
-    g.id = state.NextId();
-    g.cards = rummy::core::testing::Cards(group);
-    state.groups.push_back(g);
-  }
-  state.players[1].cards = rummy::core::testing::Cards("B8");  // it goes out on the blue run
-  state.currentPlayerHasCardTaken = true;
-  app->world().LoadScene("Game", rummy::GameHandOver{state});
-  Frames(80);
-  GameController& again = *GameController::instance;
-  std::vector<CardController*> revealed;
-  for (std::size_t player : {2u, 3u})
-    for (const auto& card : again.session().game()->players[player].cards) revealed.push_back(&again.cards().Show(card));
-  again.CompletePlayerRound(again.session().game()->players[0].cards.back());
-  for (int i = 0; i < 900 && again.session().game(); ++i) Frames(1);
-  ASSERT_FALSE(again.session().game()) << "the first computer player goes out with its blue eight";
-  Frames(40);
-  Draw("round-end-hands-full-table");
-  const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
-  for (const CardController* card : revealed) {
-    const engine::Rect r = rummy::ScreenRectOf(*card);
-    EXPECT_TRUE(r.x >= 0 && r.xMax() <= width && r.y >= 0 && r.yMax() <= height) << "card " << card->card.id;
-    for (const rummy::CardGroupController* view : again.cardGroups)
-      for (const CardController* grouped : view->cards) {
-        const engine::Rect g = rummy::ScreenRectOf(*grouped);
-        EXPECT_TRUE(r.Intersect(g).width * r.Intersect(g).height == 0)
-            << "card " << card->card.id << " covers group card " << grouped->card.id;
-      }
-  }
-}
-
 TEST_P(TableLook, ARefusedDiscardShowsItsReasonAtTheGroup) {
   Tap(Screen("Stock"));
   Frames(40);
@@ -372,6 +332,121 @@ TEST_P(TableLook, TheKeyboardsMarksStandOutOnEveryBackground) {
     expectBands(Draw("keys-mark-dialog-" + language), *app->world().Find("Key focus"));
   }
 }
+
+// The pictures of the table's answers for the documentation: German at 900x700 and 1920x1080,
+// English at 1280x720, named "<what>-<language>".
+class TableAnswersLook : public TableLook {
+ protected:
+  void SetUp() override {
+    TableLook::SetUp();
+    if (!german()) return;
+    ReloadIn("de_DE.UTF-8");
+  }
+  bool german() const { return GetParam().width != 1280; }
+  std::string Named(const std::string& what) const { return what + (german() ? "-de" : "-en"); }
+  // Whether the element lies wholly inside the window.
+  bool InsideTheWindow(const std::string& element) {
+    const engine::Rect r = app->world().Find(element)->GetComponent<engine::RectTransform>()->worldRect();
+    return r.x >= 0 && r.y >= 0 && r.xMax() <= static_cast<float>(GetParam().width) &&
+           r.yMax() <= static_cast<float>(GetParam().height);
+  }
+};
+
+TEST_P(TableAnswersLook, ARefusedDropSaysWhyAsTheCardFliesBack) {
+  GameController& table = *GameController::instance;
+  Tap(Screen("Stock"));
+  Frames(40);
+  const rummy::core::Card* joker = nullptr;
+  for (const auto& card : table.session().game()->players[0].cards)
+    if (card.IsJoker()) joker = &card;
+  ASSERT_NE(joker, nullptr);
+  const engine::Vector2 from = Screen(table.cards().ById(joker->id));
+  const engine::Vector2 to =
+      app->world().Find("Card group 6")->GetComponent<engine::RectTransform>()->worldRect().center();
+  app->world().input().PointerDown(from);
+  Frames(1);
+  for (int step = 1; step <= 4; ++step) {
+    app->world().input().PointerMoved({from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+    Frames(1);
+  }
+  app->world().input().PointerUp(to);
+  Frames(1);
+  Draw(Named("drop-refused"));
+  ASSERT_TRUE(app->world().Find("Table notice")->activeInHierarchy());
+  EXPECT_TRUE(InsideTheWindow("Table notice"));
+  EXPECT_EQ(table.session().game()->groups.size(), 2u);
+}
+
+TEST_P(TableAnswersLook, TheCompletedGroupsPileOpensToShowWhatItHolds) {
+  GameController& table = *GameController::instance;
+  table.session().game()->dispensedCards = rummy::core::testing::Cards("R1 R2 R3 B7 G7 Y7 R7 G10 G11 G12");
+  table.UpdateState();
+  Frames(40);
+  Tap(Screen("Dispensed cards"));
+  Frames(30);
+  Draw(Named("completed-groups-dialog"));
+  ASSERT_TRUE(app->world().Find("Completed groups dialog")->activeInHierarchy());
+  EXPECT_TRUE(InsideTheWindow("Completed groups dialog"));
+}
+
+TEST_P(TableAnswersLook, TheTutorialExplainsTheScoring) {
+  auto& tutorial = *app->world().Find("Canvas")->GetComponent<rummy::TutorialController>();
+  tutorial.Open();
+  Frames(20);
+  while (tutorial.IsOpen() && tutorial.step() < 7) {
+    tutorial.Next();
+    Frames(2);
+  }
+  Frames(20);
+  Draw(Named("tutorial-scoring"));
+  ASSERT_EQ(tutorial.step(), 7);
+  EXPECT_TRUE(InsideTheWindow("Tutorial"));
+}
+
+// Groups in every place, short and long: a row goes as far down the table as the groups under
+// it reach, in more lines or beside its panel where a long group fills the place under it.
+TEST_P(TableAnswersLook, TheRevealedHandsCoverNoGroupCard) {
+  GameController& table = *GameController::instance;
+  auto state = *table.session().game();
+  state.groups.clear();
+  for (const char* group : {"R1 R2 R3 R4 R5 R6 R7 R8 R9 R10", "B5 B6 B7", "G1 G2 G3 G4 G5", "Y1 Y2 Y3 Y4 Y5 Y6",
+                            "R11 B11 G11", "B1 B2 B3 B4", "G1 G2 G3 G4 G5 G6 G7 G8 G9 G10 G11 G12", "G7 G8 G9",
+                            "R2 B2 G2 Y2"}) {
+    rummy::core::CardGroup g;
+    g.id = state.NextId();
+    g.cards = rummy::core::testing::Cards(group);
+    state.groups.push_back(g);
+  }
+  state.players[1].cards = rummy::core::testing::Cards("B8");  // it goes out on the blue run
+  state.currentPlayerHasCardTaken = true;
+  app->world().LoadScene("Game", rummy::GameHandOver{state});
+  Frames(80);
+  GameController& again = *GameController::instance;
+  std::vector<CardController*> revealed;
+  for (std::size_t player : {2u, 3u})
+    for (const auto& card : again.session().game()->players[player].cards) revealed.push_back(&again.cards().Show(card));
+  again.CompletePlayerRound(again.session().game()->players[0].cards.back());
+  for (int i = 0; i < 900 && again.session().game(); ++i) Frames(1);
+  ASSERT_FALSE(again.session().game()) << "the first computer player goes out with its blue eight";
+  Frames(40);
+  Draw(Named("round-end-hands"));
+  const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
+  for (const CardController* card : revealed) {
+    const engine::Rect r = rummy::ScreenRectOf(*card);
+    EXPECT_TRUE(r.x >= 0 && r.xMax() <= width && r.y >= 0 && r.yMax() <= height) << "card " << card->card.id;
+    for (const rummy::CardGroupController* view : again.cardGroups)
+      for (const CardController* grouped : view->cards) {
+        const engine::Rect g = rummy::ScreenRectOf(*grouped);
+        EXPECT_TRUE(r.Intersect(g).width * r.Intersect(g).height == 0)
+            << "card " << card->card.id << " covers group card " << grouped->card.id;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, TableAnswersLook, ::testing::Values(Size{1280, 720}, Size{1920, 1080}, Size{900, 700}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TableLook, ::testing::Values(Size{1280, 720}, Size{1920, 1080}, Size{900, 700}),
                          [](const auto& info) {
