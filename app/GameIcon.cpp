@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "table/CardArt.h"
+#include "table/art/CardArt.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "platform/engine/LogFile.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sdl/Application.h"
-#include "table/GameScene.h"
-#include "table/GameStatsScene.h"
+#include "table/scene/GameScene.h"
+#include "summary/GameStatsScene.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "menus/scenes/GameHandOver.h"
 #include "platform/engine/Preferences.h"
 #include "platform/sdl/Application.h"
-#include "table/GameController.h"
-#include "table/GameScene.h"
+#include "table/presentation/GameController.h"
+#include "table/scene/GameScene.h"
 
 namespace {
 

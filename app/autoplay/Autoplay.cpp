@@ -8,7 +8,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
-#include "table/GameController.h"
+#include "table/presentation/GameController.h"
 
 namespace rummy::autoplay {
 

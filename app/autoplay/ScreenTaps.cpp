@@ -6,7 +6,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
-#include "table/CardController.h"
+#include "table/views/CardController.h"
 
 namespace rummy::autoplay {
 

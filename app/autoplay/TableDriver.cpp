@@ -5,10 +5,10 @@
 #include "app/autoplay/TurnWatcher.h"
 #include "core/Log.h"
 #include "platform/engine/SceneObject.h"
-#include "table/CardController.h"
-#include "table/CardGroupController.h"
-#include "table/GameController.h"
-#include "table/PlayerCardsController.h"
+#include "table/views/CardController.h"
+#include "table/views/CardGroupController.h"
+#include "table/presentation/GameController.h"
+#include "table/views/PlayerCardsController.h"
 
 namespace rummy::autoplay {
 

@@ -12,9 +12,9 @@
 #include "menus/scenes/HintsUsed.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
-#include "table/GameController.h"
-#include "table/GameScene.h"
-#include "table/GameStatsScene.h"
+#include "table/presentation/GameController.h"
+#include "table/scene/GameScene.h"
+#include "summary/GameStatsScene.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {

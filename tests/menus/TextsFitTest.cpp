@@ -21,9 +21,9 @@
 #include "platform/engine/UiBuilder.h"
 #include "platform/sdl/FontSet.h"
 #include "rules/GameState.h"
-#include "table/GameScene.h"
-#include "table/GameStatsScene.h"
-#include "table/TutorialController.h"
+#include "table/scene/GameScene.h"
+#include "summary/GameStatsScene.h"
+#include "table/guidance/TutorialController.h"
 #include "menus/scenes/SavedGame.h"
 #include "tests/platform/TestWorld.h"
 

@@ -9,9 +9,9 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Tween.h"
-#include "table/CardArt.h"
-#include "table/CardController.h"
-#include "table/CardSelection.h"
+#include "table/art/CardArt.h"
+#include "table/views/CardController.h"
+#include "table/views/CardSelection.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {

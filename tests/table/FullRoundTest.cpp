@@ -7,9 +7,9 @@
 
 #include "helpers/view/RectInWorldCoordinates.h"
 #include "platform/engine/Input.h"
-#include "table/GameSummaryController.h"
-#include "table/KeyboardPlay.h"
-#include "table/PlayerCardsController.h"
+#include "summary/GameSummaryController.h"
+#include "table/input/KeyboardPlay.h"
+#include "table/views/PlayerCardsController.h"
 #include "tests/table/TableFixture.h"
 
 namespace table_testing {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "menus/scenes/GameRecordStore.h"
-#include "table/GameSummaryController.h"
+#include "summary/GameSummaryController.h"
 #include "record/GameReplay.h"
 #include "tests/table/TableFixture.h"
 

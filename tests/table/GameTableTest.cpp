@@ -10,7 +10,7 @@
 #include "menus/scenes/SavedGame.h"
 #include "platform/engine/Preferences.h"
 #include "menus/jokers/BonusManager.h"
-#include "table/GameSummaryController.h"
+#include "summary/GameSummaryController.h"
 #include "tests/table/TableFixture.h"
 
 namespace table_testing {

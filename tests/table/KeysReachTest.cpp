@@ -8,7 +8,7 @@
 
 #include "menus/ScreenOrder.h"
 #include "platform/engine/Input.h"
-#include "table/KeyboardPlay.h"
+#include "table/input/KeyboardPlay.h"
 #include "tests/table/TableFixture.h"
 
 namespace table_testing {

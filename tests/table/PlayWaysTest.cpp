@@ -8,10 +8,10 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Preferences.h"
-#include "table/HintController.h"
-#include "table/KeyboardPlay.h"
-#include "table/ScreenMarks.h"
-#include "table/TableNotice.h"
+#include "table/guidance/HintController.h"
+#include "table/input/KeyboardPlay.h"
+#include "table/views/ScreenMarks.h"
+#include "table/views/TableNotice.h"
 #include "tests/table/TableFixture.h"
 
 namespace table_testing {

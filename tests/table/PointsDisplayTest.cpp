@@ -13,11 +13,11 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
-#include "table/AnimatedCounterController.h"
-#include "table/DigitAnimator.h"
-#include "table/PointsLabelSchedule.h"
-#include "table/ScoredCardPointsController.h"
-#include "table/TableSounds.h"
+#include "table/points/AnimatedCounterController.h"
+#include "table/points/DigitAnimator.h"
+#include "table/points/PointsLabelSchedule.h"
+#include "table/points/ScoredCardPointsController.h"
+#include "table/points/TableSounds.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {

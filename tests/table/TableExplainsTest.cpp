@@ -10,10 +10,10 @@
 
 #include "menus/jokers/BonusManager.h"
 #include "platform/engine/Input.h"
-#include "table/AnimatedCounterController.h"
-#include "table/MoveMark.h"
-#include "table/PlayerPointSummaryController.h"
-#include "table/TableNotice.h"
+#include "table/points/AnimatedCounterController.h"
+#include "table/views/MoveMark.h"
+#include "summary/PlayerPointSummaryController.h"
+#include "table/views/TableNotice.h"
 #include "tests/table/TableFixture.h"
 
 namespace table_testing {

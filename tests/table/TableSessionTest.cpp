@@ -10,7 +10,7 @@
 #include "menus/scenes/SavedGame.h"
 #include "platform/engine/Preferences.h"
 #include "rules/SavedForm.h"
-#include "table/TableSession.h"
+#include "table/session/TableSession.h"
 #include "tests/platform/TestWorld.h"
 #include "tests/rules/CardNotation.h"
 

@@ -2,7 +2,7 @@
 // speaks of framed, skippable, and never again by itself once seen; "How to play" brings it back.
 #include "platform/engine/Input.h"
 #include "platform/engine/Preferences.h"
-#include "table/TutorialController.h"
+#include "table/guidance/TutorialController.h"
 #include "tests/table/TableFixture.h"
 
 namespace table_testing {

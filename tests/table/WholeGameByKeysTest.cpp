@@ -19,12 +19,12 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
-#include "table/CardController.h"
-#include "table/CardGroupController.h"
-#include "table/GameController.h"
-#include "table/GameScene.h"
-#include "table/GameStatsScene.h"
-#include "table/KeyboardPlay.h"
+#include "table/views/CardController.h"
+#include "table/views/CardGroupController.h"
+#include "table/presentation/GameController.h"
+#include "table/scene/GameScene.h"
+#include "summary/GameStatsScene.h"
+#include "table/input/KeyboardPlay.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {

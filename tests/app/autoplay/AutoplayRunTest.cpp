@@ -22,8 +22,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiBuilder.h"
 #include "platform/remoteconfig/RemoteConfig.h"
-#include "table/GameScene.h"
-#include "table/GameStatsScene.h"
+#include "table/scene/GameScene.h"
+#include "summary/GameStatsScene.h"
 #include "tests/platform/TestWorld.h"
 
 namespace rummy::autoplay {

@@ -1,9 +1,0 @@
-#include "table/PlayerAvatarImageController.h"
-
-#include "platform/engine/Canvas.h"
-#include "platform/engine/SceneObject.h"
-
-void PlayerAvatarImageController::PlayerIndex(int value) {
-  auto* image = object().GetComponent<engine::Image>();
-  if (image && avatarImages) image->sprite = avatarImages->Get(value);
-}
