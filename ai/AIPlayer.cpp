@@ -19,6 +19,25 @@ using zolb::core::Log;
 
 namespace {
 
+// Sets of groups by their index on the table; a group past the 64th is never marked.
+constexpr uint64_t Mark(std::size_t index) { return index < 64 ? uint64_t{1} << index : 0; }
+constexpr bool IsMarked(uint64_t marks, std::size_t index) { return (marks & Mark(index)) != 0; }
+
+// For each group of the table, the cards of the hand that fit it: bit i for the card at index
+// i; a fitting card past the 64th marks them all.
+std::vector<uint64_t> FittingCards(const core::GameState& state) {
+  const auto& hand = state.CurrentPlayer().cards;
+  std::vector<uint64_t> fitting;
+  for (const CardGroup& group : state.groups) {
+    uint64_t cards = 0;
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+      if (FitOf(group, hand[i]) != CardGroup::AddType::None) cards |= i < 64 ? Mark(i) : ~uint64_t{0};
+    }
+    fitting.push_back(cards);
+  }
+  return fitting;
+}
+
 bool CanBeginMoreGroups(const core::GameState& state) {
   return static_cast<int32_t>(state.groups.size()) < core::GameState::MAX_ALLOWED_GROUPS &&
          state.CurrentPlayer().cards.size() > 2;
@@ -96,15 +115,23 @@ AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, SearchBudget& budget
   bool improving = CanBeginMoreGroups(current->state);
   while (improving) {
     Node best = current;
-    for (const Card& card : current->state.CurrentPlayer().cards) {
+    // A group begun with one card leaves the others as they are: a group that only that card
+    // fits takes none of the hand left.
+    const std::vector<uint64_t> fitting = FittingCards(current->state);
+    const auto& hand = current->state.CurrentPlayer().cards;
+    for (std::size_t h = 0; h < hand.size(); ++h) {
       if (budget.IsExhausted()) {
         // The candidates of the unfinished pass are dropped.
         best = current;
         break;
       }
-      if (card.IsJoker()) continue;
-      const Node begun = current->CreateChild(Move::NewGroup(card.id));
-      best = best->WithBestScore(LayCardsToAvailableGroups(begun));
+      if (hand[h].IsJoker()) continue;
+      uint64_t idle = 0;
+      for (std::size_t g = 0; g < fitting.size(); ++g) {
+        if ((fitting[g] & ~Mark(h)) == 0) idle |= Mark(g);
+      }
+      const Node begun = current->CreateChild(Move::NewGroup(hand[h].id));
+      best = best->WithBestScore(LayCardsToAvailableGroups(begun, idle));
       if (best->Score() == 0) return best;
     }
     improving = best->Score() < current->Score();
@@ -119,15 +146,23 @@ AIPlayer::Node AIPlayer::PermutateGroups(const Node& start, SearchBudget& budget
   return current->WithBestScore(LayCardsToAvailableGroups(start));
 }
 
-AIPlayer::Node AIPlayer::LayCardsToAvailableGroups(const Node& start) {
+AIPlayer::Node AIPlayer::LayCardsToAvailableGroups(const Node& start, uint64_t idle) {
   if (start->Score() == 0) return start;
   Node best = start;
-  for (const CardGroup& group : start->state.groups) best = best->WithBestScore(AddCardsToGroup(start, group.id));
-  if (best->Score() < start->Score()) return LayCardsToAvailableGroups(best);
+  const auto& groups = start->state.groups;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (IsMarked(idle, i)) continue;
+    bool anyFits = false;
+    best = best->WithBestScore(AddCardsToGroup(start, groups[i].id, &anyFits));
+    if (!anyFits) idle |= Mark(i);
+  }
+  // The better node laid cards onto one group alone, from this hand: what fitted no group
+  // here fits none there.
+  if (best->Score() < start->Score()) return LayCardsToAvailableGroups(best, idle);
   return start;
 }
 
-AIPlayer::Node AIPlayer::AddCardsToGroup(const Node& start, int32_t groupId) {
+AIPlayer::Node AIPlayer::AddCardsToGroup(const Node& start, int32_t groupId, bool* anyFits) {
   using AddType = CardGroup::AddType;
   Node current = start;
   // The group, and whether it is full or the player has gone out, change only with the
@@ -143,6 +178,7 @@ AIPlayer::Node AIPlayer::AddCardsToGroup(const Node& start, int32_t groupId) {
     if (finished) return current;
     const AddType fit = FitOf(*group, card);
     if (fit == AddType::None) continue;
+    if (anyFits) *anyFits = true;
     if (fit == AddType::Both && card.IsJoker()) {
       // A joker can go to either end of a run: follow both and keep the better one.
       const Node appended = current->CreateChild(Move::LayAtEnd(card.id, groupId));

@@ -46,10 +46,12 @@ class AIPlayer {
   // Joker swaps, then passes of new groups while they improve, then the plain extension of
   // the existing groups from the node before the swaps if that is better.
   static Node PermutateGroups(const Node& start, SearchBudget& budget);
-  // Extends one group at a time, for as long as that lowers the score.
-  static Node LayCardsToAvailableGroups(const Node& start);
-  // Lays every card of the hand that fits onto the group, each looked at once.
-  static Node AddCardsToGroup(const Node& start, int32_t groupId);
+  // Extends one group at a time, for as long as that lowers the score. `idle` marks groups
+  // (bit i for the group at index i) that no card of the hand fits: they are not tried.
+  static Node LayCardsToAvailableGroups(const Node& start, uint64_t idle = 0);
+  // Lays every card of the hand that fits onto the group, each looked at once; `anyFits`, when
+  // given, says whether a card fitted.
+  static Node AddCardsToGroup(const Node& start, int32_t groupId, bool* anyFits = nullptr);
   // Discards a card and passes the turn; `discard` is Move::Kind::Discard or DiscardAndClear.
   static Node CompleteCurrentPlayersRound(const Node& node, core::Move::Kind discard);
   // The moves from the root to `lastResult`, and the states they lead through.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "rules/GameState.h"
 
@@ -17,8 +16,8 @@ constexpr int32_t kColours = 4;
 constexpr std::size_t kMinMeld = 3;
 constexpr std::size_t kFullSet = 4;
 
-// One card of each colour and value, the first the hand holds.
-using Grid = std::array<std::array<std::optional<Card>, kValues + 1>, kColours + 1>;
+// One card of each colour and value, the first the hand holds (none: null).
+using Grid = std::array<std::array<const Card*, kValues + 1>, kColours + 1>;
 
 // The melds asked for: every one, or those that hold one card. A card other than a joker can lie
 // only in the sets of its value and the runs of its colour that reach it, so the others are
@@ -27,8 +26,10 @@ struct Wanted {
   const Card* holding = nullptr;
 
   bool MayHoldSetOf(int32_t value) const { return !Fixed() || holding->value == value; }
-  bool MayHoldRun(int32_t colour, int32_t low, int32_t high) const {
-    return !Fixed() || (static_cast<int32_t>(holding->color) == colour && low <= holding->value && holding->value <= high);
+  bool MayHoldRunOf(int32_t colour) const { return !Fixed() || static_cast<int32_t>(holding->color) == colour; }
+  // A run from `low` up to `high`, or from `low` up to any value when `high` is none.
+  bool MayHoldRun(int32_t low, int32_t high = kValues) const {
+    return !Fixed() || (low <= holding->value && holding->value <= high);
   }
   bool Keeps(const std::vector<Card>& meld) const {
     return !holding || std::find(meld.begin(), meld.end(), *holding) != meld.end();
@@ -42,15 +43,18 @@ void AddSets(const Grid& grid, const std::vector<Card>& jokers, const Wanted& wa
              std::vector<std::vector<Card>>& melds) {
   for (int32_t value = 1; value <= kValues; ++value) {
     if (!wanted.MayHoldSetOf(value)) continue;
-    std::vector<Card> cards;
+    std::array<Card, kColours> cards{};
+    std::size_t count = 0;
     for (int32_t colour = 1; colour <= kColours; ++colour) {
-      if (grid[colour][value]) cards.push_back(*grid[colour][value]);
+      if (grid[colour][value]) cards[count++] = *grid[colour][value];
     }
-    if (cards.empty()) continue;
-    const std::size_t fewest = cards.size() >= kMinMeld ? 0 : kMinMeld - cards.size();
-    const std::size_t most = std::min(jokers.size(), kFullSet - cards.size());
+    if (count == 0) continue;
+    const std::size_t fewest = count >= kMinMeld ? 0 : kMinMeld - count;
+    const std::size_t most = std::min(jokers.size(), kFullSet - count);
     for (std::size_t used = fewest; used <= most; ++used) {
-      std::vector<Card> meld = cards;
+      std::vector<Card> meld;
+      meld.reserve(count + used);
+      meld.insert(meld.end(), cards.begin(), cards.begin() + static_cast<std::ptrdiff_t>(count));
       meld.insert(meld.end(), jokers.begin(), jokers.begin() + static_cast<std::ptrdiff_t>(used));
       if (wanted.Keeps(meld)) melds.push_back(std::move(meld));
     }
@@ -60,7 +64,8 @@ void AddSets(const Grid& grid, const std::vector<Card>& jokers, const Wanted& wa
 void AddRuns(const Grid& grid, const std::vector<Card>& jokers, const Wanted& wanted,
              std::vector<std::vector<Card>>& melds) {
   for (int32_t colour = 1; colour <= kColours; ++colour) {
-    for (int32_t low = 1; low <= kValues; ++low) {
+    if (!wanted.MayHoldRunOf(colour)) continue;
+    for (int32_t low = 1; low <= kValues && wanted.MayHoldRun(low); ++low) {
       std::size_t missing = 0;
       bool anyCard = false;
       for (int32_t high = low; high <= kValues; ++high) {
@@ -69,8 +74,9 @@ void AddRuns(const Grid& grid, const std::vector<Card>& jokers, const Wanted& wa
         } else if (++missing > jokers.size()) {
           break;
         }
-        if (high - low + 1 < static_cast<int32_t>(kMinMeld) || !anyCard || !wanted.MayHoldRun(colour, low, high)) continue;
+        if (high - low + 1 < static_cast<int32_t>(kMinMeld) || !anyCard || !wanted.MayHoldRun(low, high)) continue;
         std::vector<Card> meld;
+        meld.reserve(static_cast<std::size_t>(high - low + 1));
         std::size_t joker = 0;
         for (int32_t value = low; value <= high; ++value) {
           meld.push_back(grid[colour][value] ? *grid[colour][value] : jokers[joker++]);
@@ -92,7 +98,7 @@ std::vector<std::vector<Card>> MeldsInHand(const std::vector<Card>& hand, const 
       continue;
     }
     auto& cell = grid[static_cast<std::size_t>(card.color)][static_cast<std::size_t>(card.value)];
-    if (!cell) cell = card;
+    if (!cell) cell = &card;
   }
   std::vector<std::vector<Card>> melds;
   const Wanted wanted{holding};
