@@ -87,9 +87,25 @@ void AddRuns(const Grid& grid, const std::vector<Card>& jokers, const Wanted& wa
   }
 }
 
+// A meld of three cards or more needs, beside a card other than a joker, a card of its colour
+// or value, or two jokers.
+bool MayBeInAMeld(const std::vector<Card>& hand, const Card& card) {
+  if (card.IsJoker()) return true;
+  int32_t jokers = 0;
+  for (const Card& other : hand) {
+    if (other.IsJoker()) {
+      if (++jokers == 2) return true;
+    } else if (other != card && (other.color == card.color || other.value == card.value)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::vector<Card>> MeldsInHand(const std::vector<Card>& hand, const Card* holding) {
+  if (holding && !MayBeInAMeld(hand, *holding)) return {};
   Grid grid{};
   std::vector<Card> jokers;
   for (const Card& card : hand) {

@@ -168,6 +168,74 @@ bool Touches(const Card& gone, const Card& card) {
   return distance == 1 || distance == 2;
 }
 
+// What the cards of a hand are worth for later turns when one of them is discarded, for every
+// discard: of the hand itself, or of the hand with one card more, as ChooseDraw tries one
+// drawn card after another. Each sum runs in the hand's order, the drawn card last.
+class KeptWorth {
+ public:
+  KeptWorth(const StrongWeights& weights, std::vector<Card> hand)
+      : _weights(weights), _hand(std::move(hand)), _counts(_hand), _n(_hand.size()) {
+    for (const Card& card : _hand) _alone.push_back(KeepValue(_weights, card, _counts));
+    _without.resize(_n * _n);
+    HandCounts counts = _counts;
+    for (std::size_t i = 0; i < _n; ++i) {
+      counts.Change(_hand[i], -1);
+      for (std::size_t j = 0; j < _n; ++j) {
+        _without[i * _n + j] = Touches(_hand[i], _hand[j]) ? KeepValue(_weights, _hand[j], counts) : _alone[j];
+      }
+      counts.Change(_hand[i], 1);
+    }
+  }
+
+  // Element i: the worth of the hand but its card at i.
+  std::vector<double> WithoutEach() const {
+    std::vector<double> kept;
+    for (std::size_t i = 0; i < _n; ++i) {
+      double sum = 0;
+      for (std::size_t j = 0; j < _n; ++j) {
+        if (j != i) sum += _without[i * _n + j];
+      }
+      kept.push_back(sum);
+    }
+    return kept;
+  }
+
+  // The same into `kept` for the hand with `drawn` as its last card; the last element leaves
+  // out `drawn`.
+  void WithoutEachWith(const Card& drawn, std::vector<double>& kept) const {
+    // The cards whose worth `drawn` changes, bit j for the card at j; past 64 cards, all.
+    uint64_t touched = _n > 64 ? ~uint64_t{0} : 0;
+    for (std::size_t j = 0; j < _n && j < 64; ++j) {
+      if (Touches(drawn, _hand[j])) touched |= uint64_t{1} << j;
+    }
+    const auto isTouched = [touched](std::size_t j) { return j >= 64 || ((touched >> j) & 1) != 0; };
+    HandCounts counts = _counts;
+    counts.Change(drawn, 1);
+    kept.clear();
+    for (std::size_t i = 0; i < _n; ++i) {
+      counts.Change(_hand[i], -1);
+      double sum = 0;
+      for (std::size_t j = 0; j < _n; ++j) {
+        if (j != i) sum += isTouched(j) ? KeepValue(_weights, _hand[j], counts) : _without[i * _n + j];
+      }
+      sum += KeepValue(_weights, drawn, counts);
+      kept.push_back(sum);
+      counts.Change(_hand[i], 1);
+    }
+    double sum = 0;
+    for (const double alone : _alone) sum += alone;
+    kept.push_back(sum);
+  }
+
+ private:
+  const StrongWeights& _weights;
+  std::vector<Card> _hand;
+  HandCounts _counts;
+  std::size_t _n;
+  std::vector<double> _alone;    // each card's worth in the whole hand
+  std::vector<double> _without;  // [i * n + j]: card j's worth in the hand but card i
+};
+
 void Apply(PlanTable& table, const CandidateMove& candidate) {
   switch (candidate.kind) {
     case core::Move::Kind::SwapJoker: table.SwapJoker(candidate.handIndex, candidate.groupIndex, candidate.jokerIndex); break;
@@ -210,24 +278,6 @@ void StrongPlanner::ForEachCandidate(const PlanTable& table, const std::vector<s
   for (const auto& meld : melds) visit(CandidateMove{core::Move::Kind::NewGroup, 0, 0, AddType::Append, -1, &meld});
 }
 
-std::vector<double> StrongPlanner::KeptValuesWithout(const std::vector<Card>& hand) const {
-  HandCounts counts(hand);
-  std::vector<double> alone;  // each card's worth in the whole hand
-  alone.reserve(hand.size());
-  for (const Card& card : hand) alone.push_back(KeepValue(_weights, card, counts));
-  std::vector<double> kept;
-  kept.reserve(hand.size());
-  for (std::size_t i = 0; i < hand.size(); ++i) {
-    counts.Change(hand[i], -1);
-    double sum = 0;  // in the hand's order, as the cards are added up everywhere
-    for (std::size_t j = 0; j < hand.size(); ++j) {
-      if (j != i) sum += Touches(hand[i], hand[j]) ? KeepValue(_weights, hand[j], counts) : alone[j];
-    }
-    kept.push_back(sum);
-    counts.Change(hand[i], 1);
-  }
-  return kept;
-}
 
 double StrongPlanner::Exposure(const std::vector<Card>& groupCards, int32_t jokersPlaced) const {
   if (PlanTable::IsFull(groupCards)) return 0;  // full groups leave the table at the end of the turn
@@ -323,17 +373,17 @@ std::optional<PlanTable> StrongPlanner::FindGoingOut(const PlanTable& start) con
   return found;
 }
 
-StrongPlanner::Discard StrongPlanner::ChooseDiscard(const PlanTable& table, const std::vector<bool>& handFits) const {
+StrongPlanner::Discard StrongPlanner::ChooseDiscard(const PlanTable& table, const HandFacts& facts) const {
   const auto& hand = table.Hand();
   const auto next = static_cast<std::size_t>(_view.NextSeat());
   const bool nextCanGoOut = _view.handSizes[next] <= 2;
-  const std::vector<double> keptWithout = KeptValuesWithout(hand);
+  const std::vector<double>& keptWithout = facts.keptWithout;
   std::size_t best = 0;
   double bestKept = 0;
   for (std::size_t i = 0; i < hand.size(); ++i) {
     double kept = keptWithout[i];
     // The next player may take the card from the pile and lay it out, or go out with it.
-    if (handFits[i]) kept -= nextCanGoOut ? _weights.feedNextGoingOut : _weights.feedNext;
+    if (facts.fits[i]) kept -= nextCanGoOut ? _weights.feedNextGoingOut : _weights.feedNext;
     if (i == 0 || kept > bestKept) {
       best = i;
       bestKept = kept;
@@ -342,7 +392,7 @@ StrongPlanner::Discard StrongPlanner::ChooseDiscard(const PlanTable& table, cons
   return {hand[best], keptWithout[best]};
 }
 
-TurnPlan StrongPlanner::Finish(const PlanTable& table, const std::vector<bool>* handFits) const {
+TurnPlan StrongPlanner::Finish(const PlanTable& table, const HandFacts* known) const {
   TurnPlan plan;
   plan.moves = table.Moves();
   if (table.Hand().size() <= 1) {
@@ -350,7 +400,8 @@ TurnPlan StrongPlanner::Finish(const PlanTable& table, const std::vector<bool>* 
     plan.value = table.Points() + GoingOutAward();
     return plan;
   }
-  const Discard discard = ChooseDiscard(table, handFits ? *handFits : HandFits(table));
+  const Discard discard =
+      ChooseDiscard(table, known ? *known : HandFacts{HandFits(table), KeptWorth(_weights, table.Hand()).WithoutEach()});
   plan.discard = discard.card;
   plan.value = table.Points() + _weights.keptInDraw * discard.kept;
   return plan;
@@ -411,7 +462,8 @@ StrongPlanner::Pile StrongPlanner::ChooseDraw() const {
   // possible once the hand has laid out what it can without it.
   // The plan with the card is tried on a copy only when the card makes a move that earns.
   PlanTable withCard = GreedyTable(_view.hand);
-  std::vector<bool> fits = HandFits(withCard);
+  HandFacts facts{HandFits(withCard), {}};
+  const KeptWorth worth(_weights, withCard.Hand());
   std::vector<std::vector<Card>> melds;
   const auto valueWith = [&](const Card& card) {
     withCard.TakeIntoHand(card);
@@ -422,9 +474,11 @@ StrongPlanner::Pile StrongPlanner::ChooseDraw() const {
       LayOutGreedily(table);
       value = Finish(table).value;
     } else {
-      fits.push_back(FitsTable(card, withCard.Groups()));  // the groups are the plan's, and so is what fits them
-      value = Finish(withCard, &fits).value;
-      fits.pop_back();
+      // The groups are the plan's, and so is what fits them.
+      facts.fits.push_back(FitsTable(card, withCard.Groups()));
+      worth.WithoutEachWith(card, facts.keptWithout);
+      value = Finish(withCard, &facts).value;
+      facts.fits.pop_back();
     }
     withCard.DropLastTaken();
     return value;

@@ -96,16 +96,19 @@ class StrongPlanner {
   std::optional<PlanTable> FindGoingOut(const PlanTable& table) const;
   // The plan's discard and its value: the points of its moves, the going-out award when the
   // hand is empty after the discard, and otherwise what the kept cards are worth.
-  // `handFits`, when given, says of each hand card whether it fits the table (HandFits).
-  TurnPlan Finish(const PlanTable& table, const std::vector<bool>* handFits = nullptr) const;
+  // What may be known of a table's hand before its plan is finished: whether each card fits
+  // the table, and what the hand is worth for later turns without each card.
+  struct HandFacts {
+    std::vector<bool> fits;
+    std::vector<double> keptWithout;
+  };
+  TurnPlan Finish(const PlanTable& table, const HandFacts* known = nullptr) const;
   // The card the hand misses least, and what the cards kept are worth for later turns.
   struct Discard {
     core::Card card;
     double kept = 0;
   };
-  Discard ChooseDiscard(const PlanTable& table, const std::vector<bool>& handFits) const;
-  // Element i: what the cards of `hand` but the one at i are worth for later turns.
-  std::vector<double> KeptValuesWithout(const std::vector<core::Card>& hand) const;
+  Discard ChooseDiscard(const PlanTable& table, const HandFacts& facts) const;
   double Exposure(const std::vector<core::Card>& groupCards, int32_t jokersPlaced) const;
   double GoingOutAward() const;
 
