@@ -308,7 +308,8 @@ double StrongPlanner::Gain(const PlanTable& table, const CandidateMove& c) const
       // Groups on the table hold three cards or more, so a grown group is no open set.
       double gain = PlanTable::AddPoints(group, card) + Exposure(group.cards, 0);
       if (!card.IsJoker()) return gain;
-      CardGroup grown = group;
+      CardGroup& grown = _grown;
+      grown = group;
       grown.AddCard(c.end, card);
       gain -= _weights.jokerKeep + (grown.IsGroupFull() ? 0 : _weights.jokerOnTable);
       // A joker laid where a hand card can take its place comes back at once: the lay-out

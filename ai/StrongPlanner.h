@@ -116,6 +116,8 @@ class StrongPlanner {
   StrongWeights _weights;
   JokerLays _jokerLays;
   UnseenCards _unseen;
+  // Gain's group with a joker laid onto it, kept so that its cards' storage is reused.
+  mutable core::CardGroup _grown;
 };
 
 }  // namespace rummy
