@@ -1,10 +1,13 @@
 #include "platform/engine/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/engine/Device.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TextFit.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -91,6 +94,15 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 Canvas* RectTransform::canvas() const { return object().GetComponentInParent<Canvas>(); }
+
+Text::PixelSizes Text::FittingSizes(float scale) const {
+  const int size = static_cast<int>(std::lround(fontSize * scale));
+  PixelSizes sizes{size, SmallestFittedSize(size)};
+  // A box too small for the readable size still holds its text whole, shrunk as before.
+  if (Input::FingerSized())
+    sizes.largest = std::max(sizes.largest, static_cast<int>(std::ceil(kReadablePoints * Device::screen().pixelsPerPoint)));
+  return sizes;
+}
 
 RectTransform& Graphic::rectTransform() const {
   auto* rect = object().GetComponent<RectTransform>();

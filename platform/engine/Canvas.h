@@ -103,6 +103,18 @@ class Text : public Graphic {
   bool bold = false;
   TextAlign alignment = TextAlign::Center;
   bool wrap = true;
+
+  // Where a finger meets the screen (Input::FingerSized) a text grows to this many points
+  // where its box has room: a phone's small table would otherwise shrink its captions out of
+  // reading.
+  static constexpr float kReadablePoints = 12;
+  // The pixel sizes the text is fitted between at `scale` screen pixels a reference pixel: its
+  // font size (at least kReadablePoints where a finger meets the screen), down to half of its
+  // font size at the most (SmallestFittedSize).
+  struct PixelSizes {
+    int largest, smallest;
+  };
+  PixelSizes FittingSizes(float scale) const;
 };
 
 }  // namespace engine

@@ -194,10 +194,9 @@ void SdlRenderer::DrawNode(const SceneObject& node, float alpha, const Rect* cli
   if (auto* text = node.GetComponent<Text>(); text && text->enabled()) {
     Color c = text->color;
     c.a *= alpha;
-    const int px = static_cast<int>(std::lround(text->fontSize * layout.scale.y / scale.y));
     // Fitted at the unscaled size, so that a scale animation neither refits nor redraws it.
-    const FittedText& fitted =
-        texts_->Fit(text->text, px, text->bold, text->wrap, box.width / scale.x, box.height / scale.y, frame_);
+    const FittedText& fitted = texts_->Fit(text->text, text->FittingSizes(layout.scale.y / scale.y), text->bold,
+                                           text->wrap, box.width / scale.x, box.height / scale.y, frame_);
     DrawText(fitted.Joined(), fitted.pixelSize, text->bold, box, static_cast<int>(text->alignment), c, scale);
   }
   Rect inner;

@@ -49,15 +49,14 @@ const TextCache::Entry* TextCache::Get(const std::string& utf8, int pixelSize, b
   return &(entries_[key] = entry);
 }
 
-const FittedText& TextCache::Fit(const std::string& utf8, int pixelSize, bool bold, bool wrap, float width,
+const FittedText& TextCache::Fit(const std::string& utf8, Text::PixelSizes sizes, bool bold, bool wrap, float width,
                                   float height, int64_t frame) {
   // Boxes are keyed by whole pixels: sizes a fraction apart fit alike.
   const int w = static_cast<int>(width), h = static_cast<int>(height);
-  const auto key = std::make_tuple(utf8, pixelSize, bold, wrap, w, h);
+  const auto key = std::make_tuple(utf8, sizes.largest, sizes.smallest, bold, wrap, w, h);
   auto it = fitted_.find(key);
   if (it == fitted_.end())
-    it = fitted_.emplace(key, Fitted{FitText(fonts_, utf8, pixelSize, SmallestFittedSize(pixelSize), bold, wrap, w, h)})
-             .first;
+    it = fitted_.emplace(key, Fitted{FitText(fonts_, utf8, sizes.largest, sizes.smallest, bold, wrap, w, h)}).first;
   it->second.lastUsed = frame;
   return it->second.text;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/engine/Canvas.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/TextureAtlas.h"
 
@@ -27,9 +28,10 @@ class TextCache {
   // Lines break at the text's own line breaks only, and are aligned among themselves by
   // `align` (0 left, 1 centre, 2 right).
   const Entry* Get(const std::string& utf8, int pixelSize, bool bold, int align, int64_t frame);
-  // The text fitted into a box of `width` x `height` pixels (FitText), kept while it is drawn.
-  const FittedText& Fit(const std::string& utf8, int pixelSize, bool bold, bool wrap, float width, float height,
-                        int64_t frame);
+  // The text fitted into a box of `width` x `height` pixels at a size between `sizes` (FitText),
+  // kept while it is drawn.
+  const FittedText& Fit(const std::string& utf8, Text::PixelSizes sizes, bool bold, bool wrap, float width,
+                        float height, int64_t frame);
   // Drops the texts not drawn for a while.
   void Trim(int64_t frame);
   // Textures made so far.
@@ -45,7 +47,7 @@ class TextCache {
     FittedText text;
     int64_t lastUsed = 0;
   };
-  std::map<std::tuple<std::string, int, bool, bool, int, int>, Fitted> fitted_;
+  std::map<std::tuple<std::string, int, int, bool, bool, int, int>, Fitted> fitted_;
 };
 
 }  // namespace engine

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "menus/mainmenu/MainMenuScene.h"
-#include "menus/records/ScoreBoardScene.h"
 #include "menus/scenes/GameHandOver.h"
 #include "platform/adsdk/AdOverlay.h"
 #include "platform/engine/Canvas.h"
@@ -22,105 +20,19 @@
 #include "platform/sdl/FontSet.h"
 #include "rules/GameState.h"
 #include "table/scene/GameScene.h"
-#include "summary/GameStatsScene.h"
 #include "table/guidance/TutorialController.h"
 #include "menus/scenes/SavedGame.h"
+#include "tests/menus/AllScenes.h"
 #include "tests/platform/TestWorld.h"
 
 namespace {
 
 using engine::Rect;
-
-// A drawn text may reach this many pixels past its panel: the rounding of its place.
-constexpr float kTolerance = 2;
-
-struct SceneCase {
-  const char* name;
-  std::function<void(engine::World&)> build;
-};
-
-void BuildAdOverlays(engine::World&) {
-  engine::ui::CreateCanvas("Canvas");
-  adsdk::AdOverlay::Options interstitial;
-  interstitial.networkName = "Simulated Ad Network";
-  adsdk::AdOverlay::Open(interstitial);
-  adsdk::AdOverlay::Options video;
-  video.kind = adsdk::AdOverlay::Kind::RewardedVideo;
-  video.networkName = "Simulated Ad Network";
-  video.videoSeconds = 30;
-  adsdk::AdOverlay::Open(video);
-}
-
-std::vector<SceneCase> Scenes() {
-  return {{"MainMenu", rummy::BuildMainMenuScene},
-          {"ScoreBoard", rummy::BuildScoreBoardScene},
-          {"Game", rummy::BuildGameScene},
-          {"GameStats", rummy::BuildGameStatsScene},
-          {"AdOverlay", BuildAdOverlays}};
-}
-
-std::string PathOf(const engine::SceneObject& object) {
-  std::string path = object.name;
-  for (const engine::SceneObject* o = object.parent(); o; o = o->parent()) path = o->name + "/" + path;
-  return path;
-}
-
-// Pops open every element that rests shrunk to nothing (dialogs, notices, buttons shown on
-// demand), so that its texts are laid out as when it is shown.
-void OpenEverything(engine::SceneObject& object) {
-  if (object.localScale.x == 0 || object.localScale.y == 0) object.localScale = {1, 1, 1};
-  for (const auto& child : object.children()) OpenEverything(*child);
-}
-
-// The rectangle of the panel or button a text lies on: its nearest ancestor with an image
-// smaller than the window; none when it lies on the background.
-const engine::RectTransform* PanelOf(const engine::SceneObject& text, const Rect& window) {
-  for (const engine::SceneObject* o = text.parent(); o; o = o->parent()) {
-    const auto* image = o->GetComponent<engine::Image>();
-    const auto* rect = o->GetComponent<engine::RectTransform>();
-    if (!image || !rect || !image->enabled()) continue;
-    const Rect r = rect->worldRect();
-    if (r.width < window.width - 1 || r.height < window.height - 1) return rect;
-  }
-  return nullptr;
-}
-
-// What does not fit in the scene as it is now laid out.
-std::vector<std::string> TextsThatDoNotFit(engine::World& world, engine::FontSet& fonts) {
-  std::vector<std::string> faults;
-  const Rect window{0, 0, float(world.screenWidth()), float(world.screenHeight())};
-  for (const auto& root : world.roots()) {
-    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>()) {
-      if (!text->enabled() || text->text.empty() || text->color.a <= 0) continue;
-      // A counter's rolling digits lie beyond their window on purpose: it clips them.
-      if (text->object().parent()->GetComponentInParent<engine::RectMask>()) continue;
-      const auto& rect = *text->object().GetComponent<engine::RectTransform>();
-      const Rect box = rect.worldRect();
-      const int px = static_cast<int>(std::lround(text->fontSize * rect.pixelScale()));
-      const engine::FittedText fitted = engine::FitText(fonts, text->text, px, engine::SmallestFittedSize(px),
-                                                        text->bold, text->wrap, box.width, box.height);
-      const std::string what = PathOf(text->object()) + " \"" + text->text + "\"";
-      if (!fitted.fits) {
-        faults.push_back(what + " does not fit " + std::to_string(int(box.width)) + "x" +
-                         std::to_string(int(box.height)) + " even at " + std::to_string(fitted.pixelSize) + " px");
-        continue;
-      }
-      // Where the fitted text is drawn: aligned in the box's width, centred in its height.
-      const float w = float(fitted.width), h = float(fitted.height);
-      const float x = text->alignment == engine::TextAlign::Left    ? box.x
-                      : text->alignment == engine::TextAlign::Right ? box.xMax() - w
-                                                                    : box.x + (box.width - w) / 2;
-      const Rect drawn{x, box.y + (box.height - h) / 2, w, h};
-      if (const engine::RectTransform* panel = PanelOf(text->object(), window)) {
-        const Rect p = panel->worldRect();
-        if (drawn.x < p.x - kTolerance || drawn.xMax() > p.xMax() + kTolerance || drawn.y < p.y - kTolerance ||
-            drawn.yMax() > p.yMax() + kTolerance)
-          faults.push_back(what + " reaches out of " + panel->object().name);
-      }
-    }
-  }
-  return faults;
-}
+using testing_support::AllScenes;
+using testing_support::Listed;
+using testing_support::OpenEverything;
+using testing_support::TextsThatDoNotFit;
+using testing_support::SceneCase;
 
 struct Size {
   int width, height;
@@ -136,12 +48,6 @@ void InBothLanguagesAtEveryWindowSize(const std::function<void(const char* lang,
     for (const Size& size : sizes) check(lang, size);
   }
   setenv("LANG", "en_US.UTF-8", 1);
-}
-
-std::string Listed(const std::vector<std::string>& faults) {
-  std::string listed;
-  for (const std::string& fault : faults) listed += "\n  " + fault;
-  return listed;
 }
 
 class TextsFit : public ::testing::TestWithParam<SceneCase> {};
@@ -190,7 +96,7 @@ TEST(TutorialTexts, EveryPageFitsItsPanelInBothLanguagesAtEveryWindowSize) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, TextsFit, ::testing::ValuesIn(Scenes()),
+INSTANTIATE_TEST_SUITE_P(Scenes, TextsFit, ::testing::ValuesIn(AllScenes()),
                          [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
