@@ -114,17 +114,24 @@ void KeyFocus::Update() {
     return;
   }
   const std::vector<engine::Selectable*> controls = Reachable(scope);
-  if (std::exchange(fresh_, false) || scope != scope_) {
-    // A dialog opened in this frame (maybe by this frame's Enter) takes keys from the next one.
+  const auto reachable = [&controls](const engine::Selectable* c) {
+    return c && std::find(controls.begin(), controls.end(), c) != controls.end();
+  };
+  const bool opened = std::exchange(fresh_, false) || scope != scope_;
+  if (opened) {
     scope_ = scope;
-    engine::Selectable* first = scope ? (dialog ? dialog->firstChoice : nullptr) : firstChoice;
-    chosen_ = std::find(controls.begin(), controls.end(), first) != controls.end() ? first : nullptr;
-    if (!chosen_ && !controls.empty()) chosen_ = controls.front();
+    first_ = scope ? (dialog ? dialog->firstChoice : nullptr) : firstChoice;
+    moved_ = false;
+  }
+  // The first choice holds until a key moves the choice; a dialog still shrinking away may hide
+  // it for a few frames.
+  if (!moved_ && reachable(first_)) chosen_ = first_;
+  if (!reachable(chosen_)) chosen_ = controls.empty() ? nullptr : controls.front();
+  if (opened) {
+    // A dialog opened in this frame (maybe by this frame's Enter) takes keys from the next one.
     ShowMark();
     return;
   }
-  const auto at = std::find(controls.begin(), controls.end(), chosen_);
-  if (at == controls.end()) chosen_ = controls.empty() ? nullptr : controls.front();
   const int sideways = AnyKeyDown({Key::Right}) ? 1 : AnyKeyDown({Key::Left}) ? -1 : 0;
   if (chosen_ && sideways != 0 && Adjust(*chosen_, sideways)) {
     FrameOfLastKeys() = engine::World::Current().frameCount();
@@ -134,6 +141,7 @@ void KeyFocus::Update() {
     const auto count = static_cast<int>(controls.size());
     const int index = now == controls.end() ? 0 : (static_cast<int>(now - controls.begin()) + step + count) % count;
     chosen_ = controls[static_cast<std::size_t>(index)];
+    moved_ = true;
     FrameOfLastKeys() = engine::World::Current().frameCount();
     KeysUsed() = true;
   } else if (chosen_ && AnyKeyDown({Key::Enter, Key::Space})) {

@@ -44,6 +44,8 @@ class KeyFocus : public engine::Behaviour {
 
   bool fresh_ = true;  // no choice made yet in this scope
   const engine::SceneObject* scope_ = nullptr;
+  engine::Selectable* first_ = nullptr;  // the scope's first choice
+  bool moved_ = false;                    // a key moved the choice in this scope
   engine::Selectable* chosen_ = nullptr;
   engine::SceneObject* markCanvas_ = nullptr;
   engine::RectTransform* mark_ = nullptr;

@@ -91,6 +91,21 @@ TEST_F(KeyFocusTest, ControlsATapCouldNotReachAreLeftOut) {
   EXPECT_EQ(Walk(Key::Down, 3), (std::vector<std::string>{"last", "first", "last"}));
 }
 
+// As while a closing dialog's shade still fades over the menu.
+TEST_F(KeyFocusTest, TheFirstChoiceIsChosenOnceReachableUntilAKeyMovesTheChoice) {
+  AddButton(*canvas, "other", {-200, 0});
+  focus->firstChoice = &AddButton(*canvas, "first", {200, 0});
+  auto& shade = ui::CreateImage(*canvas, "Shade", {0, 0, 0, 0.4f});
+  ui::Layout(shade).Stretch();
+  t.Frames(1);
+  shade.object().SetActive(false);
+  t.Frames(1);
+  EXPECT_EQ(Chosen(), "first");
+  Press(Key::Tab);
+  t.Frames(1);
+  EXPECT_EQ(Chosen(), "other");
+}
+
 TEST_F(KeyFocusTest, AnOpenDialogHasTheKeysStartingAtItsFirstChoice) {
   AddButton(*canvas, "menu button", {0, 300});
   rummy::BuiltQuestion question = rummy::BuildQuestion(*canvas, "Question", "leave_table", {"Yes", "yes"}, {"No", "cancel"});

@@ -2,9 +2,9 @@
 // it loads and draws the menu without a console error, the loading screen speaks the browser's
 // language and says when the game cannot start, the consent dialog's Details opens the privacy
 // page, the rank view gets its answer from the same server, a whole autoplay game gives the
-// desktop program's summary, a saved game survives a reload mid-game and resumes, on a
-// phone-sized touch screen a tap on the stock draws a card, and the page is an installable app
-// that starts and plays offline after one visit.
+// desktop program's summary, a saved game survives a reload mid-game and resumes, the keys
+// alone start a game and take a card, on a phone-sized touch screen a tap on the stock draws a
+// card, and the page is an installable app that starts and plays offline after one visit.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -180,6 +180,35 @@ test('a saved game survives a reload mid-game and Resume goes on from the saved 
   const share = changedShare(before, await screenshot(page), handStrip);
   assert.ok(share > 0.01, `the hand did not change after a tap on the stock (${share})`);
   assert.deepEqual(log.errors, []);
+  await context.close();
+});
+
+// The keys reach the game through the page as in the window: Tab and Enter answer the consent
+// question and the day's jokers and start a game, Escape closes the tutorial and Enter takes the
+// stock's card; Tab never moves the page's focus off the game.
+test('a game starts and its first card is taken with the keys alone', async () => {
+  const { context, page, log } = await open('');
+  await settle(page);
+  const press = async (key, ms = 800) => {
+    await page.keyboard.press(key);
+    await settle(page, ms);
+  };
+  // Details, Not now, Accept: the consent question's buttons in reading order.
+  await press('Tab', 300);
+  await press('Tab', 300);
+  await press('Enter');
+  await press('Enter');  // the day's free jokers, the only button of their dialog
+  const saved = log.waitFor(/^\[info\] Saved game written: [0-9a-f]{16}$/);
+  await press('Enter');  // New game, chosen first in the menu
+  await saved;
+  await settle(page, 2500);
+  await press('Escape');  // the tutorial of the first table
+  const before = await screenshot(page);
+  await press('Enter');  // the stock is marked before the draw
+  const share = changedShare(before, await screenshot(page), handStrip);
+  assert.ok(share > 0.01, `the hand did not change after Enter on the stock (${share})`);
+  assert.notEqual(await page.evaluate(() => document.activeElement && document.activeElement.tagName), 'BUTTON');
+  assert.deepEqual(gameErrors(log), []);
   await context.close();
 });
 
