@@ -11,16 +11,12 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Tween.h"
 #include "rules/EarnedPoints.h"
+#include "table/points/TableSounds.h"
 
 namespace rummy {
 
 class ScoredCardPointsController : public engine::Behaviour {
  public:
-  struct ReasonAudio {
-    core::EarnedPoints::Reason reason;
-    std::shared_ptr<engine::AudioClip> clip;
-  };
-
   static constexpr float FLIGHT_DURATION = 1.0f;
 
   engine::Text* points = nullptr;     // the label's text, on the label's own object

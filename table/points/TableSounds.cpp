@@ -58,9 +58,9 @@ std::shared_ptr<engine::AudioClip> Chime(std::initializer_list<Note> notes, floa
 
 }  // namespace
 
-const std::vector<ScoredCardPointsController::ReasonAudio>& TableSounds::ScoringSounds() {
+const std::vector<ReasonAudio>& TableSounds::ScoringSounds() {
   // The common card sounds are single soft plucks; the rarer events get brighter chimes.
-  static const std::vector<ScoredCardPointsController::ReasonAudio> sounds = {
+  static const std::vector<ReasonAudio> sounds = {
       {Reason::GROUP_STARTED, Chime({{0, E5, 0.35f}}, 0.9f)},
       {Reason::GROUP_FINISHED, Chime({{0, G5, 0.3f}, {0.1f, C6, 0.5f}}, 1.0f)},
       {Reason::CARD_ADDED_TO_GROUP, Chime({{0, C5, 0.25f}}, 0.7f)},

@@ -2,15 +2,23 @@
 // single cards and little chimes for a finished group and the round end.
 #pragma once
 
+#include <memory>
 #include <vector>
 
-#include "table/points/ScoredCardPointsController.h"
+#include "platform/engine/Audio.h"
+#include "rules/EarnedPoints.h"
 
 namespace rummy {
 
+// The sound of one scoring reason.
+struct ReasonAudio {
+  core::EarnedPoints::Reason reason;
+  std::shared_ptr<engine::AudioClip> clip;
+};
+
 struct TableSounds {
   // One sound for each scoring reason but NONE; made once and shared by every label.
-  static const std::vector<ScoredCardPointsController::ReasonAudio>& ScoringSounds();
+  static const std::vector<ReasonAudio>& ScoringSounds();
 };
 
 }  // namespace rummy
