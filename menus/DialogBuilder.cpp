@@ -67,6 +67,8 @@ BuiltQuestion BuildQuestion(engine::SceneObject& canvas, const std::string& name
   auto& no = KeyButton(panel, noAnswer.buttonName, noAnswer.key, kNo, 130, 220);
   no.onClick.AddListener([&dialog] { dialog.Hide(); });
   panel.GetComponent<ModalDialog>()->onEscape = [&dialog] { dialog.Hide(); };
+  // An Enter straight away keeps what is (a game in progress, the running program).
+  panel.GetComponent<ModalDialog>()->firstChoice = &no;
   return {dialog, panel, yes, no};
 }
 

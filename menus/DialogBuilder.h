@@ -52,7 +52,8 @@ struct Answer {
 };
 
 // A question of up to two lines (the text of `questionKey`) with a yes and a no answer. The no
-// answer and Escape close it; what yes does is the caller's.
+// answer and Escape close it, and the keyboard chooses the no answer first; what yes does is the
+// caller's.
 BuiltQuestion BuildQuestion(engine::SceneObject& canvas, const std::string& name, const std::string& questionKey,
                             const Answer& yes, const Answer& no);
 

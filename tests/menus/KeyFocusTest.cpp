@@ -106,12 +106,12 @@ TEST_F(KeyFocusTest, TheFirstChoiceIsChosenOnceReachableUntilAKeyMovesTheChoice)
   EXPECT_EQ(Chosen(), "other");
 }
 
+// A question's first choice is its no answer, which keeps what is.
 TEST_F(KeyFocusTest, AnOpenDialogHasTheKeysStartingAtItsFirstChoice) {
   AddButton(*canvas, "menu button", {0, 300});
   rummy::BuiltQuestion question = rummy::BuildQuestion(*canvas, "Question", "leave_table", {"Yes", "yes"}, {"No", "cancel"});
   question.yes.onClick.AddListener([this] { pressed.push_back("yes"); });
   question.no.onClick.AddListener([this] { pressed.push_back("no"); });
-  question.panel.GetComponent<ModalDialog>()->firstChoice = &question.no;
   question.dialog.Show();
   t.Frames(30);
   EXPECT_EQ(Chosen(), "No");
@@ -124,7 +124,7 @@ TEST_F(KeyFocusTest, AnOpenDialogHasTheKeysStartingAtItsFirstChoice) {
 TEST_F(KeyFocusTest, ADialogOpenedByAKeyTakesKeysFromTheNextFrameOn) {
   rummy::BuiltQuestion question = rummy::BuildQuestion(*canvas, "Question", "leave_table", {"Yes", "yes"}, {"No", "cancel"});
   question.panel.localScale = {1, 1, 1};  // open at once, as no pop-up waits
-  question.yes.onClick.AddListener([this] { pressed.push_back("yes"); });
+  question.no.onClick.AddListener([this] { pressed.push_back("no"); });
   AddButton(*canvas, "opens", {0, 300}).onClick.AddListener([&question] { question.panel.SetActive(true); });
   question.panel.SetActive(false);
   t.Frames(1);
@@ -133,7 +133,7 @@ TEST_F(KeyFocusTest, ADialogOpenedByAKeyTakesKeysFromTheNextFrameOn) {
   t.Frames(2);
   EXPECT_EQ(pressed, std::vector<std::string>{"opens"}) << "the Enter that opened it pressed nothing in it";
   Press(Key::Enter);
-  EXPECT_EQ(pressed, (std::vector<std::string>{"opens", "yes"}));
+  EXPECT_EQ(pressed, (std::vector<std::string>{"opens", "no"}));
 }
 
 TEST_F(KeyFocusTest, AChosenSliderTakesLeftAndRightForItsValue) {

@@ -224,4 +224,31 @@ TEST_F(MainMenu, KeysReachTheSettingsAndTheScoreBoard) {
   EXPECT_EQ(t.world.sceneName(), "MainMenu");
 }
 
+// By keys the question over a saved game keeps the game unless Yes is chosen: Enter, Enter
+// asks and keeps it; Tab to Yes replaces it.
+TEST_F(MainMenu, ByKeysANewGameOverASavedGameIsKeptUnlessYesIsChosen) {
+  GameState old = GameState::NewGameState(2);
+  old.players[0].roundPoints = {300, 228};
+  MainMenuController::SaveState(&old);
+  const std::string oldText = PlayerPrefs::GetString(rummy::SavedGame::KEY);
+  OpenMenu();
+  const auto press = [this](engine::Key key) {
+    t.world.input().KeyDown(key);
+    t.Frames(30);
+  };
+  press(engine::Key::Enter);  // New game, chosen first
+  ASSERT_TRUE(IsShown(Find("New game question")));
+  press(engine::Key::Enter);
+  EXPECT_FALSE(IsShown(Find("New game question")));
+  EXPECT_EQ(PlayerPrefs::GetString(rummy::SavedGame::KEY), oldText);
+  EXPECT_EQ(t.world.sceneName(), "MainMenu");
+
+  press(engine::Key::Enter);
+  ASSERT_TRUE(IsShown(Find("New game question")));
+  press(engine::Key::BackTab);
+  press(engine::Key::Enter);
+  EXPECT_NE(PlayerPrefs::GetString(rummy::SavedGame::KEY), oldText);
+  EXPECT_EQ(PlayerStatisticsController::GamesStarted(), 1);
+}
+
 }  // namespace
