@@ -8,6 +8,13 @@
 #
 # usage: bench/autoplay.sh [SEEDS [GAMES [JOBS [FIRST_SEED]]]]   (defaults 100, 2, 2, 1)
 # The program is built in build/release; RUMMY=path runs another one instead.
+#
+# RECORD=DIR records the games and replays them: the table of seed S has 2 + S mod 3 players and
+# classic opponents for an even S / 3, strong ones for an odd (six seeds in a row give every
+# kind of table), each run writes its records to DIR/seed-S, and `rummy-sim --replay` of that
+# folder must print the run's own summary line (replay instead of autoplay); a run whose
+# records do not replay to it counts as failed (exit 3: a record refused, 4: another summary).
+# RUMMY_SIM=path names the simulator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds=${1:-100} games=${2:-2} jobs=${3:-2} first=${4:-1}
@@ -16,7 +23,16 @@ if [ -z "${RUMMY:-}" ]; then
   cmake --build build/release --target rummy >/dev/null
   RUMMY=build/release/app/rummy
 fi
-export RUMMY games SDL_AUDIODRIVER=dummy
+record=${RECORD:-}
+if [ -n "$record" ]; then
+  mkdir -p "$record"
+  record=$(cd "$record" && pwd)
+  if [ -z "${RUMMY_SIM:-}" ]; then
+    cmake --build build/release --target rummy-sim >/dev/null
+    RUMMY_SIM=build/release/app/sim/rummy-sim
+  fi
+fi
+export RUMMY RUMMY_SIM record games SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export work
@@ -35,9 +51,22 @@ with open(sys.argv[1], "w") as f:
     print(round(time.monotonic() - start, 2), usage.ru_maxrss, usage.ru_utime, usage.ru_stime, file=f)
 sys.exit(code)' "$work/$seed.time")
   fi
-  local code=0
-  "${measure[@]}" "$RUMMY" --headless --unpaced --autoplay --games "$games" --seed "$seed" \
+  local code=0 table=()
+  if [ -n "$record" ]; then
+    local opponents=classic
+    [ $((seed / 3 % 2)) -eq 1 ] && opponents=strong
+    table=(--players $((2 + seed % 3)) --opponents "$opponents" --record "$record/seed-$seed")
+  fi
+  "${measure[@]}" "$RUMMY" --headless --unpaced --autoplay --games "$games" --seed "$seed" "${table[@]}" \
     >"$work/$seed.out" 2>"$work/$seed.err" || code=$?
+  if [ -n "$record" ] && [ "$code" -eq 0 ]; then
+    local replayed
+    replayed=$("$RUMMY_SIM" --replay "$record/seed-$seed" 2>>"$work/$seed.err") || code=3
+    if [ "$code" -eq 0 ] && [ "${replayed#replay: }" != "$(tail -n 1 "$work/$seed.out" | sed 's/^autoplay: //')" ]; then
+      echo "the replay gives: $replayed" >>"$work/$seed.err"
+      code=4
+    fi
+  fi
   # A run that was killed leaves no measurement.
   local seconds=0 kib=0 user=0 system=0
   [ -s "$work/$seed.time" ] && read -r seconds kib user system < <(tail -n 1 "$work/$seed.time")
