@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/Sha256.h"
 
@@ -19,5 +20,15 @@ using RankKey = std::array<uint8_t, RANK_KEY_BYTES>;
 // The exact text the proof covers; each field in decimal on a line of its own.
 std::string RankReportText(int64_t client, int64_t points, int64_t sequence);
 Digest256 RankReportProof(const RankKey& key, int64_t client, int64_t points, int64_t sequence);
+
+// The proof of a request for deals of ranked games; `nonce` makes each request's proof new.
+std::string RankDealsText(int64_t client, int64_t nonce);
+Digest256 RankDealsProof(const RankKey& key, int64_t client, int64_t nonce);
+
+// The proof of a finished game's record sent for ranking: it covers the record's SHA-256
+// (`record`, Sha256::Of the record's text), so
+// the record cannot be changed on the way, and a report number as a score report's.
+std::string RankGameText(int64_t client, int64_t sequence, const Digest256& record);
+Digest256 RankGameProof(const RankKey& key, int64_t client, int64_t sequence, const Digest256& record);
 
 }  // namespace zolb::core

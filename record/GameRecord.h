@@ -68,6 +68,8 @@ struct GameRecord {
   int32_t players = 4;
   std::optional<uint64_t> seed;  // the simulator's or autoplay's seed, when there is one
   std::optional<int32_t> game;   // the game's number in a run of the simulator or autoplay
+  // The deal a rank server handed out for the game, when it was dealt by one (ServerDeal.h).
+  std::optional<uint64_t> deal;
   std::vector<Deal> deals;
   std::vector<Turn> turns;
   std::vector<RoundEnd> roundEnds;

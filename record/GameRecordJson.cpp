@@ -121,6 +121,7 @@ void ReadLine(const json& line, GameRecord& record) {
     if (record.players < 2 || record.players > 4) throw std::runtime_error("\"players\" is not 2 to 4");
     if (line.contains("seed")) record.seed = Number<uint64_t>(line, "seed");
     if (line.contains("game")) record.game = Number<int32_t>(line, "game");
+    if (line.contains("server_deal")) record.deal = ParseHex(Member(line, "server_deal").get<std::string>());
   } else if (line.contains("deal")) {
     record.deals.push_back(ReadDeal(line));
   } else if (line.contains("round_end")) {
@@ -160,6 +161,7 @@ std::string WriteRecord(const GameRecord& record) {
   header["players"] = record.players;
   if (record.seed) header["seed"] = *record.seed;
   if (record.game) header["game"] = *record.game;
+  if (record.deal) header["server_deal"] = Hex(*record.deal);
   add(header);
   std::size_t turn = 0;
   for (const Deal& deal : record.deals) {

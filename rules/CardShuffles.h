@@ -50,6 +50,31 @@ class RecordedShuffles {
   RecordedShuffles* _outer;
 };
 
+// While it lives, every shuffle on this thread that no RecordedShuffles orders is the deal's
+// own: the pile in the order of its card ids, shuffled by a generator made from the deal and
+// the shuffle's number in the game (SeededOrder). A game dealt by a server is played so, and the
+// server tells from the deal alone whether each order of the game's record is the one it gives.
+class SeededShuffles {
+ public:
+  // `made`: the shuffles the game made before, for a game resumed from its record.
+  explicit SeededShuffles(uint64_t deal, std::size_t made = 0);
+  ~SeededShuffles();
+  SeededShuffles(const SeededShuffles&) = delete;
+  SeededShuffles& operator=(const SeededShuffles&) = delete;
+
+  std::size_t made() const { return _made; }
+
+ private:
+  friend void ShuffleCards(std::vector<Card>& cards);
+  uint64_t _deal;
+  std::size_t _made;
+  SeededShuffles* _outer;
+};
+
+// The order that shuffle number `index` (from 0) of the game of `deal` gives a pile of `cards`
+// (card ids, in any order).
+CardOrder SeededOrder(uint64_t deal, std::size_t index, CardOrder cards);
+
 // While it lives, shuffles on this thread are random again, inside a RecordedShuffles too:
 // for a shuffle that a record leaves out.
 class FreeShuffles {

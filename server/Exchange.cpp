@@ -1,6 +1,7 @@
 #include "server/Exchange.h"
 
 #include <charconv>
+#include <cstdio>
 #include <algorithm>
 #include <optional>
 
@@ -11,6 +12,24 @@ using zolb::core::HexDigitValue;
 
 Routed Error(int status, std::string_view message) { return Routed{status, {}, ErrorJson(message)}; }
 
+// A JSON string of `text`: quotes, backslashes and control bytes escaped.
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 struct Parameter {
   std::optional<std::string> value;
   bool repeated = false;
@@ -18,8 +37,9 @@ struct Parameter {
 
 // The parameters the exchange knows; others are ignored.
 struct Query {
-  Parameter v, clid, p, seq, mac, key;
+  Parameter v, clid, p, seq, mac, key, nonce;
   Parameter* Slot(std::string_view name) {
+    if (name == "nonce") return &nonce;
     if (name == "v") return &v;
     if (name == "clid") return &clid;
     if (name == "p") return &p;
@@ -68,6 +88,30 @@ std::string_view OriginForm(std::string_view target) {
   return target;
 }
 
+// A deals request (GET) or a game (POST), both of version 4 and proven with the key.
+Routed RouteGames(std::string_view method, std::string_view query, bool game) {
+  if (method != (game ? "POST" : "GET")) {
+    Routed refused = Error(405, game ? "only POST is allowed" : "only GET is allowed");
+    refused.allow = game ? "POST" : "GET";
+    return refused;
+  }
+  Query q;
+  if (!ReadQuery(query, q)) return Error(400, "malformed query");
+  int64_t version = 0, client = 0, sequence = 0;
+  if (!Number(q.v, GAMES_VERSION, GAMES_VERSION, version)) return Error(400, "v must be 4");
+  if (!Number(q.clid, MIN_CLIENT, MAX_CLIENT, client))
+    return Error(400, "clid must be a whole number from 1 to 2147483646");
+  if (!Number(game ? q.seq : q.nonce, MIN_SEQUENCE, MAX_SEQUENCE, sequence))
+    return Error(400, game ? "seq must be a whole number from 1 to 2147483647"
+                           : "nonce must be a whole number from 1 to 2147483647");
+  Report report;
+  report.client = static_cast<int32_t>(client);
+  report.sequence = static_cast<int32_t>(sequence);
+  if (!Bytes(q.mac, report.proof)) return Error(400, "mac must be 64 hexadecimal digits");
+  report.kind = game ? RequestKind::GameReport : RequestKind::DealsRequest;
+  return Routed{0, report, {}};
+}
+
 }  // namespace
 
 // '+' stays '+', so that it is no digit of a number.
@@ -99,7 +143,8 @@ bool ParseDecimal(std::string_view text, int64_t& value) {
 }
 
 Endpoints Endpoints::Under(std::string_view base, bool acceptPlainReports) {
-  return Endpoints{std::string(base) + "/score", std::string(base) + "/register", acceptPlainReports};
+  return Endpoints{std::string(base) + "/score", std::string(base) + "/register", std::string(base) + "/deals",
+                   std::string(base) + "/game", acceptPlainReports};
 }
 
 Routed Route(std::string_view method, std::string_view target, const Endpoints& endpoints) {
@@ -108,6 +153,7 @@ Routed Route(std::string_view method, std::string_view target, const Endpoints& 
   const std::string_view path = target.substr(0, question);
   const std::string_view query = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
   const bool registration = path == endpoints.registration;
+  if (path == endpoints.deals || path == endpoints.game) return RouteGames(method, query, path == endpoints.game);
   if (path != endpoints.score && !registration) return Error(404, "not found");
   if (method != "GET") return Error(405, "only GET is allowed");
 
@@ -169,7 +215,12 @@ std::string RankJson(const Rank& rank) {
 int VerdictStatus(Verdict verdict) {
   switch (verdict) {
     case Verdict::Ranked:
-    case Verdict::Registered: return 200;
+    case Verdict::Registered:
+    case Verdict::DealsHandedOut:
+    case Verdict::GameRanked:
+    case Verdict::GameUnranked: return 200;
+    case Verdict::DealUnknown:
+    case Verdict::PointsFromGames:
     case Verdict::NotRegistered: return 401;
     case Verdict::NumberTaken: return 409;
     case Verdict::ProofMismatch:
@@ -179,9 +230,28 @@ int VerdictStatus(Verdict verdict) {
   return 500;
 }
 
-std::string VerdictJson(Verdict verdict, const Rank& rank) {
+std::string VerdictJson(Verdict verdict, const Answered& answered) {
   switch (verdict) {
-    case Verdict::Ranked: return RankJson(rank);
+    case Verdict::Ranked: return RankJson(answered.rank);
+    case Verdict::DealsHandedOut: {
+      std::string body = "{\"deals\":[";
+      for (const uint64_t deal : answered.deals) {
+        char hex[20];
+        std::snprintf(hex, sizeof hex, "\"%016llx\"", static_cast<unsigned long long>(deal));
+        body += (body.back() == '[' ? "" : ",") + std::string(hex);
+      }
+      return body + "]}";
+    }
+    case Verdict::GameRanked:
+    case Verdict::GameUnranked: {
+      std::string body = RankJson(answered.rank);
+      body.pop_back();
+      body += ",\"points\":" + std::to_string(answered.points);
+      if (verdict == Verdict::GameRanked) return body + ",\"ranked\":true}";
+      return body + ",\"ranked\":false,\"reason\":\"the game was not dealt by the server\"}";
+    }
+    case Verdict::DealUnknown: return ErrorJson("the game's deal was not handed out to this installation");
+    case Verdict::PointsFromGames: return ErrorJson("the points of this installation come from its games");
     case Verdict::Registered: return "{\"registered\":true}";
     case Verdict::NotRegistered: return ErrorJson("the client number is not registered");
     case Verdict::ProofMismatch: return ErrorJson("the proof does not match the client number");
@@ -190,6 +260,10 @@ std::string VerdictJson(Verdict verdict, const Rank& rank) {
     case Verdict::NeedsProof: return ErrorJson("this client number reports with its proof only");
   }
   return ErrorJson("internal error");
+}
+
+std::string RecordRefusedJson(std::string_view reason) {
+  return "{\"error\":\"the record does not replay\",\"reason\":" + JsonString(reason) + "}";
 }
 
 std::string ErrorJson(std::string_view message) {
@@ -212,6 +286,7 @@ const char* StatusText(int status) {
     case 413: return "Content Too Large";
     case 414: return "URI Too Long";
     case 416: return "Range Not Satisfiable";
+    case 422: return "Unprocessable Content";
     case 429: return "Too Many Requests";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";

@@ -10,6 +10,8 @@ const char* const SERVER_USAGE =
     "                         [--listen=ADDRESS]... [OPTION]...\n"
     "Answers an installation's proven report, GET <base>/score?v=3&clid=<client>&p=<points>\n"
     "&seq=<n>&mac=<proof>, with its world rank; <base>/register binds its key to its number.\n"
+    "Replays the record of a finished game, POST <base>/game?v=4&clid=<client>&seq=<n>&mac=<proof>,\n"
+    "and ranks an installation by the sum of its games of deals from <base>/deals.\n"
     "\n"
     "  --port N              TCP port (default 8091; 0 picks a free one)\n"
     "  --base PATH           base path of the service (default /rummy)\n"
@@ -31,7 +33,10 @@ const char* const SERVER_USAGE =
     "  --reports-per-minute N\n"
     "                        reports of one installation per minute at most, as many at once\n"
     "                        (default 60; 0: no bound); beyond a bound the answer is 429 with\n"
-    "                        Retry-After. Behind a proxy every client has its address: limit there\n"
+    "                        Retry-After. Behind a proxy every client has its address: limit there.\n"
+    "                        A game's record counts as a report\n"
+    "  --max-record-bytes N  a game's record at most (default 1048576); larger ones get 413\n"
+    "  --replay-threads N    threads that replay the games' records (default: up to 8)\n"
     "  --max-head-bytes N    request line and headers at most (default 8192)\n"
     "  --idle-timeout S      seconds a connection may stay idle (default 10)\n"
     "  --request-timeout S   seconds to send a complete request head (default 5)\n"
@@ -155,6 +160,10 @@ ServerCommand ParseServerCommand(const std::vector<std::string>& arguments) {
       o.limits.requestsPerSecond = static_cast<double>(read.Number(0, 100000000));
     } else if (name == "--reports-per-minute") {
       o.limits.reportsPerMinute = static_cast<double>(read.Number(0, 100000000));
+    } else if (name == "--max-record-bytes") {
+      o.maxRecordBytes = static_cast<size_t>(read.Number(1024, 1 << 30));
+    } else if (name == "--replay-threads") {
+      o.replayThreads = static_cast<int>(read.Number(1, 256));
     } else if (name == "--max-head-bytes") {
       o.maxHeadBytes = static_cast<size_t>(read.Number(256, 1 << 20));
     } else if (name == "--idle-timeout") {

@@ -13,6 +13,21 @@ Verdict Decide(const Report& request, const Binding* binding) {
                                                                                                  : Verdict::NumberTaken;
     case RequestKind::PlainReport:
       return binding == nullptr ? Verdict::Ranked : Verdict::NeedsProof;
+    case RequestKind::DealsRequest: {
+      // A copied request only shows the installation's deals again, which only its key can
+      // play: its nonce is not checked against earlier ones.
+      if (binding == nullptr) return Verdict::NotRegistered;
+      const zolb::core::Digest256 expected = zolb::core::RankDealsProof(binding->key, request.client, request.sequence);
+      return EqualInConstantTime(expected.data(), request.proof.data(), expected.size()) ? Verdict::DealsHandedOut
+                                                                                         : Verdict::ProofMismatch;
+    }
+    case RequestKind::GameReport: {
+      if (binding == nullptr) return Verdict::NotRegistered;
+      const zolb::core::Digest256 expected =
+          zolb::core::RankGameProof(binding->key, request.client, request.sequence, request.record);
+      if (!EqualInConstantTime(expected.data(), request.proof.data(), expected.size())) return Verdict::ProofMismatch;
+      return request.sequence > binding->sequence ? Verdict::GameRanked : Verdict::Replayed;
+    }
     case RequestKind::ProvenReport: {
       if (binding == nullptr) return Verdict::NotRegistered;
       const zolb::core::Digest256 expected =

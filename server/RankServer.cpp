@@ -21,8 +21,10 @@
 #include <thread>
 #include <unordered_map>
 
+#include "core/Sha256.h"
+#include "server/BackgroundThreads.h"
 #include "server/ClientLimits.h"
-#include "server/DiskThreads.h"
+#include "server/GameCheck.h"
 #include "server/RequestHead.h"
 #include "server/ServerLog.h"
 #include "server/StaticFiles.h"
@@ -47,6 +49,9 @@ struct Completion {
   int fd;
   uint32_t generation;
   Answer answer;
+  // A game refused before it reached a store: its status and body, answered as they stand.
+  int status = 0;
+  std::string body;
 };
 
 struct Connection {
@@ -68,6 +73,9 @@ struct Connection {
   AddressKey address;
   Clock::time_point lastActivity, headStart, writeProgress, lingerUntil;
   std::string target;  // for the request log only
+  // A game whose record, the next `bodyLength` bytes, is still being read.
+  std::optional<Report> game;
+  size_t bodyLength = 0;
   // A file being sent: the bytes from `fileNext` to `fileEnd` are still to be read (by the disk
   // threads, a piece at a time, while `waiting`).
   std::shared_ptr<const OpenFile> file;
@@ -115,7 +123,10 @@ struct RankServer::Impl {
   std::atomic<int> connections{0};
   RepeatedError refused, acceptFailed, limited, unreadable;
   std::optional<ClientLimits> limits;
-  std::optional<DiskThreads> disk;  // with --web
+  std::optional<BackgroundThreads> disk;  // with --web
+  std::optional<BackgroundThreads> replays;
+  RepeatedError refusedGames;
+  std::atomic<int64_t> gamesRanked{0}, gamesUnranked{0}, gamesRefused{0};
 
   std::mutex queueMutex;
   std::condition_variable queueReady;
@@ -129,6 +140,10 @@ struct RankServer::Impl {
   void Bind();
   void Work(RankStore& store);
   void Enqueue(std::vector<Pending>& items);
+  // Reads and replays a game's record on a replay thread; a game that passes goes on to a
+  // store, one that does not is answered from here.
+  void Replay(Pending game, std::string record);
+  void CountGame(const Report& game, const Answer& answer);
 };
 
 // One event loop: its own epoll set with every listening socket (EPOLLEXCLUSIVE, so one loop
@@ -288,12 +303,14 @@ class Loop {
   // Reads until the socket is drained or the buffer holds its bound. False when closed.
   bool Read(Connection& c) {
     char buffer[16384];
+    // A record being read may fill the buffer beyond a head's bound, by its own length.
+    const size_t bound = server_.options.maxHeadBytes + c.bodyLength;
     for (;;) {
-      if (c.in.size() >= server_.options.maxHeadBytes) {
+      if (c.in.size() >= bound) {
         c.paused = true;
         return true;
       }
-      const size_t room = std::min(sizeof buffer, server_.options.maxHeadBytes - c.in.size());
+      const size_t room = std::min(sizeof buffer, bound - c.in.size());
       const ssize_t got = ::recv(c.fd, buffer, room, 0);
       if (got > 0) {
         const Clock::time_point now = Clock::now();
@@ -385,11 +402,11 @@ class Loop {
 
   // A HEAD request is answered like the GET it stands for, but without the body.
   void Respond(Connection& c, int status, std::string_view body, bool keepAlive, bool withBody = true,
-               int retryAfter = 0) {
+               int retryAfter = 0, std::string_view allow = "GET") {
     c.out.reserve(160 + body.size());
     c.out.append("HTTP/1.1 ").append(std::to_string(status)).append(" ").append(StatusText(status));
     c.out.append("\r\nContent-Type: application/json\r\nContent-Length: ").append(std::to_string(body.size()));
-    if (status == 405) c.out.append("\r\nAllow: GET");
+    if (status == 405) c.out.append("\r\nAllow: ").append(allow);
     if (retryAfter > 0) c.out.append("\r\nRetry-After: ").append(std::to_string(retryAfter));
     if (!keepAlive) c.out.append("\r\nConnection: close");
     c.out.append("\r\n\r\n");
@@ -488,10 +505,40 @@ class Loop {
     c.target = "(unreadable)";
     Respond(c, status, ErrorJson(message), false);
     c.in.clear();
+    c.game.reset();
+    c.bodyLength = 0;
   }
 
-  // Takes one complete request head from the buffer; false when there is none yet.
+  // A game's record once it is all in the buffer: to the replay threads.
+  bool TakeRecord(Connection& c) {
+    if (c.in.size() < c.bodyLength) return false;
+    std::string record = c.in.substr(0, c.bodyLength);
+    c.in.erase(0, c.bodyLength);
+    const Clock::time_point now = Clock::now();
+    if (!c.in.empty()) c.headStart = now;
+    c.lastActivity = now;
+    c.waiting = true;
+    server_.replays->Submit([this, game = Pending{*c.game, id_, c.fd, c.generation}, record = std::move(record)]() mutable {
+      server_.Replay(std::move(game), std::move(record));
+    });
+    c.game.reset();
+    c.bodyLength = 0;
+    return true;
+  }
+
+  // Why a game's request head cannot be followed by its record, or nullptr when it can.
+  const char* GameBodyRefusal(const RequestHead& request, int& status) const {
+    status = 400;
+    if (request.chunked || !request.hasLength) return status = 411, "a game needs its record with a Content-Length";
+    if (request.contentLength == 0) return "a game needs its record as the body";
+    if (request.contentLength > server_.options.maxRecordBytes) return status = 413, "the record is too large";
+    return nullptr;
+  }
+
+  // Takes one complete request head from the buffer (or a game's record after its head);
+  // false when there is none yet.
   bool TakeRequest(Connection& c) {
+    if (c.game) return TakeRecord(c);
     // Empty lines before a request are allowed (RFC 9112, 2.2).
     size_t start = 0;
     while (start < c.in.size() && (c.in[start] == '\r' || c.in[start] == '\n')) ++start;
@@ -523,12 +570,20 @@ class Loop {
       Refuse(c, request.status, request.error);
       return true;
     }
-    const bool keepAlive = request.keepAlive;
     if (server_.options.logRequests) c.target = Printable(std::string(request.method) + " " + WithoutSecrets(request.target));
     const Clock::time_point now = Clock::now();
     Routed routed = Route(request.method, request.target, server_.endpoints);
     const bool withBody = request.method != "HEAD";
-    if (routed.status == 0 && request.hasBody) routed = Routed{400, {}, ErrorJson("a report has no body")};
+    const bool game = routed.status == 0 && routed.report.kind == RequestKind::GameReport;
+    int bodyStatus = 0;
+    if (game) {
+      if (const char* refusal = GameBodyRefusal(request, bodyStatus)) routed = Routed{bodyStatus, {}, ErrorJson(refusal)};
+    } else if (routed.status == 0 && request.hasBody) {
+      routed = Routed{400, {}, ErrorJson("a report has no body")};
+    }
+    // A body is read only as a game's record: after any other, the connection closes, so that
+    // no body is taken for a request of its own.
+    const bool keepAlive = request.keepAlive && (!request.hasBody || (game && routed.status == 0));
     int wait = server_.limits->RequestWait(c.address, now);
     if (wait == 0 && routed.status == 0) wait = server_.limits->ReportWait(routed.report.client, now);
     // Every other path is a file of the page when the server has one.
@@ -550,7 +605,13 @@ class Loop {
       return true;
     }
     if (routed.status != 0) {
-      Respond(c, routed.status, routed.body, keepAlive, withBody);
+      Respond(c, routed.status, routed.body, keepAlive, withBody, 0, routed.allow);
+      return true;
+    }
+    if (game) {
+      c.game = routed.report;
+      c.bodyLength = static_cast<size_t>(request.contentLength);
+      c.headStart = now;
       return true;
     }
     c.waiting = true;
@@ -570,8 +631,10 @@ class Loop {
       if (found == connections_.end() || found->second->generation != done.generation) continue;
       Connection& c = *found->second;
       c.waiting = false;
-      if (done.answer.ok)
-        Respond(c, VerdictStatus(done.answer.verdict), VerdictJson(done.answer.verdict, done.answer.rank), c.keepAlive);
+      if (done.status != 0)
+        Respond(c, done.status, done.body, c.keepAlive);
+      else if (done.answer.ok)
+        Respond(c, VerdictStatus(done.answer.verdict), VerdictJson(done.answer.verdict, done.answer), c.keepAlive);
       else
         Respond(c, 503, ErrorJson("the ranking is not available"), c.keepAlive);
       Drive(c);
@@ -605,7 +668,7 @@ class Loop {
       if (c.waiting) continue;
       if (!c.out.empty()) {
         if (now - c.writeProgress > server_.write) expired.push_back(&c);
-      } else if (!c.in.empty()) {
+      } else if (!c.in.empty() || c.game) {
         if (now - c.headStart > server_.request) slow.push_back(&c);
       } else if (now - c.lastActivity > idle) {
         expired.push_back(&c);
@@ -676,8 +739,10 @@ void RankServer::Impl::Work(RankStore& store) {
     for (const Pending& p : batch) reports.push_back(p.report);
     answers.assign(reports.size(), Answer{});
     store.RecordAndRank(reports, answers);
-    for (size_t i = 0; i < batch.size(); ++i)
-      perLoop[batch[i].loop].push_back(Completion{batch[i].fd, batch[i].generation, answers[i]});
+    for (size_t i = 0; i < batch.size(); ++i) {
+      if (reports[i].kind == RequestKind::GameReport) CountGame(reports[i], answers[i]);
+      perLoop[batch[i].loop].push_back(Completion{batch[i].fd, batch[i].generation, answers[i], 0, {}});
+    }
     for (size_t loop = 0; loop < perLoop.size(); ++loop) {
       if (perLoop[loop].empty()) continue;
       loops[loop]->Post(perLoop[loop]);
@@ -685,6 +750,40 @@ void RankServer::Impl::Work(RankStore& store) {
     }
     batch.clear();
   }
+}
+
+void RankServer::Impl::Replay(Pending game, std::string record) {
+  const CheckedGame checked = CheckGame(record);
+  if (!checked.ok) {
+    const int64_t refused = ++gamesRefused;
+    refusedGames.Report("game of client " + std::to_string(game.report.client) + " refused (" + std::to_string(refused) +
+                        " so far): " + Printable(checked.reason));
+    std::vector<Completion> answer{Completion{game.fd, game.generation, {}, 422, RecordRefusedJson(checked.reason)}};
+    loops[game.loop]->Post(answer);
+    return;
+  }
+  game.report.record = zolb::core::Sha256::Of(record);
+  game.report.deal = checked.deal;
+  game.report.points = checked.points;
+  std::vector<Pending> pending{game};
+  Enqueue(pending);
+}
+
+void RankServer::Impl::CountGame(const Report& game, const Answer& answer) {
+  if (!answer.ok) return;
+  if (answer.verdict == Verdict::GameRanked) {
+    ++gamesRanked;
+  } else if (answer.verdict == Verdict::GameUnranked) {
+    ++gamesUnranked;
+  } else {
+    const int64_t refused = ++gamesRefused;
+    refusedGames.Report("game of client " + std::to_string(game.client) + " refused (" + std::to_string(refused) +
+                        " so far): " + VerdictJson(answer.verdict, answer));
+  }
+}
+
+GameCounts RankServer::Games() const {
+  return GameCounts{impl_->gamesRanked.load(), impl_->gamesUnranked.load(), impl_->gamesRefused.load()};
 }
 
 namespace {
@@ -823,6 +922,9 @@ void RankServer::Start() {
   if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
   for (int i = 0; i < threads; ++i) s.loops.push_back(std::make_unique<Loop>(s, static_cast<uint32_t>(i)));
   if (s.files) s.disk.emplace(threads);
+  int replayThreads = s.options.replayThreads;
+  if (replayThreads <= 0) replayThreads = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
+  s.replays.emplace(replayThreads);
   s.started = true;
   for (auto& store : s.stores) s.workers.emplace_back([&s, store = store.get()] { s.Work(*store); });
   for (auto& loop : s.loops) loop->thread = std::thread([loop = loop.get()] { loop->Run(); });
@@ -837,6 +939,7 @@ void RankServer::Stop() {
   for (auto& loop : s.loops)
     if (loop->thread.joinable()) loop->thread.join();
   if (s.disk) s.disk->Stop();  // before the loops go: its jobs post to them
+  s.replays->Stop();           // and before the stores': its jobs queue games for them
   {
     std::lock_guard lock(s.queueMutex);
     s.queueClosed = true;

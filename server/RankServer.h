@@ -39,6 +39,8 @@ struct ServerOptions {
   double requestSeconds = 5;     // from a request's first byte to its complete head
   double writeSeconds = 5;       // an answer that the client does not take
   size_t maxBatch = 2048;
+  size_t maxRecordBytes = 1 << 20;  // a game's record (the longest games' are about 50 KB)
+  int replayThreads = 0;  // threads that replay the games' records; 0: up to 8, by the processors
   LimitOptions limits;  // what one address or installation may take (ClientLimits.h)
   bool logRequests = false;
   // Plain reports (v=2, no proof) for numbers without a key, from clients older than the proof.
@@ -46,6 +48,12 @@ struct ServerOptions {
   // A folder of the game's web page, served read-only beside the service (StaticFiles.h);
   // empty: no files are served.
   std::string webRoot;
+};
+
+// The games sent since the start: ranked, replayed but unranked (dealt on the device), and
+// refused (a record that does not replay, or a game's request that a store refused).
+struct GameCounts {
+  int64_t ranked = 0, unranked = 0, refused = 0;
 };
 
 class RankServer {
@@ -63,6 +71,7 @@ class RankServer {
   void Stop();
 
   int Port() const;
+  GameCounts Games() const;
   // "http://127.0.0.1:8091/rummy", one per listening address.
   std::vector<std::string> Urls() const;
 

@@ -13,10 +13,10 @@
 
 namespace rummy::rank {
 
-struct Answer {
+// The rank when Ranked, GameRanked or GameUnranked; the deals when DealsHandedOut.
+struct Answer : Answered {
   bool ok = false;  // false: the store failed and this request changed nothing (503)
   Verdict verdict = Verdict::Ranked;
-  Rank rank;  // when Ranked
 };
 
 class RankStore {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
@@ -12,12 +13,14 @@
 namespace rummy::rank {
 namespace {
 
-// KEYS[1] the sorted set, KEYS[2] the keys, KEYS[3] the last report numbers taken; ARGV[1] the
-// client number, ARGV[2] the points, ARGV[3] the report number of a proven report (its proof
-// already checked) or 0 for a plain one.
+// KEYS[1] the sorted set, KEYS[2] the keys, KEYS[3] the last report numbers taken, KEYS[4] the
+// ranked games; ARGV[1] the client number, ARGV[2] the points, ARGV[3] the report number of a
+// proven report (its proof already checked) or 0 for a plain one.
 // Returns {place, pointsForUpgrade, overallPlaces} as defined in Exchange.h, or {-1} for a plain
-// report of a number with a key and {-2} for a report number not above the last one taken.
+// report of a number with a key, {-2} for a report number not above the last one taken and
+// {-4} for an installation whose points come from its games.
 constexpr const char* SCRIPT = R"lua(
+if redis.call('HEXISTS', KEYS[4], ARGV[1]) == 1 then return {-4} end
 local points = tonumber(ARGV[2])
 local sequence = tonumber(ARGV[3])
 if sequence == 0 then
@@ -36,6 +39,73 @@ if above > 0 then
 end
 return {above, upgrade, redis.call('ZCARD', KEYS[1])}
 )lua";
+
+// The replayed games. KEYS[1] the sorted set, KEYS[2] the last report numbers taken, KEYS[3]
+// the ranked games, KEYS[4] the deals held (by client: hexadecimal deals, oldest first, apart
+// by spaces); ARGV[1] the client number, ARGV[2] "deals" or "game".
+// Deals: ARGV[3...] new deals to top the held ones up with; returns the deals held.
+// Game (its proof already checked): ARGV[3] the report number, ARGV[4] the deal or "" for a
+// game dealt on the device, ARGV[5] seat 0's total. Returns {place, pointsForUpgrade,
+// overallPlaces, points, ranked (1 or 0)}, {-2} for a report number not above the last one
+// taken or {-3} for a deal the installation does not hold. The rules are SqliteStore's.
+constexpr const char* GAMES_SCRIPT = R"lua(
+local client = ARGV[1]
+local held = {}
+for deal in string.gmatch(redis.call('HGET', KEYS[4], client) or '', '%x+') do held[#held + 1] = deal end
+if ARGV[2] == 'deals' then
+  for i = 3, #ARGV do
+    if #held >= MAXDEALS then break end
+    held[#held + 1] = ARGV[i]
+  end
+  redis.call('HSET', KEYS[4], client, table.concat(held, ' '))
+  return held
+end
+local function rank(points, ranked)
+  local above = redis.call('ZCOUNT', KEYS[1], '(' .. points, '+inf')
+  local upgrade = 0
+  if above > 0 then
+    local next = redis.call('ZRANGEBYSCORE', KEYS[1], '(' .. points, '+inf', 'WITHSCORES', 'LIMIT', 0, 1)
+    upgrade = tonumber(next[2]) - points
+  end
+  return {above, upgrade, redis.call('ZCARD', KEYS[1]), points, ranked}
+end
+local sequence = tonumber(ARGV[3])
+if sequence <= tonumber(redis.call('HGET', KEYS[2], client) or '0') then return {-2} end
+if ARGV[4] == '' then return rank(tonumber(redis.call('ZSCORE', KEYS[1], client) or '0'), 0) end
+local played = 0
+for i = 1, #held do
+  if held[i] == ARGV[4] then
+    played = i
+    break
+  end
+end
+if played == 0 then return {-3} end
+local rest = {}
+for i = played + 1, #held do rest[#rest + 1] = held[i] end
+if #rest == 0 then redis.call('HDEL', KEYS[4], client) else redis.call('HSET', KEYS[4], client, table.concat(rest, ' ')) end
+local games = tonumber(redis.call('HGET', KEYS[3], client) or '0')
+local before = 0
+if games > 0 then before = tonumber(redis.call('ZSCORE', KEYS[1], client) or '0') end
+local points = math.min(MAXPOINTS, math.max(0, before + tonumber(ARGV[5])))
+redis.call('HSET', KEYS[3], client, games + 1)
+redis.call('HSET', KEYS[2], client, ARGV[3])
+redis.call('ZADD', KEYS[1], points, client)
+return rank(points, 1)
+)lua";
+
+// The games script with its bounds filled in.
+std::string GamesScript() {
+  std::string script = GAMES_SCRIPT;
+  script.replace(script.find("MAXDEALS"), 8, std::to_string(MAX_HANDED_DEALS));
+  script.replace(script.find("MAXPOINTS"), 9, std::to_string(MAX_POINTS));
+  return script;
+}
+
+std::string DealHex(uint64_t deal) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(deal));
+  return text;
+}
 
 struct Reply {
   redisReply* reply = nullptr;
@@ -73,7 +143,11 @@ bool ParseRedisAddress(const std::string& text, RedisAddress& address) {
 }
 
 RedisStore::RedisStore(RedisAddress address)
-    : address_(std::move(address)), keysKey_(address_.key + ":keys"), sequencesKey_(address_.key + ":seq") {
+    : address_(std::move(address)),
+      keysKey_(address_.key + ":keys"),
+      sequencesKey_(address_.key + ":seq"),
+      gamesKey_(address_.key + ":games"),
+      dealsKey_(address_.key + ":deals") {
   std::string error;
   if (!Connect(error)) throw std::runtime_error(error);
 }
@@ -105,14 +179,17 @@ bool RedisStore::Connect(std::string& error) {
       return false;
     }
   }
-  Reply loaded{static_cast<redisReply*>(redisCommand(context_, "SCRIPT LOAD %s", SCRIPT))};
-  if (loaded.reply == nullptr || loaded.reply->type != REDIS_REPLY_STRING) {
-    error = "cannot load the ranking script into " + where +
-            (loaded.reply && loaded.reply->type == REDIS_REPLY_ERROR ? std::string(": ") + loaded.reply->str : "");
-    Disconnect();
-    return false;
+  const std::string games = GamesScript();
+  for (auto [script, sha] : {std::pair{SCRIPT, &sha_}, std::pair{games.c_str(), &gamesSha_}}) {
+    Reply loaded{static_cast<redisReply*>(redisCommand(context_, "SCRIPT LOAD %s", script))};
+    if (loaded.reply == nullptr || loaded.reply->type != REDIS_REPLY_STRING) {
+      error = "cannot load the ranking scripts into " + where +
+              (loaded.reply && loaded.reply->type == REDIS_REPLY_ERROR ? std::string(": ") + loaded.reply->str : "");
+      Disconnect();
+      return false;
+    }
+    sha->assign(loaded.reply->str, loaded.reply->len);
   }
-  sha_.assign(loaded.reply->str, loaded.reply->len);
   return true;
 }
 
@@ -178,7 +255,9 @@ bool RedisStore::FetchKeys(std::span<const Report> reports) {
   std::vector<std::string> words{"HMGET", keysKey_};
   std::vector<int32_t> asked;
   for (const Report& report : reports) {
-    if (report.kind != RequestKind::ProvenReport || keys_.contains(report.client)) continue;
+    if (report.kind == RequestKind::PlainReport || report.kind == RequestKind::Registration ||
+        keys_.contains(report.client))
+      continue;
     asked.push_back(report.client);
     words.push_back(std::to_string(report.client));
   }
@@ -206,8 +285,9 @@ bool RedisStore::FetchKeys(std::span<const Report> reports) {
 
 bool RedisStore::RecordReports(std::span<const Report> reports, std::span<Answer> answers) {
   if (!FetchKeys(reports)) return false;
-  // The proofs are checked here; the script records a report and checks its report number (or,
-  // for a plain one, that the number has no key) in one step inside Redis.
+  // The proofs are checked here; a script records a report and checks its report number (or,
+  // for a plain one, that the number has no key) in one step inside Redis, as it does a game
+  // with its deal.
   std::vector<size_t> sent;
   for (size_t i = 0; i < reports.size(); ++i) {
     if (reports[i].kind == RequestKind::PlainReport) {
@@ -217,7 +297,8 @@ bool RedisStore::RecordReports(std::span<const Report> reports, std::span<Answer
     const auto key = keys_.find(reports[i].client);
     const Binding binding{key == keys_.end() ? zolb::core::RankKey{} : key->second, 0};
     answers[i].verdict = Decide(reports[i], key == keys_.end() ? nullptr : &binding);
-    if (answers[i].verdict == Verdict::Ranked)
+    const Verdict verdict = answers[i].verdict;
+    if (verdict == Verdict::Ranked || verdict == Verdict::GameRanked || verdict == Verdict::DealsHandedOut)
       sent.push_back(i);
     else
       answers[i].ok = true;
@@ -227,41 +308,24 @@ bool RedisStore::RecordReports(std::span<const Report> reports, std::span<Answer
   // too; that tail is run again in order once the script is loaded again.
   size_t from = 0;
   for (int attempt = 0; attempt < 2 && from < sent.size(); ++attempt) {
-    char client[16], points[16], sequence[16];
-    for (size_t s = from; s < sent.size(); ++s) {
-      const Report& report = reports[sent[s]];
-      const int32_t taken = report.kind == RequestKind::ProvenReport ? report.sequence : 0;
-      const size_t clientLength = std::to_chars(client, client + 16, report.client).ptr - client;
-      const size_t pointsLength = std::to_chars(points, points + 16, report.points).ptr - points;
-      const size_t sequenceLength = std::to_chars(sequence, sequence + 16, taken).ptr - sequence;
-      redisAppendCommand(context_, "EVALSHA %b 3 %b %b %b %b %b %b", sha_.data(), sha_.size(), address_.key.data(),
-                         address_.key.size(), keysKey_.data(), keysKey_.size(), sequencesKey_.data(),
-                         sequencesKey_.size(), client, clientLength, points, pointsLength, sequence, sequenceLength);
-    }
+    for (size_t s = from; s < sent.size(); ++s) Send(reports[sent[s]]);
     size_t retryFrom = sent.size();
     for (size_t s = from; s < sent.size(); ++s) {
       Reply reply;
       if (redisGetReply(context_, reinterpret_cast<void**>(&reply.reply)) != REDIS_OK) return Failed("Redis failed");
       const redisReply* r = reply.reply;
-      Answer& answer = answers[sent[s]];
-      if (r->type == REDIS_REPLY_ARRAY && r->elements == 3) {
-        answer.ok = true;
-        answer.verdict = Verdict::Ranked;
-        answer.rank = Rank{r->element[0]->integer, r->element[1]->integer, r->element[2]->integer};
-      } else if (r->type == REDIS_REPLY_ARRAY && r->elements == 1) {
-        answer.ok = true;
-        answer.verdict = r->element[0]->integer == -1 ? Verdict::NeedsProof : Verdict::Replayed;
-      } else if (r->type == REDIS_REPLY_ERROR && std::string_view(r->str, r->len).starts_with("NOSCRIPT")) {
+      if (r->type == REDIS_REPLY_ERROR && std::string_view(r->str, r->len).starts_with("NOSCRIPT")) {
         retryFrom = std::min(retryFrom, s);
-      } else {
+        continue;
+      }
+      if (!Read(r, answers[sent[s]]))
         errors_.Report("Redis answered an error: " +
                        (r->type == REDIS_REPLY_ERROR ? std::string(r->str, r->len) : std::string("unexpected reply")));
-      }
     }
     if (retryFrom == sent.size()) return true;
     from = retryFrom;
     std::string error;
-    if (!Connect(error)) {  // loads the script again
+    if (!Connect(error)) {  // loads the scripts again
       errors_.Report(error);
       return false;
     }
@@ -269,12 +333,74 @@ bool RedisStore::RecordReports(std::span<const Report> reports, std::span<Answer
   return true;
 }
 
+void RedisStore::Send(const Report& report) {
+  std::vector<std::string> words;
+  if (report.kind == RequestKind::PlainReport || report.kind == RequestKind::ProvenReport) {
+    const int32_t taken = report.kind == RequestKind::ProvenReport ? report.sequence : 0;
+    words = {"EVALSHA", sha_, "4", address_.key, keysKey_, sequencesKey_, gamesKey_, std::to_string(report.client),
+             std::to_string(report.points), std::to_string(taken)};
+  } else {
+    words = {"EVALSHA", gamesSha_, "4", address_.key, sequencesKey_, gamesKey_, dealsKey_, std::to_string(report.client)};
+    if (report.kind == RequestKind::DealsRequest) {
+      words.push_back("deals");
+      for (size_t i = 0; i < MAX_HANDED_DEALS; ++i) words.push_back(DealHex(DrawDeal()));
+    } else {
+      words.insert(words.end(), {"game", std::to_string(report.sequence), report.deal ? DealHex(*report.deal) : "",
+                                 std::to_string(report.points)});
+    }
+  }
+  std::vector<const char*> argv;
+  std::vector<size_t> lengths;
+  for (const std::string& word : words) {
+    argv.push_back(word.data());
+    lengths.push_back(word.size());
+  }
+  redisAppendCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lengths.data());
+}
+
+bool RedisStore::Read(const redisReply* r, Answer& answer) {
+  if (r->type != REDIS_REPLY_ARRAY) return false;
+  const auto number = [r](size_t i) { return r->element[i]->type == REDIS_REPLY_INTEGER ? r->element[i]->integer : 0; };
+  answer.ok = true;
+  if (answer.verdict == Verdict::DealsHandedOut) {
+    for (size_t i = 0; i < r->elements; ++i) {
+      uint64_t deal = 0;
+      const redisReply* word = r->element[i];
+      if (word->type != REDIS_REPLY_STRING ||
+          std::from_chars(word->str, word->str + word->len, deal, 16).ptr != word->str + word->len)
+        return answer.ok = false;
+      answer.deals.push_back(deal);
+    }
+    return true;
+  }
+  if (r->elements == 1) {
+    switch (number(0)) {
+      case -1: answer.verdict = Verdict::NeedsProof; return true;
+      case -2: answer.verdict = Verdict::Replayed; return true;
+      case -3: answer.verdict = Verdict::DealUnknown; return true;
+      case -4: answer.verdict = Verdict::PointsFromGames; return true;
+    }
+  } else if (r->elements == 3 && answer.verdict == Verdict::Ranked) {
+    answer.rank = Rank{number(0), number(1), number(2)};
+    return true;
+  } else if (r->elements == 5 && answer.verdict == Verdict::GameRanked) {
+    answer.rank = Rank{number(0), number(1), number(2)};
+    answer.points = number(3);
+    if (number(4) == 0) answer.verdict = Verdict::GameUnranked;
+    return true;
+  }
+  return answer.ok = false;
+}
+
+uint64_t RedisStore::DrawDeal() { return (uint64_t{dealSource_()} << 32) | dealSource_(); }
+
 void RedisStore::Seed(const RedisAddress& address, int64_t count, uint64_t seed, int32_t maxPoints) {
   RedisStore store(address);
   redisContext* c = store.context_;
-  Reply deleted{static_cast<redisReply*>(redisCommand(c, "DEL %b %b %b", address.key.data(), address.key.size(),
-                                                     store.keysKey_.data(), store.keysKey_.size(),
-                                                     store.sequencesKey_.data(), store.sequencesKey_.size()))};
+  Reply deleted{static_cast<redisReply*>(
+      redisCommand(c, "DEL %b %b %b %b %b", address.key.data(), address.key.size(), store.keysKey_.data(),
+                   store.keysKey_.size(), store.sequencesKey_.data(), store.sequencesKey_.size(),
+                   store.gamesKey_.data(), store.gamesKey_.size(), store.dealsKey_.data(), store.dealsKey_.size()))};
   std::mt19937_64 random(seed);
   std::uniform_int_distribution<int32_t> points(0, maxPoints);
   constexpr int64_t CHUNK = 1000;

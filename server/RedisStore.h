@@ -14,6 +14,7 @@
 // fails the reports of its batch (503) and is opened again for the next batch.
 #pragma once
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,7 @@
 #include "server/ServerLog.h"
 
 struct redisContext;
+struct redisReply;
 
 namespace rummy::rank {
 
@@ -55,13 +57,19 @@ class RedisStore : public RankStore {
   bool Register(const Report& registration, Answer& answer);
   bool FetchKeys(std::span<const Report> reports);
   bool RecordReports(std::span<const Report> reports, std::span<Answer> answers);
+  // A decided request's script, appended to the pipeline; its reply read into `answer`
+  // (false for a reply of no known form).
+  void Send(const Report& report);
+  bool Read(const redisReply* reply, Answer& answer);
+  uint64_t DrawDeal();
 
   static constexpr size_t MAX_CACHED_KEYS = 4000000;
   RedisAddress address_;
-  std::string keysKey_, sequencesKey_;
+  std::string keysKey_, sequencesKey_, gamesKey_, dealsKey_;
+  std::random_device dealSource_;  // deals must not be foreseeable
   std::unordered_map<int32_t, zolb::core::RankKey> keys_;
   redisContext* context_ = nullptr;
-  std::string sha_;
+  std::string sha_, gamesSha_;
   RepeatedError errors_;
 };
 

@@ -1,5 +1,8 @@
 #include "server/RequestHead.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include "server/HttpFields.h"
 
 namespace rummy::rank {
@@ -76,10 +79,12 @@ RequestHead ReadRequestHead(std::string_view text) {
       if (length) return Refused(400, "Content-Length given twice");
       if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos)
         return Refused(400, "Content-Length is no number");
-      length = true;
-      if (value.find_first_not_of('0') != std::string_view::npos) head.hasBody = true;
+      length = head.hasLength = true;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), head.contentLength);
+      if (error == std::errc::result_out_of_range) head.contentLength = UINT64_MAX;
+      head.hasBody = head.contentLength > 0;
     } else if (EqualsIgnoringCase(name, "Transfer-Encoding")) {
-      chunked = true;
+      chunked = head.chunked = true;
       head.hasBody = true;
     } else if (EqualsIgnoringCase(name, "Range")) {
       head.range = value;
@@ -94,8 +99,6 @@ RequestHead ReadRequestHead(std::string_view text) {
     }
   }
   if (length && chunked) return Refused(400, "Transfer-Encoding and Content-Length together");
-  // Bodies are never read: answer, then close, so that no body is taken for a request.
-  if (head.hasBody) head.keepAlive = false;
   return head;
 }
 

@@ -2,10 +2,11 @@
 // readers could take differently (a proxy in front and this server) is refused, since that
 // difference is how a body is smuggled in as a request of its own. Refused are whitespace
 // inside a header name or before its colon, a Content-Length that is no number or given
-// twice, and Transfer-Encoding together with Content-Length. Bodies are never read: a request
-// announcing one is answered and its connection closed. No I/O here.
+// twice, and Transfer-Encoding together with Content-Length. The server reads a body only as
+// a game's record, of a Content-Length; after any other body the connection closes. No I/O here.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace rummy::rank {
@@ -16,6 +17,8 @@ struct RequestHead {
   std::string_view method, target;
   bool keepAlive = false;  // after the answer (HTTP/1.1 unless "close"; 1.0 only with "keep-alive")
   bool hasBody = false;
+  bool hasLength = false, chunked = false;  // Content-Length, Transfer-Encoding given
+  uint64_t contentLength = 0;  // UINT64_MAX for one beyond it
   // The values the page's files depend on; empty when absent (they point into the head).
   std::string_view range, ifRange, ifNoneMatch, ifModifiedSince, acceptEncoding;
 };

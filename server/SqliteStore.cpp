@@ -46,6 +46,23 @@ constexpr const char* MIGRATE_2 =
     " key BLOB NOT NULL CHECK (length(key) = 32));"
     "PRAGMA user_version=2;"
     "COMMIT;";
+// Version 3: the deals handed out and not yet played, and the ranked games of each installation.
+constexpr const char* MIGRATE_3 =
+    "BEGIN;"
+    "CREATE TABLE handed_deals ("
+    " client INTEGER NOT NULL CHECK (client BETWEEN 1 AND 2147483646),"
+    " number INTEGER NOT NULL, deal INTEGER NOT NULL, PRIMARY KEY (client, number)) WITHOUT ROWID;"
+    "CREATE TABLE ranked_games ("
+    " client INTEGER PRIMARY KEY CHECK (client BETWEEN 1 AND 2147483646),"
+    " games INTEGER NOT NULL CHECK (games > 0));"
+    "PRAGMA user_version=3;"
+    "COMMIT;";
+constexpr const char* DEAL_INSERT = "INSERT INTO handed_deals (client, number, deal) VALUES (?1, ?2, ?3)";
+constexpr const char* DEAL_DELETE = "DELETE FROM handed_deals WHERE client = ?1 AND number <= ?2";
+constexpr const char* DEAL_ALL = "SELECT client, number, deal FROM handed_deals ORDER BY client, number";
+constexpr const char* GAMES_SET =
+    "INSERT INTO ranked_games (client, games) VALUES (?1, ?2) ON CONFLICT (client) DO UPDATE SET games = excluded.games";
+constexpr const char* GAMES_ALL = "SELECT client, games FROM ranked_games";
 constexpr const char* KEY_INSERT = "INSERT INTO client_keys (client, key) VALUES (?1, ?2)";
 constexpr const char* KEY_ALL = "SELECT client, key FROM client_keys";
 // Statements per table number; the names are ours, never from input.
@@ -176,7 +193,8 @@ void SqliteStore::CheckOwnObjects() {
   sqlite3* empty = nullptr;
   std::vector<std::string> ours;
   if (sqlite3_open(":memory:", &empty) == SQLITE_OK && sqlite3_exec(empty, SCHEMA, nullptr, nullptr, nullptr) == SQLITE_OK &&
-      sqlite3_exec(empty, MIGRATE_2, nullptr, nullptr, nullptr) == SQLITE_OK)
+      sqlite3_exec(empty, MIGRATE_2, nullptr, nullptr, nullptr) == SQLITE_OK &&
+      sqlite3_exec(empty, MIGRATE_3, nullptr, nullptr, nullptr) == SQLITE_OK)
     ours = ObjectsOf(empty);
   sqlite3_close(empty);
   std::string others;
@@ -225,15 +243,20 @@ SqliteStore::SqliteStore(const std::string& path, SqliteTuning tuning) : path_(p
     Execute("PRAGMA synchronous=NORMAL");
     Execute(SCHEMA);
     if (Single("PRAGMA user_version") < 2) Execute(MIGRATE_2);
+    if (Single("PRAGMA user_version") < 3) Execute(MIGRATE_3);
     for (int log = 0; log < 2; ++log) append_[log] = Prepare(APPEND[log]);
     bind_ = Prepare(KEY_INSERT);
+    dealInsert_ = Prepare(DEAL_INSERT);
+    dealDelete_ = Prepare(DEAL_DELETE);
+    gamesSet_ = Prepare(GAMES_SET);
     begin_ = Prepare("BEGIN IMMEDIATE");
     commit_ = Prepare("COMMIT");
     rollback_ = Prepare("ROLLBACK");
     Load();
     StartCheckpointer();
   } catch (...) {
-    for (sqlite3_stmt* s : {append_[0], append_[1], bind_, begin_, commit_, rollback_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {append_[0], append_[1], bind_, dealInsert_, dealDelete_, gamesSet_, begin_, commit_, rollback_})
+      sqlite3_finalize(s);
     sqlite3_close(db_);
     ::close(lockFd_);
     throw;
@@ -280,6 +303,20 @@ void SqliteStore::Load() {
   }
   sqlite3_finalize(keys);
   if (step != SQLITE_DONE) Fail("cannot read the keys");
+
+  sqlite3_stmt* deals = Prepare(DEAL_ALL);
+  while ((step = sqlite3_step(deals)) == SQLITE_ROW) {
+    const HandedDeal deal{sqlite3_column_int64(deals, 1), static_cast<uint64_t>(sqlite3_column_int64(deals, 2))};
+    deals_[static_cast<int32_t>(sqlite3_column_int64(deals, 0))].push_back(deal);
+    nextDealNumber_ = std::max(nextDealNumber_, deal.number + 1);
+  }
+  sqlite3_finalize(deals);
+  if (step != SQLITE_DONE) Fail("cannot read the deals");
+  sqlite3_stmt* games = Prepare(GAMES_ALL);
+  while ((step = sqlite3_step(games)) == SQLITE_ROW)
+    games_[static_cast<int32_t>(sqlite3_column_int64(games, 0))] = static_cast<int32_t>(sqlite3_column_int64(games, 1));
+  sqlite3_finalize(games);
+  if (step != SQLITE_DONE) Fail("cannot read the ranked games");
 
   // The logs' reports after the snapshot, older log first (every seq of one log is below every
   // seq of the other, which was started later).
@@ -367,14 +404,29 @@ SqliteStore::~SqliteStore() {
     checkpointer_.join();
   }
   if (sorter_.joinable()) sorter_.join();
-  for (sqlite3_stmt* s : {append_[0], append_[1], bind_, begin_, commit_, rollback_, next_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s :
+       {append_[0], append_[1], bind_, dealInsert_, dealDelete_, gamesSet_, begin_, commit_, rollback_, next_})
+    sqlite3_finalize(s);
   sqlite3_close(db_);
   ::close(lockFd_);  // releases the flock
 }
 
-// Registrations become rows of client_keys, reports rows of the active log.
+// Registrations become rows of client_keys, reports rows of the active log; deals handed out
+// and played, and the count of ranked games, change their tables in the same transaction.
 bool SqliteStore::Write(std::span<const Report> writes) {
   if (!Step(begin_)) return Failed();
+  for (const DealChange& change : dealChanges_) {
+    sqlite3_stmt* statement = change.handedOut ? dealInsert_ : dealDelete_;
+    sqlite3_bind_int64(statement, 1, change.client);
+    sqlite3_bind_int64(statement, 2, change.deal.number);
+    if (change.handedOut) sqlite3_bind_int64(statement, 3, static_cast<int64_t>(change.deal.deal));
+    if (!Step(statement)) return Failed();
+  }
+  for (const auto& [client, games] : stagedGames_) {
+    sqlite3_bind_int64(gamesSet_, 1, client);
+    sqlite3_bind_int64(gamesSet_, 2, games);
+    if (!Step(gamesSet_)) return Failed();
+  }
   sqlite3_stmt* append = append_[active_];
   int64_t seq = lastSeq_;
   for (const Report& write : writes) {
@@ -421,7 +473,8 @@ void SqliteStore::Apply(const Report& report) {
       index_.Add(report.points);
       known->points = report.points;
     }
-    if (report.kind == RequestKind::ProvenReport) known->sequence = report.sequence;
+    if (report.kind == RequestKind::ProvenReport || report.kind == RequestKind::GameReport)
+      known->sequence = report.sequence;
   } else {
     clients_.Insert({report.client, report.points, report.sequence});
     index_.Add(report.points);
@@ -436,34 +489,98 @@ std::optional<Binding> SqliteStore::BindingOf(int32_t client) {
   return Binding{key->second, entry ? entry->sequence : 0};
 }
 
+int32_t SqliteStore::GamesOf(int32_t client) const {
+  if (const auto staged = stagedGames_.find(client); staged != stagedGames_.end()) return staged->second;
+  const auto known = games_.find(client);
+  return known == games_.end() ? 0 : known->second;
+}
+
+int32_t SqliteStore::PointsOf(int32_t client) {
+  if (const auto staged = stagedPoints_.find(client); staged != stagedPoints_.end()) return staged->second;
+  const ClientTable::Entry* entry = clients_.Find(client);
+  return entry ? entry->points : 0;
+}
+
+std::vector<HandedDeal>& SqliteStore::StagedDeals(int32_t client) {
+  const auto staged = stagedDeals_.find(client);
+  if (staged != stagedDeals_.end()) return staged->second;
+  const auto known = deals_.find(client);
+  return stagedDeals_[client] = known == deals_.end() ? std::vector<HandedDeal>{} : known->second;
+}
+
+Verdict SqliteStore::Stage(const Report& request, const Binding* binding, Answer& answer, Report& write) {
+  Verdict verdict = Decide(request, binding);
+  if (verdict == Verdict::Ranked && GamesOf(request.client) > 0) return Verdict::PointsFromGames;
+  if (verdict == Verdict::DealsHandedOut) {
+    std::vector<HandedDeal>& held = StagedDeals(request.client);
+    while (held.size() < MAX_HANDED_DEALS) {
+      held.push_back({nextDealNumber_++, DrawDeal()});
+      dealChanges_.push_back({request.client, held.back(), true});
+    }
+    for (const HandedDeal& deal : held) answer.deals.push_back(deal.deal);
+    return verdict;
+  }
+  if (verdict != Verdict::GameRanked) return verdict;
+  if (!request.deal) return Verdict::GameUnranked;
+  std::vector<HandedDeal>& held = StagedDeals(request.client);
+  const auto played = std::find_if(held.begin(), held.end(), [&](const HandedDeal& d) { return d.deal == *request.deal; });
+  if (played == held.end()) return Verdict::DealUnknown;
+  // The deals handed out before it are given up with it: an installation cannot hold on to
+  // deals until it finds the luckiest.
+  dealChanges_.push_back({request.client, *played, false});
+  held.erase(held.begin(), played + 1);
+  // The first ranked game starts the sum afresh: points claimed by score reports do not count.
+  const int32_t before = GamesOf(request.client) == 0 ? 0 : PointsOf(request.client);
+  write.points = static_cast<int32_t>(std::clamp<int64_t>(int64_t{before} + request.points, MIN_POINTS, MAX_POINTS));
+  stagedGames_[request.client] = GamesOf(request.client) + 1;
+  return verdict;
+}
+
 void SqliteStore::RecordAndRank(std::span<const Report> reports, std::span<Answer> answers) {
-  // Each request is decided as its batch's earlier ones leave the number (staged_).
+  // Each request is decided as its batch's earlier ones leave the number (the staged_ maps).
   staged_.clear();
+  stagedPoints_.clear();
+  stagedDeals_.clear();
+  stagedGames_.clear();
+  dealChanges_.clear();
   writes_.clear();
   writeOf_.assign(reports.size(), NO_WRITE);
   for (size_t i = 0; i < reports.size(); ++i) {
     Report request = reports[i];
     const std::optional<Binding> binding = BindingOf(request.client);
-    const Verdict verdict = Decide(request, binding ? &*binding : nullptr);
+    const Verdict verdict = Stage(request, binding ? &*binding : nullptr, answers[i], request);
     answers[i].verdict = verdict;
     if (verdict == Verdict::Registered && !binding) {
       staged_[request.client] = Binding{request.proof, 0};
-    } else if (verdict == Verdict::Ranked) {
+    } else if (verdict == Verdict::Ranked || verdict == Verdict::GameRanked) {
       if (binding) staged_[request.client] = Binding{binding->key, request.sequence};
+      stagedPoints_[request.client] = request.points;
     } else {
-      continue;  // refused, or a key registered before: nothing to write
+      continue;  // refused, a key registered before, or nothing to write of its own
     }
     writeOf_[i] = writes_.size();
     writes_.push_back(request);
   }
-  if (!writes_.empty() && !Write(writes_)) {
+  if ((!writes_.empty() || !dealChanges_.empty()) && !Write(writes_)) {
     errors_.Report(std::string("SQLite write failed (") + path_ + "): " + lastError_);
     for (Answer& answer : answers) answer.ok = false;
     return;
   }
   // Committed: now the memory follows, request by request, so each answer is that of its turn.
+  for (auto& [client, held] : stagedDeals_) {
+    if (held.empty())
+      deals_.erase(client);
+    else
+      deals_[client] = std::move(held);
+  }
+  for (const auto& [client, games] : stagedGames_) games_[client] = games;
   for (size_t i = 0; i < reports.size(); ++i) {
     answers[i].ok = true;
+    if (answers[i].verdict == Verdict::GameUnranked) {
+      const ClientTable::Entry* entry = clients_.Find(reports[i].client);
+      answers[i].points = entry ? entry->points : 0;
+      answers[i].rank = RankOf(static_cast<int32_t>(answers[i].points));
+    }
     if (writeOf_[i] == NO_WRITE) continue;
     const Report& write = writes_[writeOf_[i]];
     if (write.kind == RequestKind::Registration) {
@@ -471,11 +588,19 @@ void SqliteStore::RecordAndRank(std::span<const Report> reports, std::span<Answe
       continue;
     }
     Apply(write);
-    const int32_t next = index_.NextAbove(write.points);
-    answers[i].rank = Rank{index_.CountAbove(write.points), static_cast<int64_t>(next) - write.points, index_.Size()};
+    answers[i].points = write.points;
+    answers[i].rank = RankOf(write.points);
   }
+  stagedPoints_.clear();  // PointsOf reads the table again
   Fold(tuning_.stepSeconds);
 }
+
+Rank SqliteStore::RankOf(int32_t points) const {
+  const int32_t next = index_.NextAbove(points);
+  return Rank{index_.CountAbove(points), static_cast<int64_t>(next) - points, index_.Size()};
+}
+
+uint64_t SqliteStore::DrawDeal() { return (uint64_t{dealSource_()} << 32) | dealSource_(); }
 
 void SqliteStore::Idle() { Fold(0.02); }
 
@@ -607,7 +732,7 @@ void SqliteStore::FoldNow() {
 void SqliteStore::Seed(const std::string& path, int64_t count, uint64_t seed, int32_t maxPoints) {
   SqliteStore store(path);  // creates the schema, takes the lock while seeding
   store.Execute("BEGIN; DELETE FROM installations0; DELETE FROM installations1; DELETE FROM reports0;"
-                " DELETE FROM reports1; DELETE FROM client_keys; UPDATE state SET snapshot_seq = 0, snapshot_table = 0");
+                " DELETE FROM reports1; DELETE FROM client_keys; DELETE FROM handed_deals; DELETE FROM ranked_games; UPDATE state SET snapshot_seq = 0, snapshot_table = 0");
   std::mt19937_64 random(seed);
   std::uniform_int_distribution<int32_t> points(0, maxPoints);
   sqlite3_stmt* insert = store.Prepare(SNAPSHOT_INSERT[0]);

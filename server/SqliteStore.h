@@ -42,6 +42,7 @@
 #include <mutex>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +78,12 @@ class ClientTable {
   size_t Slot(int32_t client) const;
   std::unique_ptr<Entry[]> slots_;
   size_t mask_ = 0, size_ = 0;
+};
+
+// A deal handed out to an installation; `number` orders the deals of all installations.
+struct HandedDeal {
+  int64_t number = 0;
+  uint64_t deal = 0;
 };
 
 struct SqliteTuning {
@@ -123,6 +130,15 @@ class SqliteStore : public RankStore {
   void Load();
   int64_t Single(const char* sql);
   std::optional<Binding> BindingOf(int32_t client);
+  // As the batch's earlier requests leave the installation.
+  int32_t GamesOf(int32_t client) const;
+  int32_t PointsOf(int32_t client);
+  std::vector<HandedDeal>& StagedDeals(int32_t client);
+  // Decides a request and stages what it changes beyond its report row; a ranked game's
+  // `write` gets the installation's new points.
+  Verdict Stage(const Report& request, const Binding* binding, Answer& answer, Report& write);
+  Rank RankOf(int32_t points) const;
+  uint64_t DrawDeal();
   bool Write(std::span<const Report> reports);
   void Apply(const Report& report);
   void Record(const ClientTable::Entry& entry);
@@ -140,6 +156,9 @@ class SqliteStore : public RankStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* append_[2] = {nullptr, nullptr};  // into reports0, reports1
   sqlite3_stmt* bind_ = nullptr;                  // into client_keys
+  sqlite3_stmt* dealInsert_ = nullptr;            // into handed_deals
+  sqlite3_stmt* dealDelete_ = nullptr;            // an installation's deals up to a number
+  sqlite3_stmt* gamesSet_ = nullptr;              // into ranked_games
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
@@ -152,8 +171,22 @@ class SqliteStore : public RankStore {
   RankIndex index_;
   ClientTable clients_;
   std::unordered_map<int32_t, zolb::core::RankKey> keys_;
-  // Per batch: the bindings as its earlier requests left them, and what it writes.
+  std::unordered_map<int32_t, std::vector<HandedDeal>> deals_;  // oldest first
+  std::unordered_map<int32_t, int32_t> games_;  // ranked games, of installations that have some
+  int64_t nextDealNumber_ = 1;
+  std::random_device dealSource_;  // deals must not be foreseeable
+  // Per batch: the bindings, points, deals and games as its earlier requests left them, and
+  // what it writes.
   std::unordered_map<int32_t, Binding> staged_;
+  std::unordered_map<int32_t, int32_t> stagedPoints_;
+  std::unordered_map<int32_t, std::vector<HandedDeal>> stagedDeals_;
+  std::unordered_map<int32_t, int32_t> stagedGames_;
+  struct DealChange {
+    int32_t client;
+    HandedDeal deal;
+    bool handedOut;  // false: played, with the ones handed out before it
+  };
+  std::vector<DealChange> dealChanges_;
   std::vector<Report> writes_;
   static constexpr size_t NO_WRITE = static_cast<size_t>(-1);
   std::vector<size_t> writeOf_;  // per request: its entry in writes_, or NO_WRITE

@@ -1,4 +1,4 @@
-#include "server/DiskThreads.h"
+#include "server/BackgroundThreads.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@ namespace {
 constexpr int kNice = 10;
 }  // namespace
 
-DiskThreads::DiskThreads(int count) {
+BackgroundThreads::BackgroundThreads(int count) {
   for (int i = 0; i < count; ++i)
     threads_.emplace_back([this] {
       // For this thread alone: Linux keeps a priority per thread.
@@ -27,9 +27,9 @@ DiskThreads::DiskThreads(int count) {
     });
 }
 
-DiskThreads::~DiskThreads() { Stop(); }
+BackgroundThreads::~BackgroundThreads() { Stop(); }
 
-void DiskThreads::Submit(std::function<void()> job) {
+void BackgroundThreads::Submit(std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
@@ -38,7 +38,7 @@ void DiskThreads::Submit(std::function<void()> job) {
   ready_.notify_one();
 }
 
-void DiskThreads::Stop() {
+void BackgroundThreads::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
