@@ -592,7 +592,8 @@ class Loop {
       file = FileRequest{std::string(request.method), std::string(request.target), std::string(request.range),
                          std::string(request.ifRange), std::string(request.ifNoneMatch),
                          std::string(request.ifModifiedSince), std::string(request.acceptEncoding)};
-    c.in.erase(0, keepAlive ? length : c.in.size());  // `request` points into it: used up above
+    // `request` points into it: used up above. A game's record follows its head in any case.
+    c.in.erase(0, keepAlive || (game && routed.status == 0) ? length : c.in.size());
     if (!c.in.empty()) c.headStart = now;
     c.keepAlive = keepAlive;
     if (wait > 0) {

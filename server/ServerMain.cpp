@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "core/CommandLine.h"
+#include "core/Log.h"
 #include "server/Options.h"
 #include "server/RankServer.h"
 #include "server/RedisStore.h"
@@ -45,6 +46,13 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  // The replays run the computer players, whose search tells every turn it found: the log
+  // keeps the server's own lines and every warning, not that chatter.
+  zolb::core::Log::SetSink([](zolb::core::LogLevel level, std::string_view line) {
+    if (level == zolb::core::LogLevel::Debug || (level == zolb::core::LogLevel::Info && !line.starts_with("rummy-rank-server: ")))
+      return;
+    std::cerr << "[" << zolb::core::Log::LevelName(level) << "] " << line << '\n';
+  });
 
   try {
     std::vector<std::unique_ptr<RankStore>> stores;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <memory>
 
 #include "ai/AIPlayer.h"
 #include "ai/StrongPlayer.h"
@@ -11,6 +12,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "record/GameRecorder.h"
+#include "record/ServerDeal.h"
 
 namespace rummy::sim {
 
@@ -29,20 +31,27 @@ bool DrewFromStock(const ComputerTurn& turn) {
   return !turn.moves.empty() && turn.moves.front().kind == core::Move::Kind::TakeStock;
 }
 
-// A new game, dealt with its shuffles on record. (A state made first and dealt into later
-// would draw a seed of its own and so change the games of a seed.)
-GameState Deal(int32_t players, record::GameRecorder& recorder) {
-  core::ShuffleRecorder deal;
-  GameState state = GameState::NewGameState(players);
-  recorder.Dealt(state, std::move(deal.orders));
+// A new game, dealt with its shuffles on record, by a server's deal when there is one. (A
+// state made first and dealt into later would draw a seed of its own and so change the games
+// of a seed.)
+GameState Deal(int32_t players, record::GameRecorder& recorder, const core::SeededShuffles* serverDeal,
+               std::optional<uint64_t> deal) {
+  core::ShuffleRecorder shuffles;
+  GameState state = serverDeal ? record::DealServerGame(players, *deal, *serverDeal) : GameState::NewGameState(players);
+  recorder.Dealt(state, std::move(shuffles.orders));
   return state;
 }
 
 // One game in play: the state, the report, the record and the counters of the stall rule.
 class GameRun {
  public:
-  GameRun(int32_t game, uint64_t seed, const SimOptions& options, const GameHooks& hooks)
-      : _options(options), _hooks(hooks), _recorder(options.players, seed), _state(Deal(options.players, _recorder)) {
+  GameRun(int32_t game, uint64_t seed, const SimOptions& options, const GameHooks& hooks, std::optional<uint64_t> deal)
+      : _options(options),
+        _hooks(hooks),
+        _deal(deal),
+        _dealShuffles(deal ? std::make_unique<core::SeededShuffles>(*deal) : nullptr),
+        _recorder(options.players, seed),
+        _state(Deal(options.players, _recorder, _dealShuffles.get(), deal)) {
     _report.game = game;
     _report.seed = seed;
     _report.players = options.players;
@@ -68,6 +77,7 @@ class GameRun {
     if (_hooks.onRecord) {
       record::GameRecord record = _recorder.record();
       record.game = _report.game;
+      record.deal = _deal;
       _hooks.onRecord(record);
     }
     _report.rounds = static_cast<int32_t>(_state.players[0].roundPoints.size());
@@ -166,6 +176,9 @@ class GameRun {
   const SimOptions& _options;
   const GameHooks& _hooks;
   SearchLog _searchLog;
+  std::optional<uint64_t> _deal;
+  // While the game is played (on this thread), every shuffle is the server's deal's.
+  std::unique_ptr<core::SeededShuffles> _dealShuffles;
   record::GameRecorder _recorder;
   GameState _state;
   GameReport _report;
@@ -176,9 +189,10 @@ class GameRun {
 
 }  // namespace
 
-GameReport PlayGame(int32_t game, uint64_t seed, const SimOptions& options, const GameHooks& hooks) {
+GameReport PlayGame(int32_t game, uint64_t seed, const SimOptions& options, const GameHooks& hooks,
+                    std::optional<uint64_t> deal) {
   zolb::core::SeedSource::Fix(seed);  // before the game is dealt
-  return GameRun(game, seed, options, hooks).Play();
+  return GameRun(game, seed, options, hooks, deal).Play();
 }
 
 }  // namespace rummy::sim

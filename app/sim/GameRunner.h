@@ -60,7 +60,9 @@ struct GameHooks {
   SearchLimits::Clock searchClock = SearchLimits::SteadyNow;
 };
 
-// Plays game `game` of a run with the random numbers fixed by `seed`.
-GameReport PlayGame(int32_t game, uint64_t seed, const SimOptions& options, const GameHooks& hooks);
+// Plays game `game` of a run with the random numbers fixed by `seed`; with `deal` (one a rank
+// server handed out), its shuffles and its generator are the deal's (record/ServerDeal.h).
+GameReport PlayGame(int32_t game, uint64_t seed, const SimOptions& options, const GameHooks& hooks,
+                    std::optional<uint64_t> deal = std::nullopt);
 
 }  // namespace rummy::sim

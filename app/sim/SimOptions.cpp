@@ -27,11 +27,16 @@ const std::string_view kSimUsage =
     "                   the rules and the computer players, and print the summary line that\n"
     "                   autoplay prints; a record that does not replay is named with its\n"
     "                   game, round, turn and reason, and the exit code is 1\n"
+    "  --report=URL     report each game to the rank server at URL (http://HOST:PORT/BASE)\n"
+    "                   as the game does: one new installation plays seat 0 of every game,\n"
+    "                   with deals the server hands out, and sends each record with its\n"
+    "                   proof; prints how many the server accepted and refused, and the\n"
+    "                   exit code is 1 unless it accepted all and its points are their sum\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "A value follows its option after \"=\" or as the next argument: --games=20 or --games 20.\n"
     "No environment variables are read; only --replay reads files, only --trace and --record\n"
-    "write them.\n";
+    "write them, only --report uses the network.\n";
 
 namespace {
 
@@ -83,7 +88,7 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
     }
     const bool takesValue =
         arg == "--games" || arg == "--players" || arg == "--seed" || arg == "--trace" || arg == "--max-turns" ||
-        arg == "--strong" || arg == "--record" || arg == "--replay";
+        arg == "--strong" || arg == "--record" || arg == "--replay" || arg == "--report";
     if (!takesValue) {
       result.error = "unknown option " + std::string(arg);
       return result;
@@ -111,6 +116,10 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
       o.strongRotates = value == "rotate";
       good = o.strongRotates || ParseSeats(value, o.strongSeats);
       expected = "seats from 0, comma separated, or rotate";
+    } else if (arg == "--report") {
+      o.reportUrl = std::string(value);
+      good = value.starts_with("http://");
+      expected = "a URL of a rank server, http://HOST:PORT/BASE";
     } else {
       good = !value.empty();
       std::optional<std::string>& path = arg == "--trace" ? o.traceFile : arg == "--record" ? o.recordFolder : o.replayPath;

@@ -21,6 +21,8 @@ struct SimOptions {
   std::optional<std::string> recordFolder;
   // A record file, or a folder of them, to replay instead of playing games.
   std::optional<std::string> replayPath;
+  // A rank server's URL to report each game to, as the game does (RankReporter.h).
+  std::optional<std::string> reportUrl;
   int32_t maxTurns = 1000;  // turns of one round before the game counts as stalled
   // Seats (player indices, as the table and the JSON lines number them) played by the strong
   // opponent; every other seat plays the classic search.

@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/GameRunner.h"
+#include "app/sim/RankReporter.h"
 #include "app/sim/RecordFiles.h"
 #include "core/CommandLine.h"
 #include "app/sim/StateJson.h"
 #include "app/sim/WinShare.h"
+#include "record/GameRecordJson.h"
 
 namespace rummy::sim {
 
@@ -176,6 +178,21 @@ void WriteTableSummary(std::ostream& out, const ordered_json& s) {
   };
   for (const auto& seat : s["seat_wins"]) out << "seat " << seat["seat"] << " won " << shareText(seat) << "\n";
   out << "strong seats won " << shareText(s["strong_wins"]) << "\n";
+  if (s.contains("reported")) {
+    const auto& reported = s["reported"];
+    out << "reported as installation " << reported["client"] << ": " << reported["accepted"] << " accepted, "
+        << reported["refused"] << " refused; its points on the server " << reported["server_points"]
+        << ", the sum of its accepted games " << reported["games_points"] << "\n";
+  }
+}
+
+ordered_json ReportedJson(const RankReporter& reporter) {
+  const ReportCounts& counts = reporter.counts();
+  return {{"client", reporter.client()},
+          {"accepted", counts.accepted},
+          {"refused", counts.refused},
+          {"server_points", counts.serverPoints},
+          {"games_points", counts.gamesPoints}};
 }
 
 uint64_t ClockSeed() {
@@ -224,11 +241,39 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     };
   }
 
+  std::optional<RankReporter> reporter;
+  std::string finishedRecord;
+  if (options.reportUrl) {
+    HttpUrl url;
+    std::string error;
+    if (!ParseHttpUrl(*options.reportUrl, url)) error = "not a URL of a rank server: " + *options.reportUrl;
+    if (error.empty() && !reporter.emplace(url).Start(error)) reporter.reset();
+    if (!reporter) {
+      err << "rummy-sim: " << error << "\n";
+      return 2;
+    }
+    const auto recordHook = hooks.onRecord;
+    hooks.onRecord = [&finishedRecord, recordHook](const record::GameRecord& record) {
+      if (recordHook) recordHook(record);
+      finishedRecord = record.end ? record::WriteRecord(record) : std::string();
+    };
+  }
+
   Summary summary;
   if (!options.json) WriteTableHeader(out);
   for (int32_t game = 0; game < options.games; ++game) {
     gameSeed = runSeed + static_cast<uint64_t>(game);
-    const GameReport report = PlayGame(game, gameSeed, options, hooks);
+    std::optional<uint64_t> deal;
+    if (reporter) {
+      std::string error;
+      deal = reporter->NextDeal(error);
+      if (!deal) {
+        err << "rummy-sim: " << error << "\n";
+        return 2;
+      }
+    }
+    const GameReport report = PlayGame(game, gameSeed, options, hooks, deal);
+    if (reporter) reporter->Send(game, finishedRecord, report.totals.empty() ? 0 : report.totals.front());
     summary.Add(report);
     if (progress) err << "\rgame " << game + 1 << " of " << options.games << std::flush;
     if (options.json) {
@@ -239,11 +284,17 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
   }
   if (progress) err << "\r\033[K" << std::flush;  // the progress line makes way for the summary
 
-  const ordered_json summaryLine = SummaryJson(summary);
+  ordered_json summaryLine = SummaryJson(summary);
+  if (reporter) summaryLine["reported"] = ReportedJson(*reporter);
   if (options.json) {
     out << summaryLine.dump() << '\n';
   } else {
     WriteTableSummary(out, summaryLine);
+  }
+  if (reporter) {
+    for (const std::string& refusal : reporter->counts().refusals) err << "rummy-sim: refused, " << refusal << "\n";
+    const ReportCounts& counts = reporter->counts();
+    if (counts.refused > 0 || counts.serverPoints != counts.gamesPoints) return 1;
   }
   if (trace && !trace->flush()) {
     err << "rummy-sim: writing the trace file " << *options.traceFile << " failed\n";
