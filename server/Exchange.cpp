@@ -219,13 +219,13 @@ int VerdictStatus(Verdict verdict) {
     case Verdict::DealsHandedOut:
     case Verdict::GameRanked:
     case Verdict::GameUnranked: return 200;
-    case Verdict::DealUnknown:
-    case Verdict::PointsFromGames:
     case Verdict::NotRegistered: return 401;
     case Verdict::NumberTaken: return 409;
     case Verdict::ProofMismatch:
     case Verdict::Replayed:
-    case Verdict::NeedsProof: return 403;
+    case Verdict::NeedsProof:
+    case Verdict::DealUnknown:
+    case Verdict::PointsFromGames: return 403;
   }
   return 500;
 }

@@ -732,7 +732,8 @@ void SqliteStore::FoldNow() {
 void SqliteStore::Seed(const std::string& path, int64_t count, uint64_t seed, int32_t maxPoints) {
   SqliteStore store(path);  // creates the schema, takes the lock while seeding
   store.Execute("BEGIN; DELETE FROM installations0; DELETE FROM installations1; DELETE FROM reports0;"
-                " DELETE FROM reports1; DELETE FROM client_keys; DELETE FROM handed_deals; DELETE FROM ranked_games; UPDATE state SET snapshot_seq = 0, snapshot_table = 0");
+                " DELETE FROM reports1; DELETE FROM client_keys; DELETE FROM handed_deals; DELETE FROM ranked_games;"
+                " UPDATE state SET snapshot_seq = 0, snapshot_table = 0");
   std::mt19937_64 random(seed);
   std::uniform_int_distribution<int32_t> points(0, maxPoints);
   sqlite3_stmt* insert = store.Prepare(SNAPSHOT_INSERT[0]);

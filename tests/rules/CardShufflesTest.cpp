@@ -75,3 +75,42 @@ TEST(CardShuffles, RecordedOrdersReachTheRefillOfTheStockAndScopesNest) {
 
 }  // namespace
 }  // namespace rummy::core
+
+namespace rummy::core {
+namespace {
+
+// Under a server's deal each shuffle's order follows from the deal, the shuffle's number and the
+// pile's cards alone: not from the order the cards came in, nor from any clock. A recorded
+// order still wins, and a resumed game goes on with the number it had reached.
+TEST(CardShuffles, SeededShufflesGiveTheOrdersOfTheirDeal) {
+  const std::vector<Card> cards{{300, 1, Card::Color::Red}, {301, 2, Card::Color::Red}, {302, 3, Card::Color::Blue},
+                                {303, 4, Card::Color::Blue}, {304, 5, Card::Color::Yellow}, {305, 6, Card::Color::Yellow}};
+  std::vector<Card> reversed(cards.rbegin(), cards.rend());
+  const CardOrder ids = Ids(cards);
+  std::vector<Card> first = cards, second = reversed, resumed = cards;
+  {
+    SeededShuffles seeded(77);
+    ShuffleCards(first);
+    ShuffleCards(second);
+    EXPECT_EQ(seeded.made(), 2u);
+    {
+      RecordedShuffles recorded({{305, 304, 303, 302, 301, 300}});
+      std::vector<Card> ordered = cards;
+      ShuffleCards(ordered);
+      EXPECT_EQ(Ids(ordered), (CardOrder{305, 304, 303, 302, 301, 300}));
+    }
+    EXPECT_EQ(seeded.made(), 2u) << "a recorded order is not the deal's";
+  }
+  EXPECT_EQ(Ids(first), SeededOrder(77, 0, ids));
+  EXPECT_EQ(Ids(second), SeededOrder(77, 1, Ids(reversed)));
+  EXPECT_NE(SeededOrder(77, 0, ids), SeededOrder(77, 1, ids));
+  EXPECT_NE(SeededOrder(77, 0, ids), SeededOrder(78, 0, ids));
+  {
+    SeededShuffles again(77, 1);
+    ShuffleCards(resumed);
+  }
+  EXPECT_EQ(Ids(resumed), Ids(second));
+}
+
+}  // namespace
+}  // namespace rummy::core

@@ -72,6 +72,33 @@ TEST(Exchange, ReadsAProvenReportAndARegistration) {
   EXPECT_EQ(r.report.proof[31], 0xff);
 }
 
+// The games' requests: a deals request (GET, its nonce) and a game (POST, its report number),
+// both proven; the record's digest, deal and points come from its body later.
+TEST(Exchange, ReadsADealsRequestAndAGamesHead) {
+  Routed r = Route("GET", "/rummy/deals?v=4&clid=77&nonce=9&mac=" + kHex, kPlain);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.report.kind, RequestKind::DealsRequest);
+  EXPECT_EQ(r.report.sequence, 9);
+  r = Route("POST", "/rummy/game?v=4&clid=77&seq=3&mac=" + kHex, kPlain);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.report.kind, RequestKind::GameReport);
+  EXPECT_EQ(r.report.client, 77);
+  EXPECT_EQ(r.report.sequence, 3);
+  EXPECT_FALSE(r.report.deal);
+  const std::pair<const char*, std::string> bad[] = {
+      {"GET", "/rummy/deals?v=3&clid=77&nonce=9&mac=" + kHex}, {"GET", "/rummy/deals?v=4&clid=77&mac=" + kHex},
+      {"GET", "/rummy/deals?v=4&clid=77&nonce=9&mac=aa"},      {"POST", "/rummy/game?v=4&clid=0&seq=3&mac=" + kHex},
+      {"POST", "/rummy/game?v=4&clid=77&nonce=3&mac=" + kHex}, {"POST", "/rummy/game?v=4&clid=77&seq=3"},
+  };
+  for (const auto& [method, target] : bad) EXPECT_EQ(Route(method, target, kPlain).status, 400) << target;
+  r = Route("GET", "/rummy/game?v=4&clid=77&seq=3&mac=" + kHex, kPlain);
+  EXPECT_EQ(r.status, 405);
+  EXPECT_STREQ(r.allow, "POST");
+  EXPECT_EQ(Route("POST", "/rummy/deals?v=4&clid=77&nonce=9&mac=" + kHex, kPlain).status, 405);
+  EXPECT_EQ(RecordRefusedJson("line 2: \"x\"\n\x01"),
+            R"({"error":"the record does not replay","reason":"line 2: \"x\"\u000a\u0001"})");
+}
+
 TEST(Exchange, APlainReportIsRefusedUnlessTheServerTakesThem) {
   const Routed r = Route("GET", "/rummy/score?v=2&clid=7&p=0", Endpoints::Under("/rummy"));
   EXPECT_EQ(r.status, 401);

@@ -7,6 +7,8 @@
 #include "core/LogCapture.h"
 #include "server/RedisStore.h"
 #include "server/SqliteStore.h"
+#include "record/GameRecordJson.h"
+#include "tests/server/FinishedGames.h"
 #include "tests/server/ServerTestSupport.h"
 
 namespace rummy::rank {
@@ -223,6 +225,96 @@ TEST_P(RankServerTest, AFloodOfPlainReportsWritesNothingByDefault) {
   EXPECT_EQ(real.Reported(port, 5000, 1), (Ranked{0, 0, 1}));  // alone in the ranking
 }
 
+
+// ---- replayed games
+
+int64_t PointsOf(const Response& answer) {
+  static const std::regex points(R"("points":(\d+))");
+  std::smatch found;
+  return std::regex_search(answer.body, found, points) ? std::stoll(found[1]) : -1;
+}
+
+uint64_t DealNumber(const std::string& hex) { return std::stoull(hex, nullptr, 16); }
+
+// An installation's points are the sum of its games of deals it was handed: a deal is held until
+// played, and playing one gives up the ones handed out before it; a game dealt on the device is
+// replayed but not ranked, and from the first ranked game on, score reports change nothing.
+// All of it survives a restart.
+TEST_P(RankServerTest, AGameOfAHandedOutDealAddsItsPointsAndGivesUpTheDealsBeforeIt) {
+  Start(Unlimited());
+  const Installation seven(7);
+  ASSERT_EQ(seven.Register(port).status, 200);
+  ASSERT_EQ(seven.Reported(port, 5000, 1), (Ranked{0, 0, 1}));  // claimed before its first game
+  const std::vector<std::string> deals = seven.Deals(port);
+  ASSERT_EQ(deals.size(), MAX_HANDED_DEALS);
+  EXPECT_EQ(seven.Deals(port, 2), deals) << "the same deals until they are played";
+  EXPECT_TRUE(Installation(8).Deals(port).empty()) << "a number without a key gets none";
+
+  const FinishedGame second = PlayFinishedGame(1, DealNumber(deals[1]));
+  const Response ranked = seven.Game(port, second.text, 2);
+  ASSERT_EQ(ranked.status, 200) << ranked.body;
+  EXPECT_NE(ranked.body.find(R"("ranked":true)"), std::string::npos) << ranked.body;
+  EXPECT_EQ(PointsOf(ranked), second.points) << "the points claimed before do not count";
+  const std::vector<std::string> held = seven.Deals(port, 3);
+  ASSERT_EQ(held.size(), MAX_HANDED_DEALS) << "topped up";
+  EXPECT_EQ(std::vector(held.begin(), held.begin() + 3), std::vector(deals.begin() + 2, deals.end()));
+
+  EXPECT_EQ(seven.Game(port, PlayFinishedGame(2, DealNumber(deals[0])).text, 3).status, 403) << "given up";
+  EXPECT_EQ(seven.Game(port, second.text, 4).status, 403) << "played already";
+  EXPECT_EQ(seven.Game(port, PlayFinishedGame(3, DealNumber(deals[2])).text, 2).status, 403) << "an old number";
+  const Response alone = seven.Game(port, PlayFinishedGame(4, std::nullopt).text, 5);
+  EXPECT_EQ(alone.status, 200) << alone.body;
+  EXPECT_NE(alone.body.find(R"("ranked":false)"), std::string::npos) << alone.body;
+  EXPECT_EQ(PointsOf(alone), second.points);
+  EXPECT_EQ(seven.Report(port, 9999, 6).status, 403) << "its points come from its games";
+  EXPECT_EQ(server->Games().ranked, 1);
+  EXPECT_EQ(server->Games().unranked, 1);
+  EXPECT_EQ(server->Games().refused, 3);
+
+  Start(Unlimited());  // a new server on the same file or Redis
+  EXPECT_EQ(seven.Deals(port, 4), held);
+  const FinishedGame third = PlayFinishedGame(5, DealNumber(deals[2]));
+  EXPECT_EQ(PointsOf(seven.Game(port, third.text, 7)), second.points + third.points);
+  EXPECT_EQ(seven.Report(port, 9999, 8).status, 403);
+  EXPECT_EQ(Installation(9).Register(port).status, 200);
+  EXPECT_EQ(Installation(9).Reported(port, 1, 1).overallPlaces, 2) << "score reports of others still rank";
+}
+
+// The forgeries a device can send with its own valid proof, and the ones without it: refused
+// with their reason, and nothing they claim is counted.
+TEST_P(RankServerTest, AGameThatDoesNotReplayOrWasNotHandedOutIsRefusedWithItsReason) {
+  Start(Unlimited());
+  const Installation seven(7);
+  ASSERT_EQ(seven.Register(port).status, 200);
+  const std::vector<std::string> deals = seven.Deals(port);
+  ASSERT_FALSE(deals.empty());
+  const FinishedGame game = PlayFinishedGame(11, DealNumber(deals[0]));
+  record::GameRecord moved = game.record, raised = game.record;
+  moved.turns[3].steps.back().move.cardId += 1;
+  raised.end->totals[0] += 1;
+  const std::string elsewhere = PlayFinishedGame(12, 0xbad5eed).text;
+  struct Refused {
+    const char* name;
+    Response answer;
+    int status;
+    const char* reason;
+  };
+  const Refused refused[] = {
+      {"one move changed", seven.Game(port, record::WriteRecord(moved), 1), 422, "the computer plays"},
+      {"a total raised by one", seven.Game(port, record::WriteRecord(raised), 2), 422, "the game's totals are"},
+      {"a deal not handed out", seven.Game(port, elsewhere, 3), 403, "not handed out"},
+      {"changed after its proof", seven.Game(port, elsewhere, 4, &game.text), 403, "the proof does not match"},
+      {"a number without a key", Installation(8).Game(port, game.text, 1), 401, "not registered"},
+  };
+  for (const Refused& r : refused) {
+    EXPECT_EQ(r.answer.status, r.status) << r.name << ": " << r.answer.body;
+    EXPECT_NE(r.answer.body.find(r.reason), std::string::npos) << r.name << ": " << r.answer.body;
+  }
+  const Response genuine = seven.Game(port, game.text, 5);
+  EXPECT_EQ(PointsOf(genuine), game.points) << genuine.body;
+  EXPECT_EQ(server->Games().refused, 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RankServerTest, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
 
@@ -262,6 +354,39 @@ TEST_F(RankFrontTest, KeepAliveServesSeveralRequestsAndPipelinedOnesInOrder) {
   ASSERT_NE(third, std::string::npos) << text;
   EXPECT_LT(first, second);
   EXPECT_LT(second, third);
+}
+
+// A game's record is the one body the front reads: bounded by its Content-Length, and after it
+// the connection goes on with the next request.
+TEST_F(RankFrontTest, AGamesRecordIsReadToItsLengthAndNoOtherBodyIs) {
+  ServerOptions options;
+  options.maxRecordBytes = 4096;
+  Start(options);
+  const std::string game = "POST /rummy/game?v=4&clid=7&seq=1&mac=" + std::string(64, '0') + " HTTP/1.1\r\nHost: x\r\n";
+  struct Case {
+    const char* name;
+    std::string request;
+    int status;
+  };
+  const Case cases[] = {
+      {"too large", game + "Content-Length: 4097\r\n\r\n", 413},
+      {"no length", game + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 411},
+      {"no record", game + "Connection: close\r\nContent-Length: 0\r\n\r\n", 400},
+      {"a length beyond any number", game + "Content-Length: 99999999999999999999999\r\n\r\n", 413},
+      {"not a POST", "GET /rummy/game?v=4&clid=7&seq=1&mac=" + std::string(64, '0') + " HTTP/1.1\r\nConnection: close\r\n\r\n", 405},
+      {"a report with a body", "GET /rummy/score?v=2&clid=1&p=1 HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", 400},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SendRaw(port, c.request).status, c.status) << c.name;
+  EXPECT_NE(SendRaw(port, cases[4].request).head.find("Allow: POST"), std::string::npos);
+
+  KeepAliveClient client(port);
+  const std::string record = "GET /rummy/score?v=2&clid=5&p=5 HTTP/1.1\r\n\r\n";  // a request, as a body
+  client.Send(game + "Content-Length: " + std::to_string(record.size()) + "\r\n\r\n" + record +
+              "GET /rummy/score?v=2&clid=6&p=6 HTTP/1.1\r\n\r\n");
+  const Response unreadable = client.Read();
+  EXPECT_EQ(unreadable.status, 422);
+  EXPECT_NE(unreadable.body.find("the record cannot be read"), std::string::npos) << unreadable.body;
+  EXPECT_EQ(Read(client.Read()), (Ranked{0, 0, 1})) << "installation 5 is no request of its own";
 }
 
 TEST_F(RankFrontTest, OversizedHeadsAreRefusedAndTheConnectionClosed) {

@@ -206,6 +206,28 @@ struct Installation {
   rank_test::Ranked Reported(int port, long long points, long long sequence) const {
     return Read(Report(port, points, sequence));
   }
+  // The deals the installation holds, as hexadecimal texts; empty for any answer but 200.
+  std::vector<std::string> Deals(int port, long long nonce = 1) const {
+    const zolb::core::Digest256 mac = zolb::core::RankDealsProof(key, client, nonce);
+    const Response answer = Get(port, "/rummy/deals?v=4&clid=" + std::to_string(client) + "&nonce=" +
+                                          std::to_string(nonce) + "&mac=" + zolb::core::ToHex(mac.data(), mac.size()));
+    std::vector<std::string> deals;
+    if (answer.status != 200) return deals;
+    static const std::regex deal("\"([0-9a-f]{16})\"");
+    for (std::sregex_iterator at(answer.body.begin(), answer.body.end(), deal), end; at != end; ++at)
+      deals.push_back((*at)[1]);
+    return deals;
+  }
+  // A finished game's record, proven with this installation's key (over `proven`, the record
+  // itself unless a forger's proof is wanted).
+  Response Game(int port, const std::string& record, long long sequence, const std::string* proven = nullptr) const {
+    const zolb::core::Digest256 mac =
+        zolb::core::RankGameProof(key, client, sequence, zolb::core::Sha256::Of(proven ? *proven : record));
+    return SendRaw(port, "POST /rummy/game?v=4&clid=" + std::to_string(client) + "&seq=" + std::to_string(sequence) +
+                             "&mac=" + zolb::core::ToHex(mac.data(), mac.size()) +
+                             " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: " +
+                             std::to_string(record.size()) + "\r\n\r\n" + record);
+  }
 };
 
 inline int FreePort() {
