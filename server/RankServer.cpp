@@ -581,9 +581,7 @@ class Loop {
     } else if (routed.status == 0 && request.hasBody) {
       routed = Routed{400, {}, ErrorJson("a report has no body")};
     }
-    // A body is read only as a game's record: after any other, the connection closes, so that
-    // no body is taken for a request of its own.
-    const bool keepAlive = request.keepAlive && (!request.hasBody || (game && routed.status == 0));
+    const bool keepAlive = game && routed.status == 0 ? request.keepAliveAfterBody : request.keepAlive;
     int wait = server_.limits->RequestWait(c.address, now);
     if (wait == 0 && routed.status == 0) wait = server_.limits->ReportWait(routed.report.client, now);
     // Every other path is a file of the page when the server has one.

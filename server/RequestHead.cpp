@@ -99,6 +99,10 @@ RequestHead ReadRequestHead(std::string_view text) {
     }
   }
   if (length && chunked) return Refused(400, "Transfer-Encoding and Content-Length together");
+  // A body is read only where the server knows to read it (a game's record): anywhere else,
+  // answer, then close, so that no body is taken for a request.
+  head.keepAliveAfterBody = head.keepAlive;
+  if (head.hasBody) head.keepAlive = false;
   return head;
 }
 

@@ -15,7 +15,9 @@ struct RequestHead {
   int status = 0;          // 0: readable; else the status to refuse it with (400, 505)
   std::string_view error;  // why, when refused
   std::string_view method, target;
-  bool keepAlive = false;  // after the answer (HTTP/1.1 unless "close"; 1.0 only with "keep-alive")
+  bool keepAlive = false;  // after the answer (HTTP/1.1 unless "close"; 1.0 only with "keep-alive"),
+                           // never after a body that is left unread
+  bool keepAliveAfterBody = false;  // after the answer to a request whose body was read
   bool hasBody = false;
   bool hasLength = false, chunked = false;  // Content-Length, Transfer-Encoding given
   uint64_t contentLength = 0;  // UINT64_MAX for one beyond it

@@ -83,9 +83,9 @@ int main(int argc, char** argv) {
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.Stop();
-    const GameCounts games = server.Games();
-    LogInfo("games since the start: " + std::to_string(games.ranked) + " ranked, " + std::to_string(games.unranked) +
-            " unranked, " + std::to_string(games.refused) + " refused");
+    if (const GameCounts games = server.Games(); games.ranked + games.unranked + games.refused > 0)
+      LogInfo("games since the start: " + std::to_string(games.ranked) + " ranked, " + std::to_string(games.unranked) +
+              " unranked, " + std::to_string(games.refused) + " refused");
     LogInfo(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
   } catch (const std::exception& e) {
     LogError(e.what());
