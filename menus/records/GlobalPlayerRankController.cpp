@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 #include "menus/I18nText.h"
+#include "menus/scenes/GameRecordStore.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 
@@ -56,21 +57,53 @@ void GlobalPlayerRankController::ForgetIdentity() {
   engine::PlayerPrefs::DeleteKey(CLIENT_KEY_KEY);
 }
 
-std::string GlobalPlayerRankController::RequestUrl() const {
-  const int client = ClientId();
-  const int points = PlayerPoints();
-  // Stored before it is sent: a report number is never used twice, even after a crash. It is
-  // at least the seconds since 2025 began, so that preferences restored from an older copy
-  // still send numbers above those the service has taken (a game reports far less than once
-  // a second).
+int GlobalPlayerRankController::NextReportNumber() {
+  // At least the seconds since 2025 began, so that preferences restored from an older copy
+  // still send numbers above those the service has taken (a game reports far less than once a
+  // second).
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now() -
                                                                         std::chrono::sys_days{std::chrono::January / 1 / 2025});
   const int floor = static_cast<int>(std::clamp<int64_t>(seconds.count(), 0, 2000000000));
   const int number = std::max(engine::PlayerPrefs::GetInt(REPORT_NUMBER_KEY, 0) + 1, floor);
   engine::PlayerPrefs::SetInt(REPORT_NUMBER_KEY, number);
+  return number;
+}
+
+std::string GlobalPlayerRankController::RequestUrl() const {
+  const int client = ClientId();
+  const int points = PlayerPoints();
+  const int number = NextReportNumber();
   const zolb::core::Digest256 proof = zolb::core::RankReportProof(ClientKey(), client, points, number);
   return servletUrl + "/score?v=3&clid=" + std::to_string(client) + "&p=" + std::to_string(points) +
          "&seq=" + std::to_string(number) + "&mac=" + zolb::core::ToHex(proof.data(), proof.size());
+}
+
+std::string GlobalPlayerRankController::GameUrl(const std::string& record) const {
+  const int client = ClientId();
+  const int number = NextReportNumber();
+  const zolb::core::Digest256 proof =
+      zolb::core::RankGameProof(ClientKey(), client, number, zolb::core::Sha256::Of(record));
+  return servletUrl + "/game?v=4&clid=" + std::to_string(client) + "&seq=" + std::to_string(number) +
+         "&mac=" + zolb::core::ToHex(proof.data(), proof.size());
+}
+
+namespace {
+
+std::string DigestOf(const std::string& record) {
+  const zolb::core::Digest256 digest = zolb::core::Sha256::Of(record);
+  return zolb::core::ToHex(digest.data(), digest.size());
+}
+
+}  // namespace
+
+std::vector<std::string> GlobalPlayerRankController::UnsentRecords() {
+  std::vector<std::string> records = rummy::GameRecordStore::Finished();
+  // The last one answered is gone from the kept records when more games than they hold were
+  // played since: then every kept one is newer.
+  const std::string sent = engine::PlayerPrefs::GetString(RECORDS_SENT_KEY);
+  const auto last = std::find_if(records.begin(), records.end(), [&sent](const std::string& r) { return DigestOf(r) == sent; });
+  if (last != records.end()) records.erase(records.begin(), last + 1);
+  return records;
 }
 
 std::string GlobalPlayerRankController::RegistrationUrl() const {
@@ -130,6 +163,23 @@ engine::Routine GlobalPlayerRankController::RequestRank() {
   if (worldRankPlace) worldRankPlace->text = std::to_string(result.place + 1);
   if (pointsUntilLevelUp) pointsUntilLevelUp->text = std::to_string(result.pointsForUpgrade);
   if (overallPlayers) overallPlayers->text = std::to_string(result.overallPlaces);
+
+  for (const std::string& record : UnsentRecords()) {
+    auto sent = engine::HttpRequest::Post(GameUrl(record), record);
+    sent->Send();
+    co_await engine::WaitForCompletion(sent);
+    const long status = sent->responseCode();
+    if (status == 0 || status == 429 || status >= 500) {
+      // Kept, with the later ones, for the next start.
+      Log::Warning("World rank: a finished game cannot be sent now: " + (status == 0 ? sent->error() : "HTTP " + std::to_string(status)));
+      co_return;
+    }
+    engine::PlayerPrefs::SetString(RECORDS_SENT_KEY, DigestOf(record));
+    if (status != 200) {
+      Log::Warning("World rank did not accept a finished game: HTTP " + std::to_string(status) + " " + sent->text());
+      ShowNotice(GAME_REFUSED_KEY);
+    }
+  }
 }
 
 // 403: the service refused the proof or the report number. 400, 401 and 409: it could not check

@@ -7,11 +7,17 @@
 // first use is registered for the client number before the first report, and again when the
 // service answers that it does not know it. The key stays in the preferences; it is never
 // logged or shown.
+//
+// After the report, the records of the finished games not sent yet (GameRecordStore, oldest
+// first) go to the service, each with its proof, which replays them; one that cannot be sent
+// now (no connection, a busy service) waits with the later ones for the next start. A record
+// the service does not accept is said on the board.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/RankProof.h"
 
@@ -35,11 +41,14 @@ class GlobalPlayerRankController : public engine::Behaviour {
   static constexpr const char* CLIENT_ID_KEY = "clientId";
   static constexpr const char* CLIENT_KEY_KEY = "clientKey";  // hexadecimal
   static constexpr const char* REPORT_NUMBER_KEY = "clientReportNumber";  // the last one sent
+  // The SHA-256 (hexadecimal) of the last finished game's record that the service answered.
+  static constexpr const char* RECORDS_SENT_KEY = "clientRecordsSent";
   // Where the service is unless the environment names another (RUMMY_RANK_URL).
   static constexpr const char* DEFAULT_SERVLET_URL = "http://localhost:8091/rummy";
   static constexpr const char* NO_CONNECTION_KEY = "world_rank_offline";
   static constexpr const char* REFUSED_KEY = "world_rank_refused";
   static constexpr const char* UNVERIFIED_KEY = "world_rank_unverified";
+  static constexpr const char* GAME_REFUSED_KEY = "world_rank_game_refused";
 
   std::string servletUrl = DefaultServletUrl();
   engine::Text* playerPoints = nullptr;
@@ -59,6 +68,10 @@ class GlobalPlayerRankController : public engine::Behaviour {
   // The next report, with a new report number and its proof.
   std::string RequestUrl() const;
   std::string RegistrationUrl() const;
+  // Where a finished game's record goes, with a new report number and its proof over `record`.
+  std::string GameUrl(const std::string& record) const;
+  // The finished games' records that the service has not answered yet, oldest first.
+  static std::vector<std::string> UnsentRecords();
 
  protected:
   void Start() override;
@@ -69,6 +82,8 @@ class GlobalPlayerRankController : public engine::Behaviour {
   // A new number and key, when the service says that the number has another installation's.
   static void ForgetIdentity();
   static std::shared_ptr<engine::HttpRequest> Send(const std::string& url);
+  // Stored before it is sent, so that no number goes out twice.
+  static int NextReportNumber();
   engine::Routine RequestRank();
   void ShowFailure(const engine::HttpRequest& request);
   void ShowNotice(const char* key);

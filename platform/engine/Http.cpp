@@ -11,6 +11,13 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url) {
   return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url)));
 }
 
+std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, std::string body) {
+  auto request = Get(std::move(url));
+  request->post_ = true;
+  request->requestBody_ = std::move(body);
+  return request;
+}
+
 void HttpRequest::MarkFinished() {
   finished_.store(true, std::memory_order_release);
   World::Wake();  // the world delivers the result at its next frame

@@ -1,5 +1,5 @@
-// HTTP GET: on the desktop with libcurl on a worker thread, in the browser with its fetch. The
-// request is made and read on the main thread:
+// HTTP GET and POST: on the desktop with libcurl on a worker thread, in the browser with its
+// fetch. The request is made and read on the main thread:
 // Send starts the transfer; when it has finished, the world marks the request done and runs
 // its completion during the next frame, so results are only ever seen on the main thread.
 #pragma once
@@ -14,6 +14,8 @@ namespace engine {
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
  public:
   static std::shared_ptr<HttpRequest> Get(std::string url);
+  // `body` goes as text/plain, which a browser sends to another origin without asking first.
+  static std::shared_ptr<HttpRequest> Post(std::string url, std::string body);
 
   // Settings, before Send. A redirect limit of 0 follows no redirects (the 3xx answer is the
   // result); a chain longer than the limit fails as a connection error.
@@ -47,6 +49,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   void MarkFinished();
 
   std::string url_;
+  bool post_ = false;
+  std::string requestBody_;
   // Written by the worker before `finished_` is set (release), read after it (acquire).
   long status_ = 0;
   std::string body_, error_;

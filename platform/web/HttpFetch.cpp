@@ -22,8 +22,15 @@ void HttpRequest::Send() {
 void HttpRequest::Perform() {
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
-  std::strcpy(attr.requestMethod, "GET");
+  std::strcpy(attr.requestMethod, post_ ? "POST" : "GET");
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+  static const char* const textHeaders[] = {"Content-Type", "text/plain", nullptr};
+  if (post_) {
+    // The request (and its body) lives until the answer came: the holder below keeps it.
+    attr.requestData = requestBody_.data();
+    attr.requestDataSize = requestBody_.size();
+    attr.requestHeaders = textHeaders;
+  }
   attr.timeoutMSecs = static_cast<unsigned long>(timeoutMs > 0 ? timeoutMs : 0);
   // The request stays alive until its answer came, whoever else lets go of it.
   attr.userData = new std::shared_ptr<HttpRequest>(shared_from_this());
