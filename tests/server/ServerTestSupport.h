@@ -94,12 +94,13 @@ inline Response Parse(const std::string& text) {
   return r;
 }
 
-// One request on its own connection ("Connection: close"): the raw text is sent as given.
-inline Response SendRaw(int port, const std::string& request) {
+// One request on its own connection ("Connection: close"): the raw text is sent as given; the
+// answer is waited for `seconds` at most.
+inline Response SendRaw(int port, const std::string& request, double seconds = 5) {
   const int fd = Connect(port);
   if (fd < 0) return {};
   send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-  const std::string text = ReadAll(fd);
+  const std::string text = ReadAll(fd, seconds);
   close(fd);
   return Parse(text);
 }
@@ -219,14 +220,16 @@ struct Installation {
     return deals;
   }
   // A finished game's record, proven with this installation's key (over `proven`, the record
-  // itself unless a forger's proof is wanted).
+  // itself unless a forger's proof is wanted). A replay under a sanitizer on a busy machine
+  // takes seconds: its answer is waited for longer.
   Response Game(int port, const std::string& record, long long sequence, const std::string* proven = nullptr) const {
     const zolb::core::Digest256 mac =
         zolb::core::RankGameProof(key, client, sequence, zolb::core::Sha256::Of(proven ? *proven : record));
     return SendRaw(port, "POST /rummy/game?v=4&clid=" + std::to_string(client) + "&seq=" + std::to_string(sequence) +
                              "&mac=" + zolb::core::ToHex(mac.data(), mac.size()) +
                              " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: " +
-                             std::to_string(record.size()) + "\r\n\r\n" + record);
+                             std::to_string(record.size()) + "\r\n\r\n" + record,
+                   60);
   }
 };
 
