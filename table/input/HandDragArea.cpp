@@ -15,16 +15,6 @@
 namespace rummy {
 namespace {
 
-engine::Vector3 WorldPoint(engine::Vector2 screen) {
-  return engine::Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
-}
-
-CardController* CardAt(engine::Vector2 screen) {
-  const engine::Vector3 world = WorldPoint(screen);
-  engine::Collider2D* hit = engine::Physics2D::OverlapPoint({world.x, world.y});
-  return hit ? hit->object().GetComponent<CardController>() : nullptr;
-}
-
 engine::Rect ScreenRect(const engine::SceneObject& element) {
   return element.GetComponent<engine::RectTransform>()->worldRect();
 }
@@ -39,7 +29,9 @@ void PressButton(TransformScaler& place) {
 void HandDragArea::OnPointerDown(engine::Vector2 p) {
   Selectable::OnPointerDown(p);
   _pressedAt = p;
-  _pressed = table && table->playerController && table->playerController->TakesChoices() ? CardAt(p) : nullptr;
+  _pressed = table && table->playerController && table->playerController->TakesChoices()
+                 ? table->playerController->CardAt(p)
+                 : nullptr;
 }
 
 void HandDragArea::OnDrag(engine::Vector2 p) {

@@ -250,22 +250,35 @@ void BuildNotices(engine::SceneObject& canvas, GameController& table) {
 }
 
 HandDragArea& BuildHand(engine::SceneObject& canvas, engine::SceneObject& behind, GameController& table) {
+  // The hand's row reaches from the left edge to the controls at the right: on a 16:9 canvas
+  // 960 wide about x 500; a wider screen (a phone's 19.5:9) widens it, so that its cards can
+  // spread out for a thumb.
+  const auto spanToControls = [](engine::RectTransform& rect, float width, float y, float height) {
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 0};
+    rect.anchoredPosition = {500 - 640, y};
+    rect.sizeDelta = {width - 1280, height};
+  };
   auto& field = ui::CreatePanel(behind, "Player field", {1, 1, 1, 0.16f});
   field.raycastTarget = false;
   ui::Layout(field).pivot = {0.5f, 0};
-  ui::Layout(field).Place({0, 0}, {500, 4}, {976, 144});
+  spanToControls(ui::Layout(field), 976, 4, 144);
   field.object().localScale = {1, 0, 1};
   table.playerField = &field.object();
 
   auto& hand = ui::CreateRect(canvas, "Hand");
-  hand.Place({0, 0}, {500, 78}, {960, 112});
+  spanToControls(hand, 960, 78, 112);
   hand.object().localPosition.z = kHandZ;
   auto& view = hand.object().AddComponentWith<PlayerCardsController>([&table](PlayerCardsController& v) { v.table = &table; });
   table.playerController = &view;
   // Taller than the row, so that a raised card can be tapped too.
   auto& pointer = ui::CreateRect(hand.object(), "Hand taps").object().AddComponentWith<HandDragArea>(
       [&table](HandDragArea& area) { area.table = &table; });
-  ui::Layout(pointer).Place({0.5f, 0.5f}, {0, 8}, {980, 148});
+  auto& taps = ui::Layout(pointer);
+  taps.anchorMin = {0, 0.5f};
+  taps.anchorMax = {1, 0.5f};
+  taps.anchoredPosition = {0, 8};
+  taps.sizeDelta = {20, 148};
   return pointer;
 }
 

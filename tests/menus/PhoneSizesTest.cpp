@@ -23,8 +23,10 @@
 #include "platform/engine/TextFit.h"
 #include "platform/sdl/FontSet.h"
 #include "rules/GameState.h"
+#include "table/input/HandDragArea.h"
 #include "table/presentation/GameController.h"
 #include "table/views/CardController.h"
+#include "table/views/PlayerCardsController.h"
 #include "tests/menus/AllScenes.h"
 #include "tests/platform/TestWorld.h"
 
@@ -46,7 +48,7 @@ struct Phone {
 };
 
 // What is not laid out for a thumb yet: the dense rows of the menu's settings panels and of the
-// table's column of controls at the right, and the hand's cards, which keep their size.
+// table's column of controls at the right.
 const char* const kNotYetSized[] = {
     "Canvas/GameConfigDialog/NumberOfPlayersSlider", "Canvas/GameConfigDialog/DifficultySlider",
     "Canvas/GameConfigDialog/ClassicOpponentsButton", "Canvas/GameConfigDialog/StrongOpponentsButton",
@@ -55,7 +57,7 @@ const char* const kNotYetSized[] = {
     "Canvas/sort_cards", "Canvas/menu", "Canvas/hint", "Canvas/arrange", "Canvas/Key help button",
     "Canvas/Undo control/undo/Label", "Canvas/Round points caption/round_points", "Canvas/Joker button/Label",
     "Canvas/Get jokers dialog holder/Get jokers dialog/Joker video",
-    "Canvas/Get jokers dialog holder/Get jokers dialog/Get jokers close", "Table/completed_groups", "hand card"};
+    "Canvas/Get jokers dialog holder/Get jokers dialog/Get jokers close", "Table/completed_groups"};
 
 bool NotYetSized(const std::string& name) {
   for (const char* prefix : kNotYetSized)
@@ -124,18 +126,18 @@ void NoteControls(const engine::SceneObject& root, Smallest& smallest) {
   }
 }
 
-// The hand's cards: a touch on the hand picks the card whose collider lies under it.
+// The hand's cards: a touch that the input routing hands to the hand's area picks the card
+// the hand finds there.
 void NoteHandCards(Smallest& smallest) {
   rummy::GameController* table = rummy::GameController::instance;
   const engine::Camera* camera = engine::Camera::main();
-  if (!table || !table->game() || !camera) return;
+  if (!table || !table->game() || !camera || !table->playerController) return;
+  const rummy::PlayerCardsController& hand = *table->playerController;
   for (const auto& card : table->game()->players[0].cards) {
     const rummy::CardController& view = table->cards().ById(card.id);
-    const auto* collider = view.object().GetComponent<engine::Collider2D>();
     const engine::Vector3 at = camera->WorldToScreenPoint(view.object().position());
     const float side = TouchSide({at.x, at.y}, [&](Vector2 p) {
-      const engine::Vector3 w = camera->ScreenToWorldPoint({p.x, p.y, 0});
-      return engine::Physics2D::OverlapPoint({w.x, w.y}) == collider;
+      return dynamic_cast<rummy::HandDragArea*>(engine::Input::HitTest(p)) && hand.CardAt(p) == &view;
     });
     smallest.Note(side, "hand card " + std::to_string(card.value));
   }
@@ -170,7 +172,7 @@ TEST_P(PhoneSizes, EveryControlTakesAThumbAndEveryTextIsReadable) {
       t.world.LoadScene(GetParam().name, rummy::GameHandOver{game});
       t.Frames(90);
 
-      Smallest targets{kSmallestTouchSide}, texts{kSmallestText};
+      Smallest targets{kSmallestTouchSide}, texts{kSmallestText}, cards{kSmallestTouchSide};
       std::vector<ModalDialog*> dialogs;
       for (const auto& root : t.world.roots())
         for (ModalDialog* dialog : root->GetComponentsInChildren<ModalDialog>(true)) dialogs.push_back(dialog);
@@ -182,7 +184,7 @@ TEST_P(PhoneSizes, EveryControlTakesAThumbAndEveryTextIsReadable) {
       }
       t.Frames(1);
       for (const auto& root : t.world.roots()) NoteControls(*root, targets);
-      NoteHandCards(targets);
+      NoteHandCards(cards);
       for (ModalDialog* dialog : dialogs) {
         // Opened over what its parent holds, as the scenes open their dialogs.
         dialog->object().SetSiblingIndex(static_cast<int>(dialog->object().parent()->children().size()) - 1);
@@ -206,6 +208,11 @@ TEST_P(PhoneSizes, EveryControlTakesAThumbAndEveryTextIsReadable) {
                              std::to_string(phone.height);
       std::printf("%s: smallest touch target %.1f pt (%s), smallest text %.1f pt (%s)\n", at.c_str(), targets.size,
                   targets.what.c_str(), texts.size, texts.what.c_str());
+      if (cards.what.size()) std::printf("%s: narrowest hand card %.1f pt\n", at.c_str(), cards.size);
+      // The hand's row is 48 points a card where a 19.5:9 screen leaves it the room.
+      if (phone.width == 915) {
+        EXPECT_TRUE(cards.under.empty()) << at << ": hand cards:" << Listed(cards.under);
+      }
       EXPECT_TRUE(targets.under.empty()) << at << ": touch targets under 48 points:" << Listed(targets.under);
       EXPECT_TRUE(texts.under.empty()) << at << ": texts under 12 points:" << Listed(texts.under);
       EXPECT_TRUE(crammed.empty()) << at << ":" << Listed(crammed);
