@@ -1,6 +1,7 @@
 #include "record/GameReplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -26,10 +27,16 @@ std::string Words(const std::vector<Move>& moves) {
   return "[" + text + "]";
 }
 
+// The classic search replays under its work bound alone: its clock guard, there for a device
+// that cannot do the work in time, would cut a search short on a busy replaying machine and
+// so refuse an honest record.
+SearchLimits ReplayLimits() { return {.clockGuard = std::chrono::nanoseconds::max()}; }
+
 ComputerTurn PlayComputer(const Turn& turn, GameState& state) {
   if (turn.player == Player::Strong)
     return turn.stockOnly ? StrongPlayer::ComputeStockLineMoves(state) : StrongPlayer::ComputeMoves(state);
-  return turn.stockOnly ? AIPlayer::ComputeStockLineMoves(state) : AIPlayer::ComputeMoves(state);
+  return turn.stockOnly ? AIPlayer::ComputeStockLineMoves(state, ReplayLimits())
+                        : AIPlayer::ComputeMoves(state, ReplayLimits());
 }
 
 class Replay {

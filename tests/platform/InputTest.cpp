@@ -117,7 +117,9 @@ TEST_F(InputTest, AReleaseWithinTheSlopIsATapWhereThePressWas) {
     t.world.input().PointerUp({press.x + c.travel, press.y});
     t.Frames(1);
     EXPECT_EQ(taps.size(), c.tap ? 1u : 0u) << c.travel;
-    if (!taps.empty()) EXPECT_NEAR(taps[0].x, 28.0f / 72, 1e-4) << c.travel;
+    if (!taps.empty()) {
+      EXPECT_NEAR(taps[0].x, 28.0f / 72, 1e-4) << c.travel;
+    }
     card.object().Destroy();
     t.Frames(1);
   }

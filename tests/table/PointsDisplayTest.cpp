@@ -249,9 +249,10 @@ TEST(PointsLabelSchedule, LabelsInTheAirNeverLieOnEachOtherAndWaitNoLongerThanTh
       for (std::size_t i = 0; i < c.flights.size(); ++i)
         for (std::size_t j = i + 1; j < c.flights.size(); ++j) {
           const auto p = InTheAir(c.flights[i], starts[i], time), q = InTheAir(c.flights[j], starts[j], time);
-          if (p && q)
+          if (p && q) {
             EXPECT_FALSE(std::abs(p->x - q->x) < size.x - 1 && std::abs(p->y - q->y) < size.y - 1)
                 << i << " and " << j << " at " << time << " s";
+          }
         }
     }
   }

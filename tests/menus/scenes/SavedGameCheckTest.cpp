@@ -146,12 +146,18 @@ TEST(SavedGameCheck, AgreesWithTheGameOnEveryKindOfDamage) {
     const bool toldStore = trouble && !trouble->setAsideAs.empty();
     EXPECT_EQ(toldSavedGame, c.kept == Kept::Game);
     EXPECT_EQ(toldStore, c.kept == Kept::StoreFile);
-    if (c.exitCode == 1) EXPECT_EQ(loaded, std::nullopt);
+    if (c.exitCode == 1) {
+      EXPECT_EQ(loaded, std::nullopt);
+    }
     if (c.exitCode == 0) {
       EXPECT_EQ(loaded.has_value(), out.str() != "saved game: none\n") << out.str();
-      if (loaded) EXPECT_EQ(SavedGame::Problems(*loaded), std::vector<std::string>{});
+      if (loaded) {
+        EXPECT_EQ(SavedGame::Problems(*loaded), std::vector<std::string>{});
+      }
     }
-    if (c.kept == Kept::Game) EXPECT_FALSE(engine::PlayerPrefs::GetAsText(SavedGame::UNREADABLE_KEY).empty());
+    if (c.kept == Kept::Game) {
+      EXPECT_FALSE(engine::PlayerPrefs::GetAsText(SavedGame::UNREADABLE_KEY).empty());
+    }
     if (c.kept == Kept::StoreFile) {
       EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(trouble->setAsideAs))) << trouble->setAsideAs;
       EXPECT_EQ(trouble->otherProgram, std::string(c.name).find("prefs") != std::string::npos ||
