@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   if (autoplay && options->headless) options->rasterizerThreads = rummy::autoplay::kHeadlessRasterizerThreads;
   engine::Application app(*options);
   if (!app.ok()) return 1;
-  app.SetWindowIcon(rummy::DrawGameIcon(64));
+  app.SetWindowIcon([] { return rummy::DrawGameIcon(64); });
   app.world().RegisterScene("MainMenu", [showAd](engine::World& world) {
     rummy::BuildMainMenuScene(world);
     if (showAd) engine::SceneObject::Create("AdShowcase").AddComponent<AdShowcase>().kind = *showAd;

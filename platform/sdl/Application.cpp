@@ -86,7 +86,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
 struct Application::Sdl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  // A real window remembers its placement across runs; the offscreen one of --headless does not.
+  // A desktop's window remembers its placement across runs; the offscreen one of --headless and
+  // a browser page's canvas do not.
   bool remembersPlacement = false;
   std::optional<SDL_Rect> windowed;  // the last size and place while not full screen
 };
@@ -188,7 +189,7 @@ Application::Application(const AppOptions& options) : options_(options), sdl_(st
     return;
   }
   IMG_Init(IMG_INIT_PNG);
-  sdl_->remembersPlacement = !options.headless;
+  sdl_->remembersPlacement = !options.headless && WindowHasIconAndPlace();
   const WindowPlacement placement = sdl_->remembersPlacement ? WindowPlacement::Stored() : WindowPlacement{};
   SDL_Rect rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), options.width,
                 options.height};
@@ -214,7 +215,7 @@ Application::Application(const AppOptions& options) : options_(options), sdl_(st
                            std::to_string(v.patch));
   renderer_ = std::make_unique<SdlRenderer>(sdl_->renderer);
   audio_ = std::make_unique<SdlAudio>();
-  Audio::SetBackend(audio_->on() ? audio_.get() : nullptr);
+  Audio::SetBackend(audio_.get());
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
   world_->SetScreenSize(w, h);
@@ -237,8 +238,10 @@ Application::~Application() {
   SDL_Quit();
 }
 
-void Application::SetWindowIcon(const Picture& icon) {
-  if (!sdl_->window || icon.rgba.empty()) return;
+void Application::SetWindowIcon(const std::function<Picture()>& draw) {
+  if (!sdl_->window || !WindowHasIconAndPlace()) return;
+  const Picture icon = draw();
+  if (icon.rgba.empty()) return;
   // SDL reads the pixels without owning them; the surface lives only for the call.
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width,
                                                             icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -340,6 +343,13 @@ void Application::Frame(Picture* capture) {
   world_->Step();
   ++framesStepped_;
   lastPhases_.step = lap();
+  // What nobody can see is neither recorded nor drawn until it shows (its window event wakes
+  // the loop).
+  if (!capture && WindowCovered()) {
+    drewLast_ = false;
+    redraw_ = true;
+    return;
+  }
   // A frame that would draw what is on the screen already is neither drawn nor presented: a
   // card game waiting for the player then costs next to nothing.
   const bool changed = renderer_->Record(*world_);
@@ -373,17 +383,18 @@ double Application::IdleSeconds() {
 
 int Application::Run() {
   if (!ok_) return 1;
-  World::RunStartHooks();
-  if (!options_.scene.empty()) {
-    if (!world_->HasScene(options_.scene)) {
-      Log::Exception("Unknown scene " + options_.scene);
-      return 2;
-    }
-    world_->LoadScene(options_.scene);
+  if (!options_.scene.empty() && !world_->HasScene(options_.scene)) {
+    Log::Exception("Unknown scene " + options_.scene);
+    return 2;
   }
   const int code = RunFrames();
   world_->EndRun();
   return code;
+}
+
+void Application::Start() {
+  World::RunStartHooks();
+  if (!options_.scene.empty()) world_->LoadScene(options_.scene);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,15 +60,17 @@ class Application {
 
   World& world() { return *world_; }
   bool ok() const { return ok_; }
-  // The window's icon (the task bar's, the title bar's); nothing without a window.
-  void SetWindowIcon(const Picture& icon);
+  // The window's icon (the task bar's, the title bar's), drawn by `draw` only where a window
+  // shows one: neither without a window nor in a browser page.
+  void SetWindowIcon(const std::function<Picture()>& draw);
   // F11 and Alt+Enter: full screen on the window's display, or back to the window.
   void ToggleFullScreen();
   // Runs frames until the window is closed, the scene quits or the frame count is reached;
   // returns the exit code.
   int Run();
   // One frame: events, step, drawing, presentation. The drawing and presentation are left out
-  // when the frame would show what is shown already, unless `capture` asks for the picture:
+  // when the frame would show what is shown already or nothing of the window can be seen
+  // (WindowCovered), unless `capture` asks for the picture:
   // it receives what was drawn, read before it is shown. Play never reads a frame back: on a
   // phone's graphics processor that would stall its pipeline every frame.
   void Frame(Picture* capture = nullptr);
@@ -85,8 +88,13 @@ class Application {
   void NoteScreen(int pixelWidth, int windowWidth);
   // Notes the window's size and place while it is not full screen, for the next run.
   void NoteWindowedPlacement();
-  // The frame loop of the target (FrameLoop.cpp: the desktop's; the browser's under web/).
+  // The frame loop of the target (FrameLoop.cpp: the desktop's; the browser's under web/),
+  // which calls Start before its first frame.
   int RunFrames();
+  // The libraries' start hooks (the first opens the preference store), then the first scene,
+  // built by the next frame's step. A browser page runs it in a browser frame of its own,
+  // apart from main's window and drawing, so that no one task holds the page for long.
+  void Start();
   // How long the loop may sleep after this frame: a frame that drew something is followed by
   // one more; runs counted in frames or unpaced never sleep, nor does a run that is ending.
   double IdleSeconds();

@@ -92,12 +92,17 @@ long MillisecondsSinceStart() {
 // A desktop with a touch screen attached plays as a touch screen; nothing covers its edges.
 void ReadTouchAndSafeArea(ScreenFacts& facts) { facts.touch = SDL_GetNumTouchDevices() > 0; }
 
+bool WindowHasIconAndPlace() { return true; }
+
+bool WindowCovered() { return false; }
+
 int Application::RunFrames() {
   using clock = std::chrono::steady_clock;
   const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   auto deadline = clock::now();
   if (wakeEvent == 0) wakeEvent = SDL_RegisterEvents(1);
   if (wakeEvent != static_cast<Uint32>(-1)) World::SetWaker(WakeLoop);
+  Start();
   for (int frame = 1; !closed_ && !world_->quitRequested(); ++frame) {
     const bool last = options_.frames > 0 && frame == options_.frames;
     if (last && !options_.screenshot.empty()) {

@@ -13,4 +13,13 @@ struct ScreenFacts;
 // safe-area insets in points (the browser's env(safe-area-inset-*); none on a desktop).
 void ReadTouchAndSafeArea(ScreenFacts& facts);
 
+// Whether the window is a desktop's, with an icon in the task bar and a place and size that the
+// next run may take again; a browser page's canvas has neither (the page has its own icons and
+// sizes the canvas).
+bool WindowHasIconAndPlace();
+
+// Whether nothing of the window can be seen now (a page that covers its canvas with a notice):
+// frames are stepped but not drawn until it shows again.
+bool WindowCovered();
+
 }  // namespace engine

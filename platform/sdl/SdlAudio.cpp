@@ -36,13 +36,17 @@ std::vector<uint8_t> WaveFile(const std::vector<int16_t>& samples, int rate) {
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
+bool SdlAudio::Open() {
+  if (tried_) return open_;
+  tried_ = true;
   SilenceSoundDriverMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     zolb::core::Log::Info(std::string("Sound is off: ") + SDL_GetError());
-    return;
+    return false;
   }
   open_ = true;
+  Mix_MasterVolume(static_cast<int>(masterVolume_ * MIX_MAX_VOLUME));
+  return true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -67,7 +71,7 @@ Mix_Chunk* SdlAudio::Load(const AudioClip& clip) {
 }
 
 void SdlAudio::Play(const AudioClip& clip, float volume) {
-  if (!open_) return;
+  if (!Open()) return;
   if (Mix_Chunk* chunk = Load(clip)) {
     Mix_VolumeChunk(chunk, static_cast<int>(volume * MIX_MAX_VOLUME));
     Mix_PlayChannel(-1, chunk, 0);
@@ -75,6 +79,7 @@ void SdlAudio::Play(const AudioClip& clip, float volume) {
 }
 
 void SdlAudio::SetMasterVolume(float volume) {
+  masterVolume_ = volume;
   if (open_) Mix_MasterVolume(static_cast<int>(volume * MIX_MAX_VOLUME));
 }
 

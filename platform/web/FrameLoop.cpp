@@ -36,6 +36,7 @@ EM_JS(int, Measuring, (), { return Module['rummyFrameLog'] ? 1 : 0; });
 
 bool sleeping = false;
 long sleepTimer = 0;
+bool started = false;
 
 void WakeLoop() {
   if (!sleeping) return;
@@ -81,6 +82,14 @@ void ReadTouchAndSafeArea(ScreenFacts& facts) {
   facts.safeBottom = insets[3];
 }
 
+// The page's icons are its own (its manifest, favicon) and it sizes the canvas itself.
+bool WindowHasIconAndPlace() { return false; }
+
+// The page tells whether a notice covers the canvas (a phone held upright: page.js).
+EM_JS(int, CanvasCoveredByPage, (), { return Module['rummyCanvasCovered'] && Module['rummyCanvasCovered']() ? 1 : 0; });
+
+bool WindowCovered() { return CanvasCoveredByPage() != 0; }
+
 // Since the page's navigation began, the time origin of the browser's clock.
 long MillisecondsSinceStart() { return std::lround(emscripten_get_now()); }
 
@@ -88,6 +97,13 @@ int Application::RunFrames() {
   emscripten_set_main_loop_arg(
       [](void* self) {
         auto& app = *static_cast<Application*>(self);
+        // The start has a browser frame of its own, apart from main's (the window and its
+        // drawing) and from the first scene's.
+        if (!started) {
+          started = true;
+          app.Start();
+          return;
+        }
         const double start = emscripten_get_now();
         web::RunFrameTasks();
         app.Frame();

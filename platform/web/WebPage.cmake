@@ -8,6 +8,9 @@ set_target_properties(rummy PROPERTIES SUFFIX ".js")
 target_link_options(rummy PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  # SDL draws with WebGL 1 alone: enabling each of the browser's extensions would cost the
+  # start tens of milliseconds.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sEXIT_RUNTIME=0
   # The page's tests read the preference file through Module.FS.
   -sEXPORTED_RUNTIME_METHODS=FS

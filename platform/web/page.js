@@ -51,6 +51,7 @@
     var value = params.get(pair[0]);
     if (value !== null && /^[A-Za-z0-9]{1,32}$/.test(value)) args.push(pair[1], value);
   });
+  var upright = window.matchMedia('(orientation: portrait)');
   // The full-screen button, where it is offered, has a band of its own beside the game.
   var canvas = document.getElementById('canvas');
   var button = document.getElementById('fullscreen');
@@ -178,6 +179,9 @@
     },
     // ?measure: the frame loop records each frame's start and duration (bench/web/page.mjs).
     rummyFrameLog: params.has('measure') ? [] : null,
+    // A phone held upright covers the canvas with the notice to turn it (page.css): the game
+    // draws nothing meanwhile, and draws again at the resize that turning it brings.
+    rummyCanvasCovered: function () { return upright.matches; },
     onAbort: function (what) { fail('', String(what)); },
     // Leaving the game in a browser goes back where the player came from, or to a new start.
     onRummyEnded: function () {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/UiBuilder.h"
 #include "platform/sdl/Application.h"
+#include "platform/sdl/SdlAudio.h"
 #include "tests/platform/PictureChecks.h"
 #include "tests/platform/TestWorld.h"
 
@@ -276,7 +279,7 @@ TEST(Application, AWindowRemembersItsSizeAndFullScreenAcrossRuns) {
   {
     engine::Application first(options);
     ASSERT_TRUE(first.ok());
-    first.SetWindowIcon(engine::Picture{2, 2, std::vector<uint8_t>(16, 255)});
+    first.SetWindowIcon([] { return engine::Picture{2, 2, std::vector<uint8_t>(16, 255)}; });
   }
   EXPECT_EQ(PlayerPrefs::GetInt("window_width"), 900);
   EXPECT_EQ(PlayerPrefs::GetInt("window_height"), 700);
@@ -317,6 +320,29 @@ TEST(Application, AWindowRemembersItsSizeAndFullScreenAcrossRuns) {
     EXPECT_EQ(fourth.world().screenWidth(), 1280);
   }
   EXPECT_EQ(PlayerPrefs::GetInt("window_width"), 333);
+}
+
+// The sound device is opened at the first sound, not when the game starts, and only once:
+// without a device the first sound says so and the rest are silent.
+TEST(SdlAudio, OpensTheDeviceAtTheFirstSoundAndTriesOnce) {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const std::optional<std::string> before = driver ? std::optional<std::string>(driver) : std::nullopt;
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  zolb::core::LogCapture log;
+  {
+    engine::SdlAudio audio;
+    audio.SetMasterVolume(0.5f);
+    EXPECT_EQ(log.Count("Sound is off"), 0);
+    const auto tone = engine::AudioClip::Tone(440, 0.01f);
+    audio.Play(*tone, 1);
+    EXPECT_EQ(log.Count("Sound is off"), 1);
+    audio.Play(*tone, 1);
+    EXPECT_EQ(log.Count("Sound is off"), 1);
+  }
+  if (before)
+    setenv("SDL_AUDIODRIVER", before->c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The page as a phone player meets it (a 915x412 landscape touch screen at device scale
 // 2.625): while nothing moves it asks the browser for no frames and costs next to no processor
-// time, a tap wakes it, and play never reads a frame back from the graphics processor.
+// time, a tap wakes it, and play never reads a frame back from the graphics processor; held
+// upright, it draws nothing under the notice to turn it until it is turned.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, startServer, watchConsole } from './support.mjs';
+import { colourStats, launchBrowser, readPng, startServer, watchConsole } from './support.mjs';
 
 const phone = { viewport: { width: 915, height: 412 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2.625 };
 
@@ -64,6 +65,37 @@ test('the idle menu asks for no frames, costs at most 0.02 of a core and reads n
   // Counted at WebGL itself: a browser without a graphics processor composites the canvas in
   // software and reads it back on its own, which its console reports as a ReadPixels stall too.
   assert.equal(await page.evaluate(() => window.rummyReadBacks), 0, 'the game read a frame back');
+  assert.deepEqual(log.errors, []);
+  await context.close();
+});
+
+test('held upright the page draws nothing under the notice, and draws the menu once turned', async () => {
+  const context = await browser.newContext({ ...phone, viewport: { width: 412, height: 915 } });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.rummyDraws = 0;
+    for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+      for (const name of ['drawArrays', 'drawElements']) {
+        const draw = context.prototype[name];
+        context.prototype[name] = function (...args) {
+          ++window.rummyDraws;
+          return draw.apply(this, args);
+        };
+      }
+    }
+  });
+  const log = watchConsole(page);
+  await page.goto(`${server.url}/?scene=MainMenu`);
+  // The menu is built (it reads the saved state) and runs its entrance meanwhile.
+  await log.waitFor(/Load state/, 60000, { seen: true });
+  await page.waitForTimeout(3000);
+  assert.equal(await page.evaluate(() => window.rummyDraws), 0, 'the covered canvas was drawn');
+  assert.ok(!log.lines.some((line) => /First frame shown/.test(line)), 'a frame was shown under the notice');
+  await page.setViewportSize(phone.viewport);
+  await log.waitFor(/First frame shown/, 30000, { seen: true });
+  await page.waitForTimeout(500);
+  const menu = colourStats(readPng(await page.screenshot()));
+  assert.ok(menu.colours > 50 && menu.commonest < 0.9, `the turned page shows no menu: ${JSON.stringify(menu)}`);
   assert.deepEqual(log.errors, []);
   await context.close();
 });
