@@ -218,7 +218,8 @@ int VerdictStatus(Verdict verdict) {
     case Verdict::Registered:
     case Verdict::DealsHandedOut:
     case Verdict::GameRanked:
-    case Verdict::GameUnranked: return 200;
+    case Verdict::GameUnranked:
+    case Verdict::ProofHolds: return 200;
     case Verdict::NotRegistered: return 401;
     case Verdict::NumberTaken: return 409;
     case Verdict::ProofMismatch:
@@ -258,6 +259,7 @@ std::string VerdictJson(Verdict verdict, const Answered& answered) {
     case Verdict::Replayed: return ErrorJson("seq must be above the last report taken");
     case Verdict::NumberTaken: return ErrorJson("the client number belongs to another installation");
     case Verdict::NeedsProof: return ErrorJson("this client number reports with its proof only");
+    case Verdict::ProofHolds: return "{\"proven\":true}";
   }
   return ErrorJson("internal error");
 }

@@ -23,6 +23,9 @@
 //   (and uses up that deal and the ones handed out before it); a game dealt on the device
 //   alone is replayed and answered unranked. From its first ranked game on, an installation's
 //   points are the sum of its games, and score reports no longer change them.
+//   A game's proof and report number are checked before its record is replayed (GameProof),
+//   so that only an installation's own key spends the server's replay time, and again when
+//   the replayed game reaches its store, where only one of two games with one number counts.
 #pragma once
 
 #include <array>
@@ -53,6 +56,7 @@ enum class RequestKind : uint8_t {
   Registration,  // binds a key to a client number
   DealsRequest,  // v=4: the deals an installation holds, topped up
   GameReport,    // v=4: a finished game's record, replayed before it reaches a store
+  GameProof,     // a game's proof alone, checked before its record is replayed; writes nothing
 };
 
 // One request for a store: a report, or a registration (`points` unused).
@@ -89,6 +93,7 @@ enum class Verdict : uint8_t {
   GameUnranked,   // a game dealt on the device: replayed, points unchanged; the rank
   DealUnknown,    // 403: the game's deal is not one the installation holds
   PointsFromGames,  // 403: a score report for an installation ranked by its games
+  ProofHolds,     // a game's proof is its number's and its report number is new: replay it
 };
 int VerdictStatus(Verdict verdict);
 

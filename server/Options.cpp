@@ -37,6 +37,12 @@ const char* const SERVER_USAGE =
     "                        A game's record counts as a report\n"
     "  --max-record-bytes N  a game's record at most (default 1048576); larger ones get 413\n"
     "  --replay-threads N    threads that replay the games' records (default: up to 8)\n"
+    "  --max-queued-replays N\n"
+    "                        games waiting for a replay or being replayed at most (default\n"
+    "                        256; beyond it 503 with Retry-After; 0: no bound)\n"
+    "  --replays-per-installation N\n"
+    "                        of them of one installation at most (default 2; beyond it 429\n"
+    "                        with Retry-After; 0: no bound). A game's proof is checked first\n"
     "  --max-head-bytes N    request line and headers at most (default 8192)\n"
     "  --idle-timeout S      seconds a connection may stay idle (default 10)\n"
     "  --request-timeout S   seconds to send a complete request head (default 5)\n"
@@ -164,6 +170,10 @@ ServerCommand ParseServerCommand(const std::vector<std::string>& arguments) {
       o.maxRecordBytes = static_cast<size_t>(read.Number(1024, 1 << 30));
     } else if (name == "--replay-threads") {
       o.replayThreads = static_cast<int>(read.Number(1, 256));
+    } else if (name == "--max-queued-replays") {
+      o.replayLimits.total = static_cast<int>(read.Number(0, 1000000));
+    } else if (name == "--replays-per-installation") {
+      o.replayLimits.perInstallation = static_cast<int>(read.Number(0, 1000000));
     } else if (name == "--max-head-bytes") {
       o.maxHeadBytes = static_cast<size_t>(read.Number(256, 1 << 20));
     } else if (name == "--idle-timeout") {

@@ -21,12 +21,14 @@ Verdict Decide(const Report& request, const Binding* binding) {
       return EqualInConstantTime(expected.data(), request.proof.data(), expected.size()) ? Verdict::DealsHandedOut
                                                                                          : Verdict::ProofMismatch;
     }
+    case RequestKind::GameProof:
     case RequestKind::GameReport: {
       if (binding == nullptr) return Verdict::NotRegistered;
       const zolb::core::Digest256 expected =
           zolb::core::RankGameProof(binding->key, request.client, request.sequence, request.record);
       if (!EqualInConstantTime(expected.data(), request.proof.data(), expected.size())) return Verdict::ProofMismatch;
-      return request.sequence > binding->sequence ? Verdict::GameRanked : Verdict::Replayed;
+      if (request.sequence <= binding->sequence) return Verdict::Replayed;
+      return request.kind == RequestKind::GameProof ? Verdict::ProofHolds : Verdict::GameRanked;
     }
     case RequestKind::ProvenReport: {
       if (binding == nullptr) return Verdict::NotRegistered;

@@ -14,7 +14,8 @@ struct Binding {
 };
 
 // `binding` is nullptr for a number without a key. Keys and proofs are compared in constant time.
-// A game that passes is GameRanked here; the store decides by its deal whether it is ranked.
+// A game that passes is GameRanked here; the store decides by its deal whether it is ranked. A
+// game's proof that passes (before the replay) is ProofHolds.
 Verdict Decide(const Report& request, const Binding* binding);
 
 }  // namespace rummy::rank

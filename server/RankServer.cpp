@@ -76,6 +76,9 @@ struct Connection {
   // A game whose record, the next `bodyLength` bytes, is still being read.
   std::optional<Report> game;
   size_t bodyLength = 0;
+  // A game whose proof is with a store (while `waiting`): its record, replayed once it holds.
+  std::optional<Report> proving;
+  std::string record;
   // A file being sent: the bytes from `fileNext` to `fileEnd` are still to be read (by the disk
   // threads, a piece at a time, while `waiting`).
   std::shared_ptr<const OpenFile> file;
@@ -125,8 +128,9 @@ struct RankServer::Impl {
   std::optional<ClientLimits> limits;
   std::optional<BackgroundThreads> disk;  // with --web
   std::optional<BackgroundThreads> replays;
-  RepeatedError refusedGames;
-  std::atomic<int64_t> gamesRanked{0}, gamesUnranked{0}, gamesRefused{0};
+  std::optional<ReplayBounds> replayBounds;
+  RepeatedError refusedGames, replaysFull;
+  std::atomic<int64_t> gamesRanked{0}, gamesUnranked{0}, gamesRefused{0}, gamesReplayed{0};
 
   std::mutex queueMutex;
   std::condition_variable queueReady;
@@ -141,8 +145,8 @@ struct RankServer::Impl {
   void Work(RankStore& store);
   void Enqueue(std::vector<Pending>& items);
   // Reads and replays a game's record on a replay thread; a game that passes goes on to a
-  // store, one that does not is answered from here.
-  void Replay(Pending game, std::string record);
+  // store, one that does not is answered from here. Gives its place in the bounds back.
+  void Replay(Pending game, const std::string& record);
   void CountGame(const Report& game, const Answer& answer);
 };
 
@@ -509,21 +513,51 @@ class Loop {
     c.bodyLength = 0;
   }
 
-  // A game's record once it is all in the buffer: to the replay threads.
+  // A game's record once it is all in the buffer: its proof to a store first (Deliver goes on
+  // with StartReplay when it holds), so that a request that does not prove its installation
+  // costs no replay.
   bool TakeRecord(Connection& c) {
     if (c.in.size() < c.bodyLength) return false;
-    std::string record = c.in.substr(0, c.bodyLength);
+    c.record = c.in.substr(0, c.bodyLength);
     c.in.erase(0, c.bodyLength);
     const Clock::time_point now = Clock::now();
     if (!c.in.empty()) c.headStart = now;
     c.lastActivity = now;
     c.waiting = true;
-    server_.replays->Submit([this, game = Pending{*c.game, id_, c.fd, c.generation}, record = std::move(record)]() mutable {
-      server_.Replay(std::move(game), std::move(record));
-    });
+    c.proving = *c.game;
+    c.proving->record = zolb::core::Sha256::Of(c.record);
+    Report proof = *c.proving;
+    proof.kind = RequestKind::GameProof;
+    outbox_.push_back(Pending{proof, id_, c.fd, c.generation});
     c.game.reset();
     c.bodyLength = 0;
     return true;
+  }
+
+  // The game's proof holds: its record to the replay threads, when the queue has room for it.
+  void StartReplay(Connection& c) {
+    const Report game = *c.proving;
+    c.proving.reset();
+    const ReplayBounds::Taken taken = server_.replayBounds->Take(game.client);
+    if (taken != ReplayBounds::Taken::Yes) {
+      c.record.clear();
+      const bool installation = taken == ReplayBounds::Taken::InstallationFull;
+      server_.replaysFull.Report(installation ? "game refused: its installation has " +
+                                                    std::to_string(server_.options.replayLimits.perInstallation) +
+                                                    " games in the replay queue (--replays-per-installation)"
+                                              : "game refused: " + std::to_string(server_.options.replayLimits.total) +
+                                                    " games are in the replay queue (--max-queued-replays)");
+      Respond(c, installation ? 429 : 503,
+              ErrorJson(installation ? "too many games of this installation are being replayed"
+                                     : "too many games are being replayed"),
+              c.keepAlive, true, 1);
+      return;
+    }
+    c.waiting = true;
+    server_.replays->Submit([this, game = Pending{game, id_, c.fd, c.generation}, record = std::move(c.record)] {
+      server_.Replay(game, record);
+    });
+    c.record.clear();
   }
 
   // Why a game's request head cannot be followed by its record, or nullptr when it can.
@@ -630,6 +664,13 @@ class Loop {
       if (found == connections_.end() || found->second->generation != done.generation) continue;
       Connection& c = *found->second;
       c.waiting = false;
+      if (c.proving && done.answer.ok && done.answer.verdict == Verdict::ProofHolds) {
+        StartReplay(c);
+        Drive(c);
+        continue;
+      }
+      c.proving.reset();
+      c.record.clear();
       if (done.status != 0)
         Respond(c, done.status, done.body, c.keepAlive);
       else if (done.answer.ok)
@@ -739,7 +780,8 @@ void RankServer::Impl::Work(RankStore& store) {
     answers.assign(reports.size(), Answer{});
     store.RecordAndRank(reports, answers);
     for (size_t i = 0; i < batch.size(); ++i) {
-      if (reports[i].kind == RequestKind::GameReport) CountGame(reports[i], answers[i]);
+      if (reports[i].kind == RequestKind::GameReport || reports[i].kind == RequestKind::GameProof)
+        CountGame(reports[i], answers[i]);
       perLoop[batch[i].loop].push_back(Completion{batch[i].fd, batch[i].generation, answers[i], 0, {}});
     }
     for (size_t loop = 0; loop < perLoop.size(); ++loop) {
@@ -751,8 +793,10 @@ void RankServer::Impl::Work(RankStore& store) {
   }
 }
 
-void RankServer::Impl::Replay(Pending game, std::string record) {
+void RankServer::Impl::Replay(Pending game, const std::string& record) {
   const CheckedGame checked = CheckGame(record);
+  ++gamesReplayed;
+  replayBounds->Give(game.report.client);
   if (!checked.ok) {
     const int64_t refused = ++gamesRefused;
     refusedGames.Report("game of client " + std::to_string(game.report.client) + " refused (" + std::to_string(refused) +
@@ -761,7 +805,6 @@ void RankServer::Impl::Replay(Pending game, std::string record) {
     loops[game.loop]->Post(answer);
     return;
   }
-  game.report.record = zolb::core::Sha256::Of(record);
   game.report.deal = checked.deal;
   game.report.points = checked.points;
   std::vector<Pending> pending{game};
@@ -769,7 +812,7 @@ void RankServer::Impl::Replay(Pending game, std::string record) {
 }
 
 void RankServer::Impl::CountGame(const Report& game, const Answer& answer) {
-  if (!answer.ok) return;
+  if (!answer.ok || answer.verdict == Verdict::ProofHolds) return;
   if (answer.verdict == Verdict::GameRanked) {
     ++gamesRanked;
   } else if (answer.verdict == Verdict::GameUnranked) {
@@ -782,7 +825,8 @@ void RankServer::Impl::CountGame(const Report& game, const Answer& answer) {
 }
 
 GameCounts RankServer::Games() const {
-  return GameCounts{impl_->gamesRanked.load(), impl_->gamesUnranked.load(), impl_->gamesRefused.load()};
+  return GameCounts{impl_->gamesRanked.load(), impl_->gamesUnranked.load(), impl_->gamesRefused.load(),
+                    impl_->gamesReplayed.load()};
 }
 
 namespace {
@@ -924,6 +968,7 @@ void RankServer::Start() {
   int replayThreads = s.options.replayThreads;
   if (replayThreads <= 0) replayThreads = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
   s.replays.emplace(replayThreads);
+  s.replayBounds.emplace(s.options.replayLimits);
   s.started = true;
   for (auto& store : s.stores) s.workers.emplace_back([&s, store = store.get()] { s.Work(*store); });
   for (auto& loop : s.loops) loop->thread = std::thread([loop = loop.get()] { loop->Run(); });

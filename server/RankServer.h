@@ -13,7 +13,9 @@
 // thread takes all queued reports as one batch to its store (RankStore.h: group commit), then
 // hands every answer back to the loop of its connection, which writes it. A connection has at
 // most one report in flight (pipelined requests wait in its buffer), so the queue is bounded by
-// the number of connections.
+// the number of connections. A game's record goes the same way twice: its proof first
+// (GameProof: nothing is written), then, when it holds, to a replay thread (within
+// ReplayBounds) and from there with its replayed total to a store, which checks it again.
 #pragma once
 
 #include <atomic>
@@ -23,6 +25,7 @@
 
 #include "server/ClientLimits.h"
 #include "server/RankStore.h"
+#include "server/ReplayBounds.h"
 
 namespace rummy::rank {
 
@@ -41,6 +44,7 @@ struct ServerOptions {
   size_t maxBatch = 2048;
   size_t maxRecordBytes = 1 << 20;  // a game's record (the longest games' are about 50 KB)
   int replayThreads = 0;  // threads that replay the games' records; 0: up to 8, by the processors
+  ReplayLimits replayLimits;  // games queued for those threads (ReplayBounds.h)
   LimitOptions limits;  // what one address or installation may take (ClientLimits.h)
   bool logRequests = false;
   // Plain reports (v=2, no proof) for numbers without a key, from clients older than the proof.
@@ -51,9 +55,10 @@ struct ServerOptions {
 };
 
 // The games sent since the start: ranked, replayed but unranked (dealt on the device), and
-// refused (a record that does not replay, or a game's request that a store refused).
+// refused (a wrong proof or an old report number, found before the replay, a record that does
+// not replay, or a game's request that a store refused); and the records replayed.
 struct GameCounts {
-  int64_t ranked = 0, unranked = 0, refused = 0;
+  int64_t ranked = 0, unranked = 0, refused = 0, replayed = 0;
 };
 
 class RankServer {

@@ -298,7 +298,8 @@ bool RedisStore::RecordReports(std::span<const Report> reports, std::span<Answer
     const Binding binding{key == keys_.end() ? zolb::core::RankKey{} : key->second, 0};
     answers[i].verdict = Decide(reports[i], key == keys_.end() ? nullptr : &binding);
     const Verdict verdict = answers[i].verdict;
-    if (verdict == Verdict::Ranked || verdict == Verdict::GameRanked || verdict == Verdict::DealsHandedOut)
+    if (verdict == Verdict::Ranked || verdict == Verdict::GameRanked || verdict == Verdict::DealsHandedOut ||
+        verdict == Verdict::ProofHolds)
       sent.push_back(i);
     else
       answers[i].ok = true;
@@ -318,7 +319,7 @@ bool RedisStore::RecordReports(std::span<const Report> reports, std::span<Answer
         retryFrom = std::min(retryFrom, s);
         continue;
       }
-      if (!Read(r, answers[sent[s]]))
+      if (!Read(r, reports[sent[s]], answers[sent[s]]))
         errors_.Report("Redis answered an error: " +
                        (r->type == REDIS_REPLY_ERROR ? std::string(r->str, r->len) : std::string("unexpected reply")));
     }
@@ -335,7 +336,10 @@ bool RedisStore::RecordReports(std::span<const Report> reports, std::span<Answer
 
 void RedisStore::Send(const Report& report) {
   std::vector<std::string> words;
-  if (report.kind == RequestKind::PlainReport || report.kind == RequestKind::ProvenReport) {
+  if (report.kind == RequestKind::GameProof) {
+    // Only read: the script that records the game checks its number again.
+    words = {"HGET", sequencesKey_, std::to_string(report.client)};
+  } else if (report.kind == RequestKind::PlainReport || report.kind == RequestKind::ProvenReport) {
     const int32_t taken = report.kind == RequestKind::ProvenReport ? report.sequence : 0;
     words = {"EVALSHA", sha_, "4", address_.key, keysKey_, sequencesKey_, gamesKey_, std::to_string(report.client),
              std::to_string(report.points), std::to_string(taken)};
@@ -358,7 +362,15 @@ void RedisStore::Send(const Report& report) {
   redisAppendCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lengths.data());
 }
 
-bool RedisStore::Read(const redisReply* r, Answer& answer) {
+bool RedisStore::Read(const redisReply* r, const Report& report, Answer& answer) {
+  if (answer.verdict == Verdict::ProofHolds) {
+    // The last report number taken, or nil for none yet.
+    int64_t last = 0;
+    if (r->type == REDIS_REPLY_STRING && !ParseDecimal(std::string_view(r->str, r->len), last)) return false;
+    if (r->type != REDIS_REPLY_STRING && r->type != REDIS_REPLY_NIL) return false;
+    if (report.sequence <= last) answer.verdict = Verdict::Replayed;
+    return answer.ok = true;
+  }
   if (r->type != REDIS_REPLY_ARRAY) return false;
   const auto number = [r](size_t i) { return r->element[i]->type == REDIS_REPLY_INTEGER ? r->element[i]->integer : 0; };
   answer.ok = true;

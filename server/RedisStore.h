@@ -57,10 +57,11 @@ class RedisStore : public RankStore {
   bool Register(const Report& registration, Answer& answer);
   bool FetchKeys(std::span<const Report> reports);
   bool RecordReports(std::span<const Report> reports, std::span<Answer> answers);
-  // A decided request's script, appended to the pipeline; its reply read into `answer`
+  // A decided request's script (or a game proof's read of the report number), appended to the
+  // pipeline; its reply read into `answer`
   // (false for a reply of no known form).
   void Send(const Report& report);
-  bool Read(const redisReply* reply, Answer& answer);
+  bool Read(const redisReply* reply, const Report& report, Answer& answer);
   uint64_t DrawDeal();
 
   static constexpr size_t MAX_CACHED_KEYS = 4000000;

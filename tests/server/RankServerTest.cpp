@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "core/LogCapture.h"
 #include "server/RedisStore.h"
 #include "server/SqliteStore.h"
@@ -236,6 +238,27 @@ int64_t PointsOf(const Response& answer) {
 
 uint64_t DealNumber(const std::string& hex) { return std::stoull(hex, nullptr, 16); }
 
+// Registers the installation and returns the deals it is handed.
+std::vector<std::string> RegisteredDeals(int port, const Installation& installation) {
+  EXPECT_EQ(installation.Register(port).status, 200);
+  return installation.Deals(port);
+}
+
+// A game's request that the server must refuse, and a part of the reason it must give.
+struct Refused {
+  const char* name;
+  Response answer;
+  int status;
+  const char* reason;
+};
+
+void ExpectRefused(std::span<const Refused> refused) {
+  for (const Refused& r : refused) {
+    EXPECT_EQ(r.answer.status, r.status) << r.name << ": " << r.answer.body;
+    EXPECT_NE(r.answer.body.find(r.reason), std::string::npos) << r.name << ": " << r.answer.body;
+  }
+}
+
 // An installation's points are the sum of its games of deals it was handed: a deal is held until
 // played, and playing one gives up the ones handed out before it; a game dealt on the device is
 // replayed but not ranked, and from the first ranked game on, score reports change nothing.
@@ -285,20 +308,13 @@ TEST_P(RankServerTest, AGameOfAHandedOutDealAddsItsPointsAndGivesUpTheDealsBefor
 TEST_P(RankServerTest, AGameThatDoesNotReplayOrWasNotHandedOutIsRefusedWithItsReason) {
   Start(Unlimited());
   const Installation seven(7);
-  ASSERT_EQ(seven.Register(port).status, 200);
-  const std::vector<std::string> deals = seven.Deals(port);
+  const std::vector<std::string> deals = RegisteredDeals(port, seven);
   ASSERT_FALSE(deals.empty());
   const FinishedGame game = PlayFinishedGame(11, DealNumber(deals[0]));
   record::GameRecord moved = game.record, raised = game.record;
   moved.turns[3].steps.back().move.cardId += 1;
   raised.end->totals[0] += 1;
   const std::string elsewhere = PlayFinishedGame(12, 0xbad5eed).text;
-  struct Refused {
-    const char* name;
-    Response answer;
-    int status;
-    const char* reason;
-  };
   const Refused refused[] = {
       {"one move changed", seven.Game(port, record::WriteRecord(moved), 1), 422, "the computer plays"},
       {"a total raised by one", seven.Game(port, record::WriteRecord(raised), 2), 422, "the game's totals are"},
@@ -306,13 +322,58 @@ TEST_P(RankServerTest, AGameThatDoesNotReplayOrWasNotHandedOutIsRefusedWithItsRe
       {"changed after its proof", seven.Game(port, elsewhere, 4, &game.text), 403, "the proof does not match"},
       {"a number without a key", Installation(8).Game(port, game.text, 1), 401, "not registered"},
   };
-  for (const Refused& r : refused) {
-    EXPECT_EQ(r.answer.status, r.status) << r.name << ": " << r.answer.body;
-    EXPECT_NE(r.answer.body.find(r.reason), std::string::npos) << r.name << ": " << r.answer.body;
-  }
+  ExpectRefused(refused);
   const Response genuine = seven.Game(port, game.text, 5);
   EXPECT_EQ(PointsOf(genuine), game.points) << genuine.body;
   EXPECT_EQ(server->Games().refused, 5);
+}
+
+// A game's proof is checked before its record is replayed: a request that does not prove its
+// installation, or that repeats a number taken, costs no replay and counts as refused.
+TEST_P(RankServerTest, AGameWithoutItsProofIsRefusedBeforeItIsReplayed) {
+  Start(Unlimited());
+  const Installation seven(7);
+  const std::vector<std::string> deals = RegisteredDeals(port, seven);
+  ASSERT_GE(deals.size(), 2u);
+  const FinishedGame game = PlayFinishedGame(21, DealNumber(deals[0]));
+  const Response genuine = seven.Game(port, game.text, 3);
+  ASSERT_EQ(genuine.status, 200) << genuine.body;
+  EXPECT_EQ(server->Games().replayed, 1);
+
+  const FinishedGame next = PlayFinishedGame(22, DealNumber(deals[1]));
+  const Refused unproven[] = {
+      {"another key's proof", Installation(7, 2).Game(port, next.text, 4), 403, "the proof does not match"},
+      {"a proof of another record", seven.Game(port, next.text, 4, &game.text), 403, "the proof does not match"},
+      {"a number without a key", Installation(8).Game(port, next.text, 1), 401, "not registered"},
+      {"the number taken", seven.Game(port, next.text, 3), 403, "seq must be above"},
+      {"an older number", seven.Game(port, next.text, 2), 403, "seq must be above"},
+  };
+  ExpectRefused(unproven);
+  EXPECT_EQ(server->Games().replayed, 1) << "none of them was replayed";
+  EXPECT_EQ(server->Games().refused, static_cast<int64_t>(std::size(unproven)));
+  const Response counted = seven.Game(port, next.text, 4);
+  EXPECT_EQ(PointsOf(counted), game.points + next.points) << counted.body;
+  EXPECT_EQ(server->Games().replayed, 2);
+}
+
+// Two games sent at once with one report number both pass the check before the replay; the
+// store lets only one of them count.
+TEST_P(RankServerTest, OfTwoGamesWithOneNumberOnlyOneCounts) {
+  Start(Unlimited());
+  const Installation seven(7);
+  const std::vector<std::string> deals = RegisteredDeals(port, seven);
+  ASSERT_GE(deals.size(), 2u);
+  const FinishedGame first = PlayFinishedGame(31, DealNumber(deals[0]));
+  const FinishedGame second = PlayFinishedGame(32, DealNumber(deals[1]));
+  Response answers[2];
+  std::thread other([&] { answers[1] = seven.Game(port, second.text, 1); });
+  answers[0] = seven.Game(port, first.text, 1);
+  other.join();
+  const int winner = answers[0].status == 200 ? 0 : 1;
+  ASSERT_EQ(answers[winner].status, 200) << answers[0].body << " / " << answers[1].body;
+  EXPECT_EQ(answers[1 - winner].status, 403) << answers[1 - winner].body;
+  EXPECT_EQ(PointsOf(answers[winner]), (winner == 0 ? first : second).points);
+  EXPECT_EQ(server->Games().ranked, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RankServerTest, ::testing::Values("sqlite", "redis"),
@@ -379,14 +440,23 @@ TEST_F(RankFrontTest, AGamesRecordIsReadToItsLengthAndNoOtherBodyIs) {
   for (const Case& c : cases) EXPECT_EQ(SendRaw(port, c.request).status, c.status) << c.name;
   EXPECT_NE(SendRaw(port, cases[4].request).head.find("Allow: POST"), std::string::npos);
 
+  // Proven, so that the record is read and replayed.
+  const Installation seven(7);
+  ASSERT_EQ(seven.Register(port).status, 200);
   KeepAliveClient client(port);
   const std::string record = "GET /rummy/score?v=2&clid=5&p=5 HTTP/1.1\r\n\r\n";  // a request, as a body
-  client.Send(game + "Content-Length: " + std::to_string(record.size()) + "\r\n\r\n" + record +
+  const zolb::core::Digest256 mac = zolb::core::RankGameProof(seven.key, 7, 1, zolb::core::Sha256::Of(record));
+  const std::string proven =
+      "POST /rummy/game?v=4&clid=7&seq=1&mac=" + zolb::core::ToHex(mac.data(), mac.size()) + " HTTP/1.1\r\nHost: x\r\n";
+  client.Send(proven + "Content-Length: " + std::to_string(record.size()) + "\r\n\r\n" + record +
               "GET /rummy/score?v=2&clid=6&p=6 HTTP/1.1\r\n\r\n");
   const Response unreadable = client.Read();
   EXPECT_EQ(unreadable.status, 422);
   EXPECT_NE(unreadable.body.find("the record cannot be read"), std::string::npos) << unreadable.body;
   EXPECT_EQ(Read(client.Read()), (Ranked{0, 0, 1})) << "installation 5 is no request of its own";
+  EXPECT_EQ(SendRaw(port, game + "Connection: close\r\nContent-Length: 3\r\n\r\nabc").status, 403)
+      << "a wrong proof";
+  EXPECT_EQ(server->Games().replayed, 1) << "only the proven record was replayed";
 }
 
 TEST_F(RankFrontTest, OversizedHeadsAreRefusedAndTheConnectionClosed) {
