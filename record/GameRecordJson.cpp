@@ -10,20 +10,25 @@ namespace rummy::record {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-namespace {
-
-std::string Hex(uint64_t word) {
+std::string HexWord(uint64_t word) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(word));
   return text;
 }
 
-uint64_t ParseHex(const std::string& text) {
+std::optional<uint64_t> ReadHexWord(const std::string& text) {
   uint64_t word = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), word, 16);
-  if (error != std::errc{} || end != text.data() + text.size() || text.size() != 16)
-    throw std::runtime_error("a generator word is not 16 hexadecimal digits: '" + text + "'");
+  if (error != std::errc{} || end != text.data() + text.size() || text.size() != 16) return std::nullopt;
   return word;
+}
+
+namespace {
+
+uint64_t ParseHex(const std::string& text) {
+  const std::optional<uint64_t> word = ReadHexWord(text);
+  if (!word) throw std::runtime_error("a generator word is not 16 hexadecimal digits: '" + text + "'");
+  return *word;
 }
 
 ordered_json ShufflesJson(const std::vector<core::CardOrder>& shuffles) {
@@ -36,7 +41,7 @@ ordered_json DealJson(const Deal& deal) {
   ordered_json line;
   line["deal"] = deal.round;
   ordered_json rnd = ordered_json::array();
-  for (const uint64_t word : deal.rnd) rnd.push_back(Hex(word));
+  for (const uint64_t word : deal.rnd) rnd.push_back(HexWord(word));
   line["rnd"] = rnd;
   line["shuffles"] = ShufflesJson(deal.shuffles);
   return line;
@@ -161,7 +166,7 @@ std::string WriteRecord(const GameRecord& record) {
   header["players"] = record.players;
   if (record.seed) header["seed"] = *record.seed;
   if (record.game) header["game"] = *record.game;
-  if (record.deal) header["server_deal"] = Hex(*record.deal);
+  if (record.deal) header["server_deal"] = HexWord(*record.deal);
   add(header);
   std::size_t turn = 0;
   for (const Deal& deal : record.deals) {

@@ -13,6 +13,11 @@ namespace rummy::record {
 
 std::string WriteRecord(const GameRecord& record);
 
+// A 64-bit word as the record writes it (a generator word, a deal): 16 hexadecimal digits;
+// reading gives none for any other text.
+std::string HexWord(uint64_t word);
+std::optional<uint64_t> ReadHexWord(const std::string& text);
+
 struct ReadResult {
   std::optional<GameRecord> record;
   std::string error;  // "line 3: ..." when there is no record

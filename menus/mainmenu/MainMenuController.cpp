@@ -5,6 +5,7 @@
 #include "menus/GameConfigDialogController.h"
 #include "menus/records/PlayerStatisticsController.h"
 #include "menus/scenes/GameRecordStore.h"
+#include "menus/scenes/HeldDeals.h"
 #include "menus/scenes/HintsUsed.h"
 #include "menus/scenes/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
@@ -29,7 +30,8 @@ void MainMenuController::NewGameClicked() {
 }
 
 void MainMenuController::StartNewGame() {
-  _loadedState = GameRecordStore::DealNewGame(GameConfigDialogController::NumberOfPlayers());
+  // A deal that the rank server handed out makes the game a ranked one.
+  _loadedState = GameRecordStore::DealNewGame(GameConfigDialogController::NumberOfPlayers(), HeldDeals::Take());
   PlayerStatisticsController::IncGamesStarted();
   ResetHintsUsed();
   SaveState(&*_loadedState);

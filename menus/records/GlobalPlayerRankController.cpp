@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <random>
 
 #include "core/Log.h"
 #include "menus/I18nText.h"
 #include "menus/scenes/GameRecordStore.h"
+#include "menus/scenes/HeldDeals.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SceneObject.h"
 
@@ -55,6 +57,7 @@ zolb::core::RankKey GlobalPlayerRankController::ClientKey() {
 void GlobalPlayerRankController::ForgetIdentity() {
   engine::PlayerPrefs::DeleteKey(CLIENT_ID_KEY);
   engine::PlayerPrefs::DeleteKey(CLIENT_KEY_KEY);
+  rummy::HeldDeals::Forget();  // handed out to the number given up
 }
 
 int GlobalPlayerRankController::NextReportNumber() {
@@ -147,22 +150,21 @@ engine::Routine GlobalPlayerRankController::RequestRank() {
     report = Send(RequestUrl());
     co_await engine::WaitForCompletion(report);
   }
-  if (report->isNetworkError() || report->isHttpError()) {
-    ShowFailure(*report);
-    co_return;
+  // Once a game of this installation has been ranked, its points are its games' and the
+  // service refuses score reports: the place then comes with the answers to the games sent.
+  const bool rankedByGames = report->responseCode() == 403 && report->text().find(POINTS_FROM_GAMES) != std::string::npos;
+  if (rankedByGames) {
+    Log::Info(RANKED_BY_GAMES_LOG);
+  } else {
+    if (report->isNetworkError() || report->isHttpError()) {
+      ShowFailure(*report);
+      co_return;
+    }
+    if (!ShowResult(report->text())) {
+      ShowNotice(NO_CONNECTION_KEY);
+      co_return;
+    }
   }
-  Result_v2 result;
-  try {
-    result = engine::JsonUtility::FromJson<Result_v2>(report->text());
-  } catch (const engine::JsonError& e) {
-    Log::Warning(std::string("World rank answer unreadable: ") + e.what());
-    ShowNotice(NO_CONNECTION_KEY);
-    co_return;
-  }
-  Log::Info(report->text());
-  if (worldRankPlace) worldRankPlace->text = std::to_string(result.place + 1);
-  if (pointsUntilLevelUp) pointsUntilLevelUp->text = std::to_string(result.pointsForUpgrade);
-  if (overallPlayers) overallPlayers->text = std::to_string(result.overallPlaces);
 
   for (const std::string& record : UnsentRecords()) {
     auto sent = engine::HttpRequest::Post(GameUrl(record), record);
@@ -178,8 +180,60 @@ engine::Routine GlobalPlayerRankController::RequestRank() {
     if (status != 200) {
       Log::Warning("World rank did not accept a finished game: HTTP " + std::to_string(status) + " " + sent->text());
       ShowNotice(GAME_REFUSED_KEY);
+    } else if (sent->text().find("\"place\"") != std::string::npos) {
+      ShowResult(sent->text());  // a ranked game: the place it reached
     }
   }
+
+  // The games sent have used up their deals at the service, which now hands out the rest.
+  auto deals = Send(DealsUrl());
+  co_await engine::WaitForCompletion(deals);
+  TakeDeals(*deals);
+}
+
+bool GlobalPlayerRankController::ShowResult(const std::string& answer) {
+  Result_v2 result;
+  try {
+    result = engine::JsonUtility::FromJson<Result_v2>(answer);
+  } catch (const engine::JsonError& e) {
+    Log::Warning(std::string("World rank answer unreadable: ") + e.what());
+    return false;
+  }
+  Log::Info(answer);
+  if (worldRankPlace) worldRankPlace->text = std::to_string(result.place + 1);
+  if (pointsUntilLevelUp) pointsUntilLevelUp->text = std::to_string(result.pointsForUpgrade);
+  if (overallPlayers) overallPlayers->text = std::to_string(result.overallPlaces);
+  // A ranked game's answer names the installation's points at the service, which its place
+  // comes from (the games it replayed, not every round played here).
+  const nlohmann::json body = nlohmann::json::parse(answer, nullptr, false);
+  if (playerPoints && body.is_object() && body.contains("points") && body["points"].is_number_integer())
+    playerPoints->text = std::to_string(body["points"].get<int64_t>());
+  return true;
+}
+
+std::string GlobalPlayerRankController::DealsUrl() const {
+  const int client = ClientId();
+  const int nonce = NextReportNumber();  // any number above 0; a fresh one keeps copies apart
+  const zolb::core::Digest256 proof = zolb::core::RankDealsProof(ClientKey(), client, nonce);
+  return servletUrl + "/deals?v=4&clid=" + std::to_string(client) + "&nonce=" + std::to_string(nonce) +
+         "&mac=" + zolb::core::ToHex(proof.data(), proof.size());
+}
+
+void GlobalPlayerRankController::TakeDeals(const engine::HttpRequest& answer) {
+  if (answer.responseCode() != 200) {
+    // Games are then dealt on the device until deals come (the deals held stay).
+    Log::Warning("World rank hands out no deals now: " +
+                 (answer.responseCode() == 0 ? answer.error() : "HTTP " + std::to_string(answer.responseCode())));
+    return;
+  }
+  const nlohmann::json body = nlohmann::json::parse(answer.text(), nullptr, false);
+  if (!body.is_object() || !body.contains("deals") || !body["deals"].is_array()) {
+    Log::Warning("World rank: the deals answer cannot be read");
+    return;
+  }
+  std::vector<std::string> deals;
+  for (const auto& deal : body["deals"]) deals.push_back(deal.is_string() ? deal.get<std::string>() : "");
+  rummy::HeldDeals::HandedOut(deals);
 }
 
 // 403: the service refused the proof or the report number. 400, 401 and 409: it could not check

@@ -11,7 +11,8 @@
 // After the report, the records of the finished games not sent yet (GameRecordStore, oldest
 // first) go to the service, each with its proof, which replays them; one that cannot be sent
 // now (no connection, a busy service) waits with the later ones for the next start. A record
-// the service does not accept is said on the board.
+// the service does not accept is said on the board. Last, the service's deals are asked for
+// (menus/scenes/HeldDeals), so that the next new games are dealt by it and ranked.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,9 @@ class GlobalPlayerRankController : public engine::Behaviour {
   static constexpr const char* REFUSED_KEY = "world_rank_refused";
   static constexpr const char* UNVERIFIED_KEY = "world_rank_unverified";
   static constexpr const char* GAME_REFUSED_KEY = "world_rank_game_refused";
+  // The service's refusal of a score report once the installation's points come from its games.
+  static constexpr const char* POINTS_FROM_GAMES = "the points of this installation come from its games";
+  static constexpr const char* RANKED_BY_GAMES_LOG = "World rank: the installation is ranked by its games";
 
   std::string servletUrl = DefaultServletUrl();
   engine::Text* playerPoints = nullptr;
@@ -70,6 +74,8 @@ class GlobalPlayerRankController : public engine::Behaviour {
   std::string RegistrationUrl() const;
   // Where a finished game's record goes, with a new report number and its proof over `record`.
   std::string GameUrl(const std::string& record) const;
+  // The next request for the deals held, with its proof.
+  std::string DealsUrl() const;
   // The finished games' records that the service has not answered yet, oldest first.
   static std::vector<std::string> UnsentRecords();
 
@@ -86,6 +92,9 @@ class GlobalPlayerRankController : public engine::Behaviour {
   static int NextReportNumber();
   engine::Routine RequestRank();
   void ShowFailure(const engine::HttpRequest& request);
+  // Shows the place in a well-formed answer; false (logged) for one that cannot be read.
+  bool ShowResult(const std::string& answer);
+  void TakeDeals(const engine::HttpRequest& answer);
   void ShowNotice(const char* key);
 };
 

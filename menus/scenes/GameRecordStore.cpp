@@ -6,15 +6,21 @@
 #include "platform/engine/Preferences.h"
 #include "record/GameRecordJson.h"
 #include "record/GameRecorder.h"
+#include "record/ServerDeal.h"
 
 namespace rummy {
 
 using zolb::core::Log;
 
-core::GameState GameRecordStore::DealNewGame(int32_t players) {
+core::GameState GameRecordStore::DealNewGame(int32_t players, std::optional<uint64_t> deal) {
+  std::optional<core::SeededShuffles> dealShuffles;
+  if (deal) dealShuffles.emplace(*deal);
   core::ShuffleRecorder shuffles;
-  core::GameState game = core::GameState::NewGameState(players);
-  record::GameRecorder recorder(players, std::nullopt);
+  core::GameState game = deal ? record::DealServerGame(players, *deal, *dealShuffles) : core::GameState::NewGameState(players);
+  record::GameRecord fresh;
+  fresh.players = players;
+  fresh.deal = deal;
+  record::GameRecorder recorder(std::move(fresh));
   recorder.Dealt(game, std::move(shuffles.orders));
   Save(recorder.record());
   return game;

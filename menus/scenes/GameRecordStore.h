@@ -23,8 +23,9 @@ class GameRecordStore {
   // Where the record of a saved game that cannot be read is kept, beside it (the last one only).
   static constexpr const char* UNREADABLE_KEY = "record.unreadable";
 
-  // A new game for `players`, dealt with its shuffles on record; its record is stored.
-  static core::GameState DealNewGame(int32_t players);
+  // A new game for `players`, dealt with its shuffles on record, by a rank server's `deal` when
+  // there is one (its record names the deal); its record is stored.
+  static core::GameState DealNewGame(int32_t players, std::optional<uint64_t> deal = std::nullopt);
   // Stores the record of the game in progress; flushed with the saved game.
   static void Save(const record::GameRecord& record);
   // The record of the game in progress when it belongs to `game` (as many rounds played as

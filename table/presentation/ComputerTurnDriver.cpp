@@ -34,8 +34,12 @@ struct TurnSearch {
   std::exception_ptr error;
 };
 
-ComputerTurn ComputeTurn(core::GameState& state, bool strong, std::vector<core::CardOrder>& shuffles) {
-  core::ShuffleRecorder recorder;  // the searches run on a thread of their own
+ComputerTurn ComputeTurn(core::GameState& state, bool strong, const std::optional<DealPosition>& dealt,
+                         std::vector<core::CardOrder>& shuffles) {
+  // The searches run on a thread of their own, which records (and for a server's deal, deals)
+  // its shuffles itself.
+  const DealShuffles dealShuffles(dealt);
+  core::ShuffleRecorder recorder;
   ComputerTurn turn = strong ? StrongPlayer::ComputeMoves(state) : AIPlayer::ComputeMoves(state);
   shuffles = std::move(recorder.orders);
   return turn;
@@ -44,23 +48,23 @@ ComputerTurn ComputeTurn(core::GameState& state, bool strong, std::vector<core::
 // The preference is read at every computer turn: it can change only in the main menu, so a
 // game plays with the choice made before it was started or resumed, and the saved form of a
 // game stays as it is.
-std::shared_ptr<TurnSearch> StartTurnSearch(const core::GameState& state) {
+std::shared_ptr<TurnSearch> StartTurnSearch(const core::GameState& state, const std::optional<DealPosition>& dealt) {
   const bool strong =
       GameConfigDialogController::OpponentsChoice() == GameConfigDialogController::Opponents::Strong;
   auto search = std::make_shared<TurnSearch>();
   search->strong = strong;
   if (!Dispatcher::instance) {
     core::GameState own = state;
-    search->turn = ComputeTurn(own, strong, search->shuffles);
+    search->turn = ComputeTurn(own, strong, dealt, search->shuffles);
     search->done = true;
     return search;
   }
-  Dispatcher::RunAsync([own = state, strong, search]() mutable {
+  Dispatcher::RunAsync([own = state, strong, dealt, search]() mutable {
     ComputerTurn turn;
     std::vector<core::CardOrder> shuffles;
     std::exception_ptr error;
     try {
-      turn = ComputeTurn(own, strong, shuffles);
+      turn = ComputeTurn(own, strong, dealt, shuffles);
     } catch (...) {
       error = std::current_exception();
     }
@@ -107,7 +111,7 @@ engine::Routine ComputerTurnDriver::Turns() {
     stopwatch.Start();
     stopwatch.LogTime("Current player: " + std::to_string(game->playerOnTurn) +
                       ". Difficulty: " + FloatText(GameConfigDialogController::Difficulty()));
-    const std::shared_ptr<TurnSearch> search = StartTurnSearch(*game);
+    const std::shared_ptr<TurnSearch> search = StartTurnSearch(*game, _table.NextShuffles());
     if (!search->done) {
       // A named wait: g++ 12 destroys a temporary awaitable of a co_await twice, which would
       // release `search` once too often.

@@ -21,6 +21,7 @@
 #include "record/GameRecord.h"
 #include "rules/GameState.h"
 #include "rules/Move.h"
+#include "table/session/TableRecord.h"
 
 namespace rummy {
 
@@ -33,6 +34,8 @@ class ComputerTurnDriver {
     // The game on the table; none once the round has been closed.
     virtual const std::optional<core::GameState>& game() const = 0;
     virtual void ComputerTurnsBegin() = 0;
+    // Where the shuffles of the next search come from, for a game a rank server dealt.
+    virtual std::optional<DealPosition> NextShuffles() const = 0;
     // A computer player's turn as searched, for the game's record, with the orders of the
     // shuffles that the search made.
     virtual void ComputerTurnSearched(int32_t seat, record::Player player, const ComputerTurn& turn,

@@ -175,6 +175,7 @@ class GameController : public engine::Behaviour, public TablePlay, private Compu
   engine::Routine StartUp();
   // What the computer-turn driver asks of the table (and game() above).
   void ComputerTurnsBegin() override { ClearMoveMarks(); }
+  std::optional<DealPosition> NextShuffles() const override { return _session.NextShuffles(); }
   void ComputerTurnSearched(int32_t seat, record::Player player, const ComputerTurn& turn,
                             std::vector<core::CardOrder> shuffles) override;
   std::shared_ptr<engine::Sequence> ShowComputerStep(GameState state, std::optional<core::Move> move) override;

@@ -1,12 +1,18 @@
 #include "table/session/TableRecord.h"
 
 #include "menus/scenes/GameRecordStore.h"
+#include "record/ServerDeal.h"
 
 namespace rummy {
 
 void TableRecord::Open(const core::GameState& game) {
   _recorder.reset();
   if (auto stored = GameRecordStore::LoadFor(game)) _recorder.emplace(std::move(*stored));
+}
+
+std::optional<DealPosition> TableRecord::NextShuffles() const {
+  if (!_recorder || !_recorder->record().deal) return std::nullopt;
+  return DealPosition{*_recorder->record().deal, record::ShufflesMade(_recorder->record())};
 }
 
 void TableRecord::LocalStep(const core::Move& move, std::vector<core::CardOrder> shuffles) {

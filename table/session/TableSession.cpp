@@ -23,6 +23,7 @@ void TableSession::Play(const core::Move& move) {
   copy.earnedPoints = {};
   _history.push_back(std::move(copy));
   if (move.kind == core::Move::Kind::BonusJoker) _bonusJokerSteps.push_back(_history.size());
+  const DealShuffles dealt(_record.NextShuffles());
   core::ShuffleRecorder shuffles;  // a stock draw may refill the stock
   move.Apply(*_game);
   _record.LocalStep(move, std::move(shuffles.orders));
@@ -78,6 +79,7 @@ void TableSession::Save() {
 
 const TableSession::GameState& TableSession::CloseRound() {
   {
+    const DealShuffles dealt(_record.NextShuffles());
     core::ShuffleRecorder deal;
     _game->FinalizeGameRound();
     _record.RoundClosed(*_game, std::move(deal.orders));

@@ -57,6 +57,8 @@ class TableSession {
   std::size_t AbandonTurn();
 
   // ---- the computer players' turns ----
+  // Where the shuffles of a computer player's search come from (its thread opens DealShuffles).
+  std::optional<DealPosition> NextShuffles() const { return _record.NextShuffles(); }
   void ComputerTurnSearched(int32_t seat, record::Player player, const std::vector<core::Move>& moves,
                             std::vector<core::CardOrder> shuffles);
   // `state`, reached by `move` (none for the turn's first state), is the game now.
