@@ -6,6 +6,7 @@
 #include "menus/scenes/GameRecordStore.h"
 #include "summary/GameSummaryController.h"
 #include "record/GameReplay.h"
+#include "record/ServerDeal.h"
 #include "tests/table/TableFixture.h"
 
 namespace table_testing {
@@ -25,6 +26,12 @@ class TableRecordTest : public TableTest {
                                            [](const Card& a, const Card& b) { return a.Points() < b.Points(); });
     Select(rummy::core::testing::Notation({highest}));
     TapElement("discard");
+  }
+  // The stock's cards go under the discard pile: the next stock draw refills the stock.
+  void EmptyTheStock() {
+    auto& game = state();
+    game.discardedCards.insert(game.discardedCards.begin(), game.cardStock.begin(), game.cardStock.end());
+    game.cardStock.clear();
   }
 };
 
@@ -71,6 +78,37 @@ TEST_F(TableRecordTest, TheStoredRecordReplaysWithItsUndosAndBonusJokers) {
   EXPECT_EQ(replayed.totals, std::vector<int32_t>({ClosedGame()->players[0].RoundPointsSum(),
                                                    ClosedGame()->players[1].RoundPointsSum(),
                                                    ClosedGame()->players[2].RoundPointsSum()}));
+}
+
+// A game dealt by a rank server's deal refills the stock with the deal's shuffles too, both
+// the local player's draw and a computer player's search (on its own thread in the game), so
+// that the record holds only the deal's orders.
+TEST_F(TableRecordTest, RefillsOfAGameDealtByAServerAreTheDeals) {
+  constexpr uint64_t deal = 0x5eed'0000'1234'abcdULL;
+  Open(GameRecordStore::DealNewGame(3, deal));
+  ASSERT_TRUE(table().LocalPlayerOnTurn());
+  EmptyTheStock();
+  TapElement("Stock");
+  Settle();
+  DiscardTheHighestCard();
+  WaitForTheLocalPlayer();
+  ASSERT_TRUE(table().session().game()) << "this deal's first round goes on";
+  TapElement("Discard pile");
+  Settle();
+  EmptyTheStock();  // the computer players' searches try the stock draw
+  DiscardTheHighestCard();
+  WaitForTheLocalPlayer();
+
+  const auto stored = GameRecordStore::LoadFor(table().session().game() ? state() : *ClosedGame());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->deal, deal);
+  bool localRefill = false, computerRefill = false;
+  for (const auto& turn : stored->turns) {
+    (turn.player == rummy::record::Player::Person ? localRefill : computerRefill) |= !turn.shuffles.empty();
+  }
+  EXPECT_TRUE(localRefill);
+  EXPECT_TRUE(computerRefill);
+  EXPECT_EQ(rummy::record::CheckDealtBy(*stored, deal), "");
 }
 
 }  // namespace
