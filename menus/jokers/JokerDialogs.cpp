@@ -5,6 +5,7 @@
 #include "menus/DialogBuilder.h"
 #include "menus/DialogController.h"
 #include "menus/I18nText.h"
+#include "menus/ThumbPlacement.h"
 #include "platform/engine/TweenAnimation.h"
 #include "platform/engine/UiBuilder.h"
 
@@ -57,6 +58,8 @@ BonusManager& BuildJokerControl(engine::SceneObject& canvas) {
 
   auto& panel = BuildDialogPanel(canvas, "Get jokers dialog", "get_jokers");
   auto& video = KeyButton(panel, "Joker video", "joker_video", kOffer, {0, 140}, {480, 62});
+  // Further from the close button where a finger meets the screen: each takes a thumb's share.
+  ThumbPlacement::On(ui::Layout(video), {{0.5f, 0}, {0, 150}, {480, 62}});
   auto& close = KeyButton(panel, "Get jokers close", "cancel", kPlain, {0, 52}, {220, 62});
   auto& manager = panel.AddComponentWith<BonusManager>([&](BonusManager& m) {
     m.getBonusButton = &control;

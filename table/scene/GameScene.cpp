@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "menus/BackgroundImageController.h"
@@ -13,6 +14,7 @@
 #include "menus/I18nText.h"
 #include "menus/KeyFocus.h"
 #include "menus/ModalDialog.h"
+#include "menus/ThumbPlacement.h"
 #include "menus/records/AvatarImages.h"
 #include "menus/jokers/BonusManager.h"
 #include "menus/jokers/JokerDialogs.h"
@@ -64,6 +66,16 @@ constexpr float kGroupPitch = 106, kGroupWidth = 100, kGroupsLeft = 20;
 constexpr float kGroupsBottom = 150, kGroupsTopMargin = 130;
 constexpr float kOpponentsBottom = 46 + 78 / 2.0f;  // the opponents' panels' lower edge (BuildOpponents)
 constexpr Vector2 kPileSize{84, 114};
+// Where a finger meets the screen, the column of controls at the right starts with a grid of
+// cells a thumb's size (48 points at 360 points of height, 0.5 points a reference pixel, less
+// a small gap): menu and jokers at the bottom, sort and undo above, their labels wider for a
+// readable size; over them the round points' caption, the score, and the completed groups,
+// the hint's buttons and the key help risen by kThumbLift, on larger captions.
+constexpr Vector2 kThumbCell{150, 92};
+constexpr Vector2 kThumbLabel{148, 86};
+constexpr Vector2 kThumbGrid[2][2] = {{{-76, 50}, {-228, 50}}, {{-76, 148}, {-228, 148}}};
+constexpr float kThumbLift = 54;
+constexpr float kThumbRoundPointsY = 213, kThumbScoreY = 258;
 constexpr float kHandZ = -300;
 
 const Color kInk{0.10f, 0.12f, 0.11f, 1};
@@ -139,6 +151,13 @@ engine::Button& KeyButton(engine::SceneObject& parent, const std::string& key, V
   label->object().AddComponent<I18nText>();
   ui::Layout(button).Place(anchor, offset, size);
   return button;
+}
+
+// A control of the thumb's grid at the bottom right (kThumbGrid), where a finger meets the screen.
+void ThumbCell(engine::Button& button, Vector2 cell) {
+  ThumbPlacement::On(ui::Layout(button), {{1, 0}, cell, kThumbCell});
+  ThumbPlacement::On(ui::Layout(*button.object().GetComponentsInChildren<engine::Text>().front()),
+                     {{0.5f, 0.5f}, {0, 0}, kThumbLabel});
 }
 
 engine::Image& Frame(engine::SceneObject& parent, const std::string& name, Color color, int thickness = 3) {
@@ -283,10 +302,13 @@ HandDragArea& BuildHand(engine::SceneObject& canvas, engine::SceneObject& behind
 }
 
 engine::RectTransform& PileElement(engine::SceneObject& canvas, engine::SceneObject& behind, const std::string& name,
-                                   Vector2 offset) {
-  ui::Layout(Frame(behind, name + " place", kSlot, 2)).Place({1, 1}, offset, kPileSize);
+                                   Vector2 offset, std::optional<Vector2> thumbOffset = std::nullopt) {
+  auto& frame = ui::Layout(Frame(behind, name + " place", kSlot, 2));
   auto& pile = ui::CreateRect(canvas, name);
-  pile.Place({1, 1}, offset, kPileSize);
+  for (engine::RectTransform* rect : {&frame, &pile}) {
+    rect->Place({1, 1}, offset, kPileSize);
+    if (thumbOffset) ThumbPlacement::On(*rect, {{1, 1}, *thumbOffset, kPileSize});
+  }
   return pile;
 }
 
@@ -322,6 +344,7 @@ void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameCo
   table.discardPile = &discardView;
 
   auto& discardButton = KeyButton(canvas, "discard", {1, 1}, {-95, -290}, {118, 46});
+  ThumbPlacement::On(ui::Layout(discardButton), {{1, 1}, {-95, -272}, {118, 46}});
   discardButton.onClick.AddListener([&discardView] { discardView.AddSelectedCardToStaple(); });
   discardButton.object().localScale = {0, 0, 1};
   discardView.buttonAdd = &discardButton.object().AddComponentWith<TransformScaler>([](TransformScaler& s) {
@@ -329,11 +352,13 @@ void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameCo
     s.minimizeDuation = 0.1f;
   });
 
-  auto& dispensed = PileElement(canvas, behind, "Dispensed cards", {-152, -400});
+  auto& dispensed = PileElement(canvas, behind, "Dispensed cards", {-152, -400}, Vector2{-152, -400 + kThumbLift});
   dispensed.object().AddComponent<CardStapleLayout>();
   // Small, clear of the buttons beside the pile and of the score counter's caption below.
   auto& dispensedCaption = KeyText(behind, "completed_groups", 15, kCaption);
   ui::Layout(dispensedCaption).Place({1, 1}, {-152, -400 - kPileSize.y / 2 - 12}, {150, 22});
+  ThumbPlacement::On(ui::Layout(dispensedCaption),
+                     {{1, 1}, {-152, -400 + kThumbLift - kPileSize.y / 2 - 16}, {240, 30}});
   ContrastInk::On(dispensedCaption, BackgroundImages().defaultColor);
   table.dispensedCardsController = &dispensed.object().AddComponent<DispensedCardsController>();
 }
@@ -398,10 +423,12 @@ TableControls BuildControls(engine::SceneObject& canvas, GameController& table) 
   auto& counter = AnimatedCounterController::Build(canvas, "Score counter", 4, 34, 52, 40, Color::White(),
                                                    {0, 0, 0, 0.35f});
   ui::Layout(counter).Place({1, 0}, {-120, 180}, {136, 52});
+  ThumbPlacement::On(ui::Layout(counter), {{1, 0}, {-120, kThumbScoreY}, {136, 52}});
   table.scoreCounter = &counter;
   auto& avatar = ui::CreateImage(canvas, "Player avatar", Color::White());
   avatar.raycastTarget = false;
   ui::Layout(avatar).Place({1, 0}, {-232, 180}, {56, 56});
+  ThumbPlacement::On(ui::Layout(avatar), {{1, 0}, {-232, kThumbScoreY}, {56, 56}});
   avatar.object().AddComponentWith<PlayerAvatarImageController>(
       [](PlayerAvatarImageController& c) { c.avatarImages = AvatarImages::Default(); }).PlayerIndex(0);
 
@@ -411,11 +438,14 @@ TableControls BuildControls(engine::SceneObject& canvas, GameController& table) 
   undoFade.alpha = 0;
   undoFade.interactable = false;
   controls.undo = &KeyButton(undoGroup.object(), "undo", {1, 0}, {-200, 104}, {120, 48});
+  ThumbCell(*controls.undo, kThumbGrid[1][1]);
   controls.undo->onClick.AddListener([&table] { table.GoBackHistory(); });
   table.undoButton = &undoFade;
   controls.sort = &KeyButton(canvas, "sort_cards", {1, 0}, {-72, 104}, {120, 48});
+  ThumbCell(*controls.sort, kThumbGrid[1][0]);
   controls.sort->onClick.AddListener([&table] { table.ToggleSortType(); });
   controls.menu = &KeyButton(canvas, "menu", {1, 0}, {-72, 44}, {120, 48});
+  ThumbCell(*controls.menu, kThumbGrid[0][0]);
   controls.menu->onClick.AddListener([&table] { table.RequestLeave(); });
   return controls;
 }
@@ -461,8 +491,10 @@ KeyboardPlay& BuildComfortControls(engine::SceneObject& canvas, GameController& 
   });
   // Beside the dispensed pile, clear of the hand and of the controls along the bottom.
   auto& hint = KeyButton(canvas, "hint", {1, 1}, {-53, -370}, {96, 44});
+  ThumbPlacement::On(ui::Layout(hint), {{1, 1}, {-53, -370 + kThumbLift}, {96, 44}});
   hint.onClick.AddListener([&hints] { hints.ShowHint(); });
   auto& arrange = KeyButton(canvas, "arrange", {1, 1}, {-53, -425}, {96, 44});
+  ThumbPlacement::On(ui::Layout(arrange), {{1, 1}, {-53, -425 + kThumbLift}, {96, 44}});
   // Narrow buttons: a smaller label keeps "Arrange" on one line.
   for (engine::Button* narrow : {&hint, &arrange}) narrow->object().GetComponentsInChildren<engine::Text>().front()->fontSize = 19;
   arrange.onClick.AddListener([&table] { table.ArrangeCards(); });
@@ -470,6 +502,8 @@ KeyboardPlay& BuildComfortControls(engine::SceneObject& canvas, GameController& 
   engine::SceneObject& help = BuildKeyHelpPanel(canvas);
   auto& helpButton = ui::CreateButton(canvas, "Key help button", "?", kButton);
   ui::Layout(helpButton).Place({1, 1}, {-245, -400}, {44, 44});
+  // Larger and further from the completed groups, so that its share of the touches is a thumb's.
+  ThumbPlacement::On(ui::Layout(helpButton), {{1, 1}, {-262, -400 + kThumbLift}, {60, 60}});
   helpButton.onClick.AddListener([&help] {
     // Drawn last, over whatever the table shows at the time (a hint, the points labels).
     help.SetSiblingIndex(static_cast<int>(help.parent()->children().size()) - 1);
@@ -691,12 +725,14 @@ void BuildGameScene(engine::World& world) {
   auto& roundPointsPlate = ui::CreatePanel(canvas, "Round points caption", kCaptionPlate);
   roundPointsPlate.raycastTarget = false;
   ui::Layout(roundPointsPlate).Place({1, 0}, {-120, 224}, {168, 28});
+  ThumbPlacement::On(ui::Layout(roundPointsPlate), {{1, 0}, {-120, kThumbRoundPointsY}, {210, 34}});
   auto& roundPoints = KeyText(roundPointsPlate.object(), "round_points", 20, kCaption);
   ui::Layout(roundPoints).Stretch(2);
   BuildNotices(canvas, table);
   // Under the jokers' dialogs, so that a hint shown before one opens does not cover it.
   KeyboardPlay& keys = BuildComfortControls(canvas, table, controls, hand);
   BonusManager& jokers = BuildJokerControl(canvas);
+  ThumbCell(*jokers.getBonusButton, kThumbGrid[0][1]);
   jokers.onBonusGrantedEvent.AddListener([&table] { table.GiveJokerToPlayer(); });
   jokers.jokerAccepted = [&table] { return table.AcceptsJoker(); };
   table.bonusJokerReturned.AddListener([&jokers] { jokers.BonusPurchased(1); });

@@ -54,10 +54,7 @@ const char* const kNotYetSized[] = {
     "Canvas/GameConfigDialog/ClassicOpponentsButton", "Canvas/GameConfigDialog/StrongOpponentsButton",
     "Canvas/GameConfigDialog/difficulty_meaning", "Canvas/GameSettings/ColourSymbolsButton",
     "Canvas/GameSettings/Language ", "Canvas/Menu buttons/Leave button", "Canvas/Version label",
-    "Canvas/sort_cards", "Canvas/menu", "Canvas/hint", "Canvas/arrange", "Canvas/Key help button",
-    "Canvas/Undo control/undo/Label", "Canvas/Round points caption/round_points", "Canvas/Joker button/Label",
-    "Canvas/Get jokers dialog holder/Get jokers dialog/Joker video",
-    "Canvas/Get jokers dialog holder/Get jokers dialog/Get jokers close", "Table/completed_groups"};
+    "Canvas/hint", "Canvas/arrange"};
 
 bool NotYetSized(const std::string& name) {
   for (const char* prefix : kNotYetSized)
