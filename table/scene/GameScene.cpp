@@ -68,14 +68,17 @@ constexpr float kOpponentsBottom = 46 + 78 / 2.0f;  // the opponents' panels' lo
 constexpr Vector2 kPileSize{84, 114};
 // Where a finger meets the screen, the column of controls at the right starts with a grid of
 // cells a thumb's size (48 points at 360 points of height, 0.5 points a reference pixel, less
-// a small gap): menu and jokers at the bottom, sort and undo above, their labels wider for a
-// readable size; over them the round points' caption, the score, and the completed groups,
-// the hint's buttons and the key help risen by kThumbLift, on larger captions.
-constexpr Vector2 kThumbCell{150, 92};
-constexpr Vector2 kThumbLabel{148, 86};
-constexpr Vector2 kThumbGrid[2][2] = {{{-76, 50}, {-228, 50}}, {{-76, 148}, {-228, 148}}};
-constexpr float kThumbLift = 54;
-constexpr float kThumbRoundPointsY = 213, kThumbScoreY = 258;
+// a small gap), clear of the hand's field: menu and undo at the right, whose labels are the
+// longest, jokers and sort at the left, each label as wide as its cell for a readable size;
+// over them the round points' caption, the score, and the completed groups, the hint's buttons
+// and the key help risen by kThumbLift, on larger captions.
+struct ThumbCellPlace {
+  Vector2 centre, size;
+};
+constexpr ThumbCellPlace kThumbMenu{{-75, 50}, {148, 92}}, kThumbUndo{{-75, 148}, {148, 92}};
+constexpr ThumbCellPlace kThumbJokers{{-221, 50}, {138, 92}}, kThumbSort{{-221, 148}, {138, 92}};
+constexpr float kThumbLift = 58;
+constexpr float kThumbRoundPointsY = 217, kThumbScoreY = 262;
 constexpr float kHandZ = -300;
 
 const Color kInk{0.10f, 0.12f, 0.11f, 1};
@@ -153,11 +156,11 @@ engine::Button& KeyButton(engine::SceneObject& parent, const std::string& key, V
   return button;
 }
 
-// A control of the thumb's grid at the bottom right (kThumbGrid), where a finger meets the screen.
-void ThumbCell(engine::Button& button, Vector2 cell) {
-  ThumbPlacement::On(ui::Layout(button), {{1, 0}, cell, kThumbCell});
+// A control of the thumb's grid at the bottom right, where a finger meets the screen.
+void ThumbCell(engine::Button& button, ThumbCellPlace cell) {
+  ThumbPlacement::On(ui::Layout(button), {{1, 0}, cell.centre, cell.size});
   ThumbPlacement::On(ui::Layout(*button.object().GetComponentsInChildren<engine::Text>().front()),
-                     {{0.5f, 0.5f}, {0, 0}, kThumbLabel});
+                     {{0.5f, 0.5f}, {0, 0}, {cell.size.x - 2, cell.size.y - 6}});
 }
 
 engine::Image& Frame(engine::SceneObject& parent, const std::string& name, Color color, int thickness = 3) {
@@ -344,7 +347,7 @@ void BuildPiles(engine::SceneObject& canvas, engine::SceneObject& behind, GameCo
   table.discardPile = &discardView;
 
   auto& discardButton = KeyButton(canvas, "discard", {1, 1}, {-95, -290}, {118, 46});
-  ThumbPlacement::On(ui::Layout(discardButton), {{1, 1}, {-95, -272}, {118, 46}});
+  ThumbPlacement::On(ui::Layout(discardButton), {{1, 1}, {-95, -267}, {118, 46}});
   discardButton.onClick.AddListener([&discardView] { discardView.AddSelectedCardToStaple(); });
   discardButton.object().localScale = {0, 0, 1};
   discardView.buttonAdd = &discardButton.object().AddComponentWith<TransformScaler>([](TransformScaler& s) {
@@ -438,14 +441,14 @@ TableControls BuildControls(engine::SceneObject& canvas, GameController& table) 
   undoFade.alpha = 0;
   undoFade.interactable = false;
   controls.undo = &KeyButton(undoGroup.object(), "undo", {1, 0}, {-200, 104}, {120, 48});
-  ThumbCell(*controls.undo, kThumbGrid[1][1]);
+  ThumbCell(*controls.undo, kThumbUndo);
   controls.undo->onClick.AddListener([&table] { table.GoBackHistory(); });
   table.undoButton = &undoFade;
   controls.sort = &KeyButton(canvas, "sort_cards", {1, 0}, {-72, 104}, {120, 48});
-  ThumbCell(*controls.sort, kThumbGrid[1][0]);
+  ThumbCell(*controls.sort, kThumbSort);
   controls.sort->onClick.AddListener([&table] { table.ToggleSortType(); });
   controls.menu = &KeyButton(canvas, "menu", {1, 0}, {-72, 44}, {120, 48});
-  ThumbCell(*controls.menu, kThumbGrid[0][0]);
+  ThumbCell(*controls.menu, kThumbMenu);
   controls.menu->onClick.AddListener([&table] { table.RequestLeave(); });
   return controls;
 }
@@ -732,7 +735,7 @@ void BuildGameScene(engine::World& world) {
   // Under the jokers' dialogs, so that a hint shown before one opens does not cover it.
   KeyboardPlay& keys = BuildComfortControls(canvas, table, controls, hand);
   BonusManager& jokers = BuildJokerControl(canvas);
-  ThumbCell(*jokers.getBonusButton, kThumbGrid[0][1]);
+  ThumbCell(*jokers.getBonusButton, kThumbJokers);
   jokers.onBonusGrantedEvent.AddListener([&table] { table.GiveJokerToPlayer(); });
   jokers.jokerAccepted = [&table] { return table.AcceptsJoker(); };
   table.bonusJokerReturned.AddListener([&jokers] { jokers.BonusPurchased(1); });
