@@ -615,9 +615,13 @@ class Loop {
     } else if (routed.status == 0 && request.hasBody) {
       routed = Routed{400, {}, ErrorJson("a report has no body")};
     }
-    const bool keepAlive = game && routed.status == 0 ? request.keepAliveAfterBody : request.keepAlive;
     int wait = server_.limits->RequestWait(c.address, now);
     if (wait == 0 && routed.status == 0) wait = server_.limits->ReportWait(routed.report.client, now);
+    // A game's record is read only when its request goes on; a game refused before it (429)
+    // closes its connection like any request with a body, so that its record is never read
+    // as a request of its own.
+    const bool readsRecord = game && routed.status == 0 && wait == 0;
+    const bool keepAlive = readsRecord ? request.keepAliveAfterBody : request.keepAlive;
     // Every other path is a file of the page when the server has one.
     std::optional<FileRequest> file;
     if (wait == 0 && routed.status == 404 && server_.files)
@@ -625,7 +629,7 @@ class Loop {
                          std::string(request.ifRange), std::string(request.ifNoneMatch),
                          std::string(request.ifModifiedSince), std::string(request.acceptEncoding)};
     // `request` points into it: used up above. A game's record follows its head in any case.
-    c.in.erase(0, keepAlive || (game && routed.status == 0) ? length : c.in.size());
+    c.in.erase(0, keepAlive || readsRecord ? length : c.in.size());
     if (!c.in.empty()) c.headStart = now;
     c.keepAlive = keepAlive;
     if (wait > 0) {

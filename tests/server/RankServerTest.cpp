@@ -563,6 +563,20 @@ TEST_F(RankFrontTest, RequestsPerAddressAndReportsPerInstallationAreBounded) {
   EXPECT_EQ(player.Exchange("GET", "/rummy/score?v=2&clid=7&p=300").status, 429);  // not recorded
   EXPECT_EQ(player.Exchange("GET", "/rummy/score?v=2&clid=8&p=250").body,
             R"({"place":0,"pointsForUpgrade":0,"overallPlaces":2})");
+
+  // A game refused for its installation's bound before its record is read: the record (here a
+  // request) is not taken as a request of its own, and the connection closes.
+  const std::string record = "GET /rummy/score?v=2&clid=9&p=999 HTTP/1.1\r\n\r\n";
+  KeepAliveClient sender(port, "127.0.0.4");
+  sender.Send("POST /rummy/game?v=4&clid=7&seq=1&mac=" + std::string(64, '0') + " HTTP/1.1\r\nHost: x\r\n" +
+              "Content-Length: " + std::to_string(record.size()) + "\r\n\r\n" + record);
+  const Response refused = sender.Read();
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_NE(refused.head.find("Connection: close"), std::string::npos) << refused.head;
+  EXPECT_TRUE(sender.ClosedCleanly()) << sender.Unread();
+  EXPECT_EQ(player.Exchange("GET", "/rummy/score?v=2&clid=10&p=1").body,
+            R"({"place":2,"pointsForUpgrade":199,"overallPlaces":3})")
+      << "installation 9 is not recorded";
 }
 
 // Near the bound, idle connections are closed after a second (until it is no longer near), so
