@@ -20,10 +20,10 @@ def report(client):
     return f"GET /rummy/score?v=2&clid={client}&p=1 HTTP/1.1\r\nHost: x\r\n\r\n".encode()
 
 
-def connect(port, source):
+def connect(port, source, timeout=5):
     s = socket.socket()
     s.bind((source, 0))
-    s.settimeout(5)
+    s.settimeout(timeout)
     s.connect(("127.0.0.1", port))
     return s
 
@@ -77,15 +77,25 @@ def ask(port, first, addresses, requests):
                 statuses[status] = statuses.get(status, 0) + 1
             time.sleep(0.01)
 
-    threads = [threading.Thread(target=run, args=(i,)) for i in range(addresses)]
+    on_threads(addresses, run)
+    print(summary(latencies, statuses))
+
+
+def on_threads(count, body):
+    """Runs body(0) to body(count - 1), each on a thread of its own, and waits for them."""
+    threads = [threading.Thread(target=body, args=(i,)) for i in range(count)]
     for t in threads:
         t.start()
     for t in threads:
         t.join()
-    latencies.sort()
+
+
+def summary(latencies, statuses):
+    """The answers by status and the latency p50, p99 and max in ms."""
+    latencies = sorted(latencies)
     pick = lambda q: latencies[min(len(latencies) - 1, int(q * len(latencies)))]
-    print(f"answers {dict(sorted(statuses.items()))}, p50 {pick(0.5):.2f} ms, p99 {pick(0.99):.2f} ms, "
-          f"max {latencies[-1]:.2f} ms")
+    return (f"answers {dict(sorted(statuses.items()))}, p50 {pick(0.5):.2f} ms, p99 {pick(0.99):.2f} ms, "
+            f"max {latencies[-1]:.2f} ms")
 
 
 if __name__ == "__main__":

@@ -35,16 +35,7 @@ server=$build/server/rummy-rank-server
 seed=$build/server/rummy-rank-seed
 proven_load=$build/bench/rank_proven_load
 
-work=$(mktemp -d -t rank-bench.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+. bench/rank_scratch.sh rank-bench
 
 # start_server NAME ARGS...: starts rummy-rank-server on a free port, waits until it answers
 # (10 s at most), sets $port and prints the start-up time as measured from outside.

@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
     server.Stop();
     if (const GameCounts games = server.Games(); games.ranked + games.unranked + games.refused > 0)
       LogInfo("games since the start: " + std::to_string(games.ranked) + " ranked, " + std::to_string(games.unranked) +
-              " unranked, " + std::to_string(games.refused) + " refused");
+              " unranked, " + std::to_string(games.refused) + " refused; " + std::to_string(games.replayed) +
+              " records replayed");
     LogInfo(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
   } catch (const std::exception& e) {
     LogError(e.what());
