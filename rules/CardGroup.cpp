@@ -138,8 +138,28 @@ bool CardGroup::HasJoker() const {
 
 CardGroup::AddType CardGroup::CanAddCard(const Card& card) const {
   if (cards.empty()) return AddType::Append;
-  const bool back = FitsOf(ExtendedSeq{cards, card, false});
-  const bool front = FitsOf(ExtendedSeq{cards, card, true});
+  // One pass reads what the group is; the card at either end is then tested alone. Whether a
+  // sequence is a run or a set does not depend on which non-joker is its reference, so the
+  // group's own reference stands for the longer sequence too.
+  const int32_t a = FirstNonJoker(PlainSeq{cards});
+  const auto n = static_cast<int32_t>(cards.size());
+  bool front = false;
+  bool back = false;
+  if (a < 0) {
+    // Jokers only: a joker fits anywhere; a card at an end makes the jokers stand for the
+    // values counted away from it, which must stay within 1 to 12.
+    if (card.IsJoker()) {
+      front = back = true;
+    } else {
+      front = card.value + n <= kMaxValue && card.value + 1 >= kMinValue;
+      back = card.value - n >= kMinValue && card.value - 1 <= kMaxValue;
+    }
+  } else if (IsRunOf(PlainSeq{cards})) {
+    const Card& reference = cards[static_cast<std::size_t>(a)];
+    front = RunValueAt(reference, a + 1, 0, card) != 0;
+    back = RunValueAt(reference, a, cards.size(), card) != 0;
+  }
+  if ((!front || !back) && IsSetOf(ExtendedSeq{cards, card, false})) front = back = true;
   if (front && back) return AddType::Both;
   if (front) return AddType::Prepend;
   if (back) return AddType::Append;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CardNotation.h"
 
 namespace rummy::core {
@@ -69,6 +71,43 @@ TEST(CardGroupRules, WhereACardFits) {
     const CardGroup before = group;
     EXPECT_EQ(group.CanAddCard(MakeCard(c.card)), c.expected) << c.group << " + " << c.card;
     EXPECT_EQ(testing::Notation(group.cards), testing::Notation(before.cards));
+  }
+}
+
+// Every sequence of up to four cards from a small alphabet that holds the edges of the value
+// range, jokers, and cards of one value in several colours: a card fits at an end exactly when
+// the sequence with the card put there is a run or a set.
+TEST(CardGroupRules, WhereACardFitsAgreesWithTheLongerSequence) {
+  const std::vector<Card> alphabet = Cards("J R1 R2 R3 R11 R12 G2 B2");
+  const auto fits = [](std::vector<Card> cards) { return CardGroup::IsRun(cards) || CardGroup::IsSet(cards); };
+  std::vector<std::vector<Card>> sequences = {{}};
+  for (std::size_t length = 1; length <= 4; ++length) {
+    std::vector<std::vector<Card>> longer;
+    for (const auto& sequence : sequences) {
+      if (sequence.size() + 1 != length) continue;
+      for (const Card& card : alphabet) {
+        longer.push_back(sequence);
+        longer.back().push_back(card);
+      }
+    }
+    sequences.insert(sequences.end(), longer.begin(), longer.end());
+  }
+  for (const auto& sequence : sequences) {
+    if (sequence.empty()) continue;
+    const CardGroup group{1, sequence};
+    for (const Card& card : alphabet) {
+      std::vector<Card> atFront = sequence;
+      atFront.insert(atFront.begin(), card);
+      std::vector<Card> atBack = sequence;
+      atBack.push_back(card);
+      const bool front = fits(atFront);
+      const bool back = fits(atBack);
+      const AddType expected = front && back ? AddType::Both
+                               : front       ? AddType::Prepend
+                               : back        ? AddType::Append
+                                             : AddType::None;
+      EXPECT_EQ(group.CanAddCard(card), expected) << testing::Notation(sequence) << " + " << card.ToString();
+    }
   }
 }
 
