@@ -8,21 +8,22 @@ namespace {
 
 using core::GameState;
 
-// A copy of `state` as Clone makes it, but with empty piles; `state` keeps its own.
-GameState CloneWithoutPiles(GameState& state) {
-  struct Aside {
-    GameState& state;
-    std::vector<core::Card> stock = std::exchange(state.cardStock, {});
-    std::vector<core::Card> discarded = std::exchange(state.discardedCards, {});
-    std::vector<core::Card> dispensed = std::exchange(state.dispensedCards, {});
-    ~Aside() {
-      state.cardStock = std::move(stock);
-      state.discardedCards = std::move(discarded);
-      state.dispensedCards = std::move(dispensed);
-    }
-  } aside{state};
-  return state.Clone();
-}
+// Sets the three piles of `state` aside while it lives, so that a copy made meanwhile has
+// empty piles; `state` gets its own back.
+struct PilesAside {
+  explicit PilesAside(GameState& source) : state(source) {}
+  PilesAside(const PilesAside&) = delete;
+  PilesAside& operator=(const PilesAside&) = delete;
+  ~PilesAside() {
+    state.cardStock = std::move(stock);
+    state.discardedCards = std::move(discarded);
+    state.dispensedCards = std::move(dispensed);
+  }
+  GameState& state;
+  std::vector<core::Card> stock = std::exchange(state.cardStock, {});
+  std::vector<core::Card> discarded = std::exchange(state.discardedCards, {});
+  std::vector<core::Card> dispensed = std::exchange(state.dispensedCards, {});
+};
 
 void CopyPiles(const GameState& from, GameState& to) {
   to.cardStock = from.cardStock;
@@ -36,14 +37,29 @@ void CopyPiles(const GameState& from, GameState& to) {
 // ancestor that holds them.
 AIPlayer::ResultNode::ResultNode(Key, Node parentNode, GameState* callerState, SearchBudget& budget)
     : _budget(budget),
-      _ownState(callerState                 ? std::nullopt
-                : parentNode->parent == nullptr ? std::optional<GameState>(parentNode->state.Clone())
-                                                : std::optional<GameState>(CloneWithoutPiles(parentNode->state))),
+      _spares(callerState ? &_rootSpares : parentNode->_spares),
+      _ownState(callerState ? std::nullopt : std::optional<GameState>(CopyOf(*parentNode))),
       _pileHolder(callerState || parentNode->parent == nullptr ? nullptr
                   : parentNode->_pileHolder                     ? parentNode->_pileHolder
                                                                 : parentNode.get()),
       parent(std::move(parentNode)),
       state(callerState ? *callerState : *_ownState) {}
+
+// Every node holds its parent, so the root, which keeps the spares, outlives them all.
+AIPlayer::ResultNode::~ResultNode() {
+  if (_ownState) _spares->push_back(std::move(*_ownState));
+}
+
+AIPlayer::GameState AIPlayer::ResultNode::CopyOf(ResultNode& parentNode) {
+  GameState& source = parentNode.state;
+  std::optional<PilesAside> aside;
+  if (parentNode.parent != nullptr) aside.emplace(source);
+  if (_spares->empty()) return source.Clone();
+  GameState copy = std::move(_spares->back());
+  _spares->pop_back();
+  source.CloneInto(copy);
+  return copy;
+}
 
 AIPlayer::Node AIPlayer::ResultNode::CreateRoot(GameState& state, SearchBudget& budget) {
   return std::make_shared<ResultNode>(Key{}, nullptr, &state, budget);

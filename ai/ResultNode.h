@@ -7,11 +7,15 @@
 // cards), the most of a state: the lay-outs made there neither read nor change them, so they
 // stay those of the nearest node that holds them, an ancestor. A move that may touch them (a
 // draw, a discard) gets them back first, and FullState gives a node's whole state.
+//
+// A freed node's state goes to the root, and the next copy is made into it: the lists keep
+// their storage, and the search allocates little once its first nodes are gone.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ai/AIPlayer.h"
 
@@ -44,11 +48,19 @@ class AIPlayer::ResultNode : public std::enable_shared_from_this<ResultNode> {
     Key() = default;
   };
   ResultNode(Key, Node parent, GameState* callerState, SearchBudget& budget);
+  ~ResultNode();
+  ResultNode(const ResultNode&) = delete;
+  ResultNode& operator=(const ResultNode&) = delete;
 
  private:
   void TakeBackPiles();
+  // A light copy of the parent's state, made into a spare state when there is one.
+  GameState CopyOf(ResultNode& parentNode);
 
   SearchBudget& _budget;
+  // The states of the search's nodes already freed; only the root's list is used.
+  std::vector<GameState> _rootSpares;
+  std::vector<GameState>* _spares;
   std::optional<GameState> _ownState;  // every node but the root
   // The ancestor whose state holds this state's piles; none when this state holds them.
   const ResultNode* _pileHolder;

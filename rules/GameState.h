@@ -148,6 +148,9 @@ class GameState {
   // Light copy: new lists of the same cards and events; the copy's generator is seeded from
   // this state's, which advances by one number.
   GameState Clone();
+  // The same light copy made into `copy`, whose lists keep their storage: a search that
+  // copies many states reuses those it has finished with.
+  void CloneInto(GameState& copy);
   void Serialize(std::ostream& output) const;
   static GameState Deserialize(std::istream& input);
 
@@ -157,6 +160,7 @@ class GameState {
   void RecordEarnedPoints(EarnedPoints::Reason reason, int32_t points, int32_t cardId,
                           int32_t playerId);
   std::size_t HandIndexOf(int32_t cardId) const;
+  void CopyAllButGenerator(GameState& copy) const;
 };
 
 }  // namespace rummy::core

@@ -10,11 +10,16 @@ int32_t Player::RoundPointsSum() const {
 
 Player Player::Clone() const {
   Player copy;
+  CloneInto(copy);
+  return copy;
+}
+
+void Player::CloneInto(Player& copy) const {
   copy.name = name;
   copy.cards = cards;
   copy.roundPoints = roundPoints;
+  copy.playedCardsInCurrentTurn = 0;
   copy.points = points;
-  return copy;
 }
 
 }  // namespace rummy::core

@@ -23,6 +23,8 @@ struct Player {
 
   // A light copy: same name, hand, round scores and points; playedCardsInCurrentTurn stays 0.
   Player Clone() const;
+  // The same light copy made into `copy`, keeping its lists' storage.
+  void CloneInto(Player& copy) const;
 };
 
 }  // namespace rummy::core

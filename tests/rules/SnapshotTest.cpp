@@ -12,6 +12,7 @@ namespace rummy::core {
 namespace {
 
 using testing::Cards;
+using testing::Group;
 using testing::Notation;
 using zolb::core::IOUtils;
 using zolb::core::SerializationError;
@@ -62,6 +63,30 @@ TEST(LightCopy, ChangesToTheCopyLeaveTheSourceAlone) {
   copy.players[2].roundPoints.push_back(1);
   state.rnd = sourceRnd;
   EXPECT_EQ(testing::SavedBytes(state), before);
+}
+
+// A copy made into a used state of another game (more players and groups, longer lists, a
+// player's turn count set) is the copy Clone makes, with nothing of the old state left.
+TEST(LightCopy, MadeIntoAUsedStateIsTheSameCopy) {
+  GameState source = MidRound();
+  GameState twin = source;
+  GameState used = GameState::NewGameState(4);
+  used.players[3].playedCardsInCurrentTurn = 2;
+  used.players[1].name = "A name longer than the short string's storage";
+  used.groups = {Group("R1 R2 R3"), Group("G4 B4 Y4"), Group("J B7 B8")};
+  used.earnedPoints = source.earnedPoints;
+  used.earnedPoints.insert(used.earnedPoints.end(), source.earnedPoints.begin(), source.earnedPoints.end());
+  source.players.pop_back();  // three players into a state of four
+
+  twin.players.pop_back();
+  const GameState expected = twin.Clone();
+  source.CloneInto(used);
+  EXPECT_EQ(testing::SavedBytes(used), testing::SavedBytes(expected));
+  EXPECT_EQ(used.rnd, expected.rnd);
+  EXPECT_EQ(source.rnd, twin.rnd);  // the source advanced as Clone advances it
+  for (std::size_t i = 0; i < used.players.size(); ++i) {
+    EXPECT_EQ(used.players[i].playedCardsInCurrentTurn, 0) << i;
+  }
 }
 
 TEST(FullCopy, SharesNothingAndContinuesTheSameRandomNumbers) {
