@@ -255,7 +255,9 @@ TEST(GameRankView, AGameDealtByTheServiceIsRankedWithItsTotal) {
   // The next start: score reports are refused for an installation ranked by its games, and the
   // view goes on to the games and the deals without a notice.
   RankView next = ShowView(url);
-  StepUntil(test, [&] { return LogText(test).find(GlobalPlayerRankController::RANKED_BY_GAMES_LOG) != std::string::npos; });
+  const auto rankedByGames = [&] { return LogText(test).find(GlobalPlayerRankController::RANKED_BY_GAMES_LOG) != std::string::npos; };
+  StepUntil(test, rankedByGames);
+  ASSERT_TRUE(rankedByGames());
   test.Frames(30);
   EXPECT_FALSE(next.notice->object().activeInHierarchy()) << next.notice->text;
 }
