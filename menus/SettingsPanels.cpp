@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menus/I18nText.h"
+#include "menus/ThumbPlacement.h"
 #include "platform/engine/UiBuilder.h"
 
 namespace rummy {
@@ -23,6 +24,11 @@ constexpr Vector2 kPanelSize{520, 510};
 // Offsets below are from the panel's top-left corner, y downwards, as one reads a layout.
 void PlaceFromTopLeft(engine::RectTransform& rect, Vector2 centre, Vector2 size) {
   rect.Place({0, 1}, {centre.x, -centre.y}, size);
+}
+
+// The element's place where a finger meets the screen, measured as PlaceFromTopLeft.
+void ThumbFromTopLeft(const engine::Component& element, Vector2 centre, Vector2 size) {
+  ThumbPlacement::On(ui::Layout(element), {{0, 1}, {centre.x, -centre.y}, size});
 }
 
 engine::Text& Label(engine::SceneObject& panel, const std::string& name, const std::string& text, Vector2 centre,
@@ -114,19 +120,31 @@ GameConfigDialogController& BuildGameConfigPanel(engine::SceneObject& canvas, Ve
 GameSettingsController& BuildGameSettingsPanel(engine::SceneObject& canvas, Vector2 offset, Color defaultBackground) {
   engine::SceneObject& panel = Panel(canvas, "GameSettings", offset).object();
   BilingualLabel(panel, "Settings", "Einstellungen", {260, 40}, {480, 56}, 38).bold = true;
-  BilingualLabel(panel, "Background colour", "Hintergrundfarbe", {260, 98}, {480, 40}, 26);
+  // Where a finger meets the screen the colour picker is lower, so that the rows of controls
+  // under it stand a thumb's height (96 reference pixels, 48 points at 360 points) apart.
+  auto& backgroundLabel = BilingualLabel(panel, "Background colour", "Hintergrundfarbe", {260, 98}, {480, 40}, 26);
+  ThumbFromTopLeft(backgroundLabel, {260, 86}, {480, 32});
   engine::ColorPicker& picker = ui::CreateColorPicker(panel, "ColorPicker");
   PlaceFromTopLeft(ui::Layout(picker), {160, 232}, {260, 200});
+  ThumbFromTopLeft(picker, {160, 148}, {260, 92});
   engine::Image& preview = ui::CreatePanel(panel, "Preview", defaultBackground);
   PlaceFromTopLeft(ui::Layout(preview), {405, 210}, {170, 110});
-  BilingualLabel(panel, "Preview", "Vorschau", {405, 288}, {190, 36}, 22);
-  BilingualLabel(panel, "Volume", "Lautstärke", {100, 368}, {150, 40}, 26, TextAlign::Left);
+  ThumbFromTopLeft(preview, {405, 130}, {170, 56});
+  auto& previewLabel = BilingualLabel(panel, "Preview", "Vorschau", {405, 288}, {190, 36}, 22);
+  ThumbFromTopLeft(previewLabel, {405, 177}, {190, 34});
+  constexpr float kThumbVolumeY = 262, kThumbSymbolsY = 358, kThumbLanguageY = 454;
+  auto& volumeLabel = BilingualLabel(panel, "Volume", "Lautstärke", {100, 368}, {150, 40}, 26, TextAlign::Left);
+  ThumbFromTopLeft(volumeLabel, {100, kThumbVolumeY}, {150, 40});
   engine::Slider& volume = Slider(panel, "VolumeSlider", 0, 1, false, {345, 368}, 300);
-  KeyLabel(panel, "colour_symbols", {185, 422}, {330, 40}, 24, TextAlign::Left);
+  ThumbFromTopLeft(volume, {345, kThumbVolumeY}, {300, 56});
+  auto& symbolsLabel = KeyLabel(panel, "colour_symbols", {185, 422}, {330, 40}, 24, TextAlign::Left);
+  ThumbFromTopLeft(symbolsLabel, {185, kThumbSymbolsY}, {330, 40});
   engine::Button& symbols = ui::CreateButton(panel, "ColourSymbolsButton", "on");
   PlaceFromTopLeft(ui::Layout(symbols), {430, 422}, {130, 44});
+  ThumbFromTopLeft(symbols, {430, kThumbSymbolsY}, {130, 56});
   // Each language by its own name; "system" follows the device.
-  KeyLabel(panel, "language", {78, 474}, {126, 40}, 24, TextAlign::Left);
+  auto& languageLabel = KeyLabel(panel, "language", {78, 474}, {126, 40}, 24, TextAlign::Left);
+  ThumbFromTopLeft(languageLabel, {78, kThumbLanguageY}, {126, 40});
   std::vector<std::pair<std::optional<engine::SystemLanguage>, engine::Button*>> languages;
   const std::pair<std::optional<engine::SystemLanguage>, const char*> choices[] = {
       {std::nullopt, "language_system"}, {engine::SystemLanguage::German, "Deutsch"},
@@ -135,6 +153,7 @@ GameSettingsController& BuildGameSettingsPanel(engine::SceneObject& canvas, Vect
   for (const auto& [language, text] : choices) {
     engine::Button& button = ui::CreateButton(panel, std::string("Language ") + text, text);
     PlaceFromTopLeft(ui::Layout(button), {x, 474}, {112, 44});
+    ThumbFromTopLeft(button, {x, kThumbLanguageY}, {114, 56});
     engine::Text& label = *button.object().GetComponentsInChildren<engine::Text>().front();
     label.fontSize = 20;  // the same size for all three, the longest fitting
     if (!language) label.object().AddComponent<I18nText>();
