@@ -138,9 +138,9 @@ bool CardGroup::HasJoker() const {
 
 CardGroup::AddType CardGroup::CanAddCard(const Card& card) const {
   if (cards.empty()) return AddType::Append;
-  // One pass reads what the group is; the card at either end is then tested alone. Whether a
-  // sequence is a run or a set does not depend on which non-joker is its reference, so the
-  // group's own reference stands for the longer sequence too.
+  // The card at either end is tested alone first; the group is read whole only when that
+  // leaves a chance. Whether a sequence is a run or a set does not depend on which non-joker
+  // is its reference, so the group's own reference stands for the longer sequence too.
   const int32_t a = FirstNonJoker(PlainSeq{cards});
   const auto n = static_cast<int32_t>(cards.size());
   bool front = false;
@@ -154,12 +154,18 @@ CardGroup::AddType CardGroup::CanAddCard(const Card& card) const {
       front = card.value + n <= kMaxValue && card.value + 1 >= kMinValue;
       back = card.value - n >= kMinValue && card.value - 1 <= kMaxValue;
     }
-  } else if (IsRunOf(PlainSeq{cards})) {
+  } else {
     const Card& reference = cards[static_cast<std::size_t>(a)];
-    front = RunValueAt(reference, a + 1, 0, card) != 0;
-    back = RunValueAt(reference, a, cards.size(), card) != 0;
+    const bool frontValue = RunValueAt(reference, a + 1, 0, card) != 0;
+    const bool backValue = RunValueAt(reference, a, cards.size(), card) != 0;
+    if ((frontValue || backValue) && IsRunOf(PlainSeq{cards})) {
+      front = frontValue;
+      back = backValue;
+    }
   }
-  if ((!front || !back) && IsSetOf(ExtendedSeq{cards, card, false})) front = back = true;
+  const bool mayMakeSet = cards.size() < kMaxSetSize &&
+                          (a < 0 || card.IsJoker() || card.value == cards[static_cast<std::size_t>(a)].value);
+  if ((!front || !back) && mayMakeSet && IsSetOf(ExtendedSeq{cards, card, false})) front = back = true;
   if (front && back) return AddType::Both;
   if (front) return AddType::Prepend;
   if (back) return AddType::Append;
@@ -177,8 +183,27 @@ void CardGroup::AddCard(AddType position, const Card& card) {
 }
 
 int32_t CardGroup::CanReplaceJoker(const Card& card) const {
+  const int32_t a = FirstNonJoker(PlainSeq{cards});
+  if (a < 0) {  // jokers only, never a group on the table: tested position by position
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      if (FitsOf(ReplacedSeq{cards, card, i})) return static_cast<int32_t>(i);
+    }
+    return -1;
+  }
+  // With the card in a joker's place the group is a run when it is one and the card is what
+  // that joker stands for; it is a set, whichever joker it replaces, when the group with the
+  // card in any joker's place is one. Each test of the whole group is made once, when needed.
+  const Card& reference = cards[static_cast<std::size_t>(a)];
+  std::optional<bool> run;
+  std::optional<bool> set;
   for (std::size_t i = 0; i < cards.size(); ++i) {
-    if (cards[i].IsJoker() && FitsOf(ReplacedSeq{cards, card, i})) return static_cast<int32_t>(i);
+    if (!cards[i].IsJoker()) continue;
+    if (RunValueAt(reference, a, i, card) != 0) {
+      if (!run) run = IsRunOf(PlainSeq{cards});
+      if (*run) return static_cast<int32_t>(i);
+    }
+    if (!set) set = (card.IsJoker() || card.value == reference.value) && IsSetOf(ReplacedSeq{cards, card, i});
+    if (*set) return static_cast<int32_t>(i);
   }
   return -1;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "CardNotation.h"
@@ -74,39 +75,65 @@ TEST(CardGroupRules, WhereACardFits) {
   }
 }
 
-// Every sequence of up to four cards from a small alphabet that holds the edges of the value
-// range, jokers, and cards of one value in several colours: a card fits at an end exactly when
-// the sequence with the card put there is a run or a set.
-TEST(CardGroupRules, WhereACardFitsAgreesWithTheLongerSequence) {
-  const std::vector<Card> alphabet = Cards("J R1 R2 R3 R11 R12 G2 B2");
-  const auto fits = [](std::vector<Card> cards) { return CardGroup::IsRun(cards) || CardGroup::IsSet(cards); };
-  std::vector<std::vector<Card>> sequences = {{}};
-  for (std::size_t length = 1; length <= 4; ++length) {
+// Every sequence of one to four cards from a small alphabet that holds the edges of the value
+// range, jokers, and cards of one value in several colours.
+const std::vector<Card>& SmallAlphabet() {
+  static const std::vector<Card> alphabet = Cards("J R1 R2 R3 R11 R12 G2 B2");
+  return alphabet;
+}
+
+std::vector<std::vector<Card>> ShortSequences() {
+  std::vector<std::vector<Card>> sequences;
+  std::vector<std::vector<Card>> shorter = {{}};
+  for (int length = 1; length <= 4; ++length) {
     std::vector<std::vector<Card>> longer;
-    for (const auto& sequence : sequences) {
-      if (sequence.size() + 1 != length) continue;
-      for (const Card& card : alphabet) {
+    for (const auto& sequence : shorter) {
+      for (const Card& card : SmallAlphabet()) {
         longer.push_back(sequence);
         longer.back().push_back(card);
       }
     }
     sequences.insert(sequences.end(), longer.begin(), longer.end());
+    shorter = std::move(longer);
   }
-  for (const auto& sequence : sequences) {
-    if (sequence.empty()) continue;
+  return sequences;
+}
+
+bool Fits(const std::vector<Card>& cards) { return CardGroup::IsRun(cards) || CardGroup::IsSet(cards); }
+
+// A card fits at an end exactly when the sequence with the card put there is a run or a set.
+TEST(CardGroupRules, WhereACardFitsAgreesWithTheLongerSequence) {
+  for (const auto& sequence : ShortSequences()) {
     const CardGroup group{1, sequence};
-    for (const Card& card : alphabet) {
+    for (const Card& card : SmallAlphabet()) {
       std::vector<Card> atFront = sequence;
       atFront.insert(atFront.begin(), card);
       std::vector<Card> atBack = sequence;
       atBack.push_back(card);
-      const bool front = fits(atFront);
-      const bool back = fits(atBack);
+      const bool front = Fits(atFront);
+      const bool back = Fits(atBack);
       const AddType expected = front && back ? AddType::Both
                                : front       ? AddType::Prepend
                                : back        ? AddType::Append
                                              : AddType::None;
       EXPECT_EQ(group.CanAddCard(card), expected) << testing::Notation(sequence) << " + " << card.ToString();
+    }
+  }
+}
+
+// A card may take the place of the first joker where the sequence with the card there is a run
+// or a set.
+TEST(CardGroupRules, WhichJokerACardReplacesAgreesWithTheChangedSequence) {
+  for (const auto& sequence : ShortSequences()) {
+    const CardGroup group{1, sequence};
+    for (const Card& card : SmallAlphabet()) {
+      int32_t expected = -1;
+      for (std::size_t i = 0; i < sequence.size() && expected < 0; ++i) {
+        std::vector<Card> replaced = sequence;
+        replaced[i] = card;
+        if (sequence[i].IsJoker() && Fits(replaced)) expected = static_cast<int32_t>(i);
+      }
+      EXPECT_EQ(group.CanReplaceJoker(card), expected) << testing::Notation(sequence) << " <- " << card.ToString();
     }
   }
 }
