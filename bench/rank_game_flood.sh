@@ -48,6 +48,11 @@ if [[ " $backends " == *" redis "* ]]; then
   for _ in $(seq 500); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.01; done
 fi
 
+# The processor seconds a process has used (user and system).
+cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / tick }' "/proc/$1/stat"; }
+# The processor seconds since a figure of cpu_seconds.
+cpu_since() { echo "$(cpu_seconds "$1") - $2" | bc; }
+
 summary=()
 for s in "${!servers[@]}"; do
   for backend in $backends; do
@@ -64,16 +69,21 @@ for s in "${!servers[@]}"; do
     pids+=($pid)
     for _ in $(seq 1000); do curl -s -o /dev/null "http://127.0.0.1:$port/rummy/deals" && break; sleep 0.01; done
     echo "== $name (${servers[$s]}): $addresses genuine clients, $games games and reports each, alone"
-    quiet=$(timeout 300 python3 bench/rank_games.py "$port" 10 "$addresses" "$games" "${records[@]}")
+    before=$(cpu_seconds "$pid")
+    quiet="$(timeout 300 python3 bench/rank_games.py "$port" 10 "$addresses" "$games" "${records[@]}")
+server processor time $(cpu_since "$pid" "$before") s"
     echo "$quiet"
     echo "== $name: the same under a flood of unproven games (wrk -t 4 -c $connections -d ${seconds}s, $RANK_FLOOD_RATE/s)"
     RANK_RECORD=${records[0]} timeout $((seconds + 30)) wrk -t 4 -c "$connections" -d "${seconds}s" --timeout 10s \
       -s bench/rank_game_flood.lua "http://127.0.0.1:$port" >"$work/$name.wrk" &
     flood=$!
+    before=$(cpu_seconds "$pid")
     sleep 2
     flooded=$(timeout 300 python3 bench/rank_games.py "$port" 40 "$addresses" "$games" "${records[@]}")
-    echo "$flooded"
     wait "$flood" || true
+    flooded="$flooded
+server processor time over the whole flood $(cpu_since "$pid" "$before") s"
+    echo "$flooded"
     grep rank-flood "$work/$name.wrk"
     kill "$pid"; wait "$pid" 2>/dev/null || true
     stop=$(grep -o 'games since the start.*' "$work/$name.log" || echo "games since the start: none")
