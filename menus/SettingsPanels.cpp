@@ -82,25 +82,43 @@ engine::Slider& Slider(engine::SceneObject& panel, const std::string& name, floa
 GameConfigDialogController& BuildGameConfigPanel(engine::SceneObject& canvas, Vector2 offset) {
   engine::SceneObject& panel = Panel(canvas, "GameConfigDialog", offset).object();
   KeyLabel(panel, "new_game", {260, 40}, {480, 56}, 38).bold = true;
-  KeyLabel(panel, "number_of_players", {215, 96}, {370, 40}, 26, TextAlign::Left);
+  // Where a finger meets the screen the sliders move up and the opponents' buttons grow, so that
+  // each control's share of the touches is a thumb's height (96 reference pixels, 48 points at
+  // 360 points).
+  auto& playersLabel = KeyLabel(panel, "number_of_players", {215, 96}, {370, 40}, 26, TextAlign::Left);
+  ThumbFromTopLeft(playersLabel, {215, 86}, {370, 40});
   engine::Text& value = Label(panel, "NumberOfPlayersValue", "4", {445, 96}, {70, 40}, 28, TextAlign::Left);
+  ThumbFromTopLeft(value, {445, 86}, {70, 40});
   value.bold = true;
   // Whole steps, so that the label and the stored count always agree.
   engine::Slider& players = Slider(panel, "NumberOfPlayersSlider", 2, 4, true, {260, 136}, 440);
-  KeyLabel(panel, "difficulty", {260, 186}, {460, 40}, 26);
+  ThumbFromTopLeft(players, {260, 124}, {440, 44});
+  auto& difficultyLabel = KeyLabel(panel, "difficulty", {260, 186}, {460, 40}, 26);
+  ThumbFromTopLeft(difficultyLabel, {260, 180}, {460, 40});
   engine::Slider& difficulty = Slider(panel, "DifficultySlider", 0, 1, false, {260, 224}, 440);
-  KeyLabel(panel, "easy", {140, 258}, {200, 32}, 20, TextAlign::Left);
-  KeyLabel(panel, "hard", {380, 258}, {200, 32}, 20, TextAlign::Right);
+  ThumbFromTopLeft(difficulty, {260, 222}, {440, 44});
+  auto& easy = KeyLabel(panel, "easy", {140, 258}, {200, 32}, 20, TextAlign::Left);
+  ThumbFromTopLeft(easy, {140, 254}, {200, 32});
+  auto& hard = KeyLabel(panel, "hard", {380, 258}, {200, 32}, 20, TextAlign::Right);
+  ThumbFromTopLeft(hard, {380, 254}, {200, 32});
   // What the slider really changes, so that nobody expects stronger opponents from it.
-  KeyLabel(panel, "difficulty_meaning", {260, 288}, {480, 30}, 17);
-  KeyLabel(panel, "speed", {260, 330}, {460, 40}, 26);
+  auto& meaning = KeyLabel(panel, "difficulty_meaning", {260, 288}, {480, 30}, 17);
+  ThumbFromTopLeft(meaning, {260, 283}, {480, 26});
+  auto& speedLabel = KeyLabel(panel, "speed", {260, 330}, {460, 40}, 26);
+  ThumbFromTopLeft(speedLabel, {260, 318}, {460, 40});
   // Three whole steps: slow, the normal pace, fast.
   engine::Slider& speed = Slider(panel, "SpeedSlider", 0, 2, true, {260, 368}, 440);
-  KeyLabel(panel, "slow", {140, 402}, {200, 32}, 20, TextAlign::Left);
-  KeyLabel(panel, "fast", {380, 402}, {200, 32}, 20, TextAlign::Right);
-  KeyLabel(panel, "opponents", {105, 465}, {170, 44}, 26, TextAlign::Left);
+  ThumbFromTopLeft(speed, {260, 358}, {440, 44});
+  auto& slow = KeyLabel(panel, "slow", {140, 402}, {200, 32}, 20, TextAlign::Left);
+  ThumbFromTopLeft(slow, {140, 392}, {200, 32});
+  auto& fast = KeyLabel(panel, "fast", {380, 402}, {200, 32}, 20, TextAlign::Right);
+  ThumbFromTopLeft(fast, {380, 392}, {200, 32});
+  auto& opponents = KeyLabel(panel, "opponents", {105, 465}, {170, 44}, 26, TextAlign::Left);
+  ThumbFromTopLeft(opponents, {105, 455}, {170, 44});
   engine::Button& classic = KeyButton(panel, "ClassicOpponentsButton", "opponents_classic", {290, 465});
+  ThumbFromTopLeft(classic, {290, 455}, {130, 60});
   engine::Button& strong = KeyButton(panel, "StrongOpponentsButton", "opponents_strong", {430, 465});
+  ThumbFromTopLeft(strong, {430, 455}, {130, 60});
   auto& controller = panel.AddComponentWith<GameConfigDialogController>([&](GameConfigDialogController& c) {
     c.numberOfPlayerSlider = &players;
     c.numberOfPlayersValue = &value;

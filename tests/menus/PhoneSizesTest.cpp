@@ -47,13 +47,10 @@ struct Phone {
   int width, height;  // points
 };
 
-// What is not laid out for a thumb yet: the dense rows of the menu's new game panel and the
-// table's hint and arrange buttons, stacked beside the completed groups.
+// What is not laid out for a thumb yet: the difficulty's one-line explanation, the menu's
+// version line, and the table's hint and arrange buttons, stacked beside the completed groups.
 const char* const kNotYetSized[] = {
-    "Canvas/GameConfigDialog/NumberOfPlayersSlider", "Canvas/GameConfigDialog/DifficultySlider",
-    "Canvas/GameConfigDialog/ClassicOpponentsButton", "Canvas/GameConfigDialog/StrongOpponentsButton",
-    "Canvas/GameConfigDialog/difficulty_meaning", "Canvas/Menu buttons/Leave button", "Canvas/Version label",
-    "Canvas/hint", "Canvas/arrange"};
+    "Canvas/GameConfigDialog/difficulty_meaning", "Canvas/Version label", "Canvas/hint", "Canvas/arrange"};
 
 bool NotYetSized(const std::string& name) {
   for (const char* prefix : kNotYetSized)
