@@ -34,7 +34,7 @@ const char* const SERVER_USAGE =
     "                        reports of one installation per minute at most, as many at once\n"
     "                        (default 60; 0: no bound); beyond a bound the answer is 429 with\n"
     "                        Retry-After. Behind a proxy every client has its address: limit there.\n"
-    "                        A game's record counts as a report\n"
+    "                        A game counts as a report once its proof holds\n"
     "  --max-record-bytes N  a game's record at most (default 1048576); larger ones get 413\n"
     "  --replay-threads N    threads that replay the games' records (default: up to 8)\n"
     "  --max-queued-replays N\n"

@@ -534,10 +534,21 @@ class Loop {
     return true;
   }
 
-  // The game's proof holds: its record to the replay threads, when the queue has room for it.
+  // 429: the address or installation is to wait `wait` seconds.
+  void RefuseTooFast(Connection& c, bool keepAlive, bool withBody, int wait) {
+    server_.limited.Report("request refused: its address or installation sends faster than allowed");
+    Respond(c, 429, ErrorJson("too many requests"), keepAlive, withBody, wait);
+  }
+
+  // The game's proof holds: its record to the replay threads, when its installation may send
+  // another report and the queue has room for it.
   void StartReplay(Connection& c) {
     const Report game = *c.proving;
     c.proving.reset();
+    if (const int wait = server_.limits->ReportWait(game.client, Clock::now()); wait > 0) {
+      c.record.clear();
+      return RefuseTooFast(c, c.keepAlive, true, wait);
+    }
     const ReplayBounds::Taken taken = server_.replayBounds->Take(game.client);
     if (taken != ReplayBounds::Taken::Yes) {
       c.record.clear();
@@ -616,7 +627,9 @@ class Loop {
       routed = Routed{400, {}, ErrorJson("a report has no body")};
     }
     int wait = server_.limits->RequestWait(c.address, now);
-    if (wait == 0 && routed.status == 0) wait = server_.limits->ReportWait(routed.report.client, now);
+    // A game counts against its installation's reports once its proof holds (StartReplay), so
+    // that games sent in another's name do not use up that installation's reports.
+    if (wait == 0 && routed.status == 0 && !game) wait = server_.limits->ReportWait(routed.report.client, now);
     // A game's record is read only when its request goes on; a game refused before it (429)
     // closes its connection like any request with a body, so that its record is never read
     // as a request of its own.
@@ -633,8 +646,7 @@ class Loop {
     if (!c.in.empty()) c.headStart = now;
     c.keepAlive = keepAlive;
     if (wait > 0) {
-      server_.limited.Report("request refused: its address or installation sends faster than allowed");
-      Respond(c, 429, ErrorJson("too many requests"), keepAlive, withBody, wait);
+      RefuseTooFast(c, keepAlive, withBody, wait);
       return true;
     }
     if (file) {

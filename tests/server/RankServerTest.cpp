@@ -564,12 +564,15 @@ TEST_F(RankFrontTest, RequestsPerAddressAndReportsPerInstallationAreBounded) {
   EXPECT_EQ(player.Exchange("GET", "/rummy/score?v=2&clid=8&p=250").body,
             R"({"place":0,"pointsForUpgrade":0,"overallPlaces":2})");
 
-  // A game refused for its installation's bound before its record is read: the record (here a
+  // A game refused for its address's bound before its record is read: the record (here a
   // request) is not taken as a request of its own, and the connection closes.
   const std::string record = "GET /rummy/score?v=2&clid=9&p=999 HTTP/1.1\r\n\r\n";
   KeepAliveClient sender(port, "127.0.0.4");
-  sender.Send("POST /rummy/game?v=4&clid=7&seq=1&mac=" + std::string(64, '0') + " HTTP/1.1\r\nHost: x\r\n" +
+  std::string requests;
+  for (int i = 0; i < 5; ++i) requests += "GET /nothing HTTP/1.1\r\nHost: x\r\n\r\n";
+  sender.Send(requests + "POST /rummy/game?v=4&clid=7&seq=1&mac=" + std::string(64, '0') + " HTTP/1.1\r\nHost: x\r\n" +
               "Content-Length: " + std::to_string(record.size()) + "\r\n\r\n" + record);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sender.Read().status, 404) << i;
   const Response refused = sender.Read();
   EXPECT_EQ(refused.status, 429);
   EXPECT_NE(refused.head.find("Connection: close"), std::string::npos) << refused.head;
@@ -577,6 +580,24 @@ TEST_F(RankFrontTest, RequestsPerAddressAndReportsPerInstallationAreBounded) {
   EXPECT_EQ(player.Exchange("GET", "/rummy/score?v=2&clid=10&p=1").body,
             R"({"place":2,"pointsForUpgrade":199,"overallPlaces":3})")
       << "installation 9 is not recorded";
+}
+
+// Games with a wrong proof in another installation's name do not use up that installation's
+// reports; its own games do.
+TEST_F(RankFrontTest, OnlyProvenGamesCountAgainstTheirInstallationsReports) {
+  ServerOptions options;
+  options.limits.reportsPerMinute = 3;
+  Start(options);
+  const Installation seven(7), forger(7, 2);
+  ASSERT_EQ(seven.Register(port).status, 200);  // its first report
+  const std::string record = PlayFinishedGame(41, std::nullopt).text;
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(forger.Game(port, record, i).status, 403) << i;
+  EXPECT_EQ(seven.Game(port, record, 1).status, 200);
+  EXPECT_EQ(seven.Game(port, record, 2).status, 200);
+  const Response limited = seven.Game(port, record, 3);
+  EXPECT_EQ(limited.status, 429);
+  EXPECT_NE(limited.head.find("Retry-After: "), std::string::npos) << limited.head;
+  EXPECT_EQ(server->Games().replayed, 2);
 }
 
 // Near the bound, idle connections are closed after a second (until it is no longer near), so
