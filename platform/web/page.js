@@ -156,7 +156,8 @@
   ['rummy.wasm', 'rummy.data'].forEach(function (name) { expected += files[name] ? files[name].size : 0; });
   function count(bytes) {
     arrived += bytes;
-    if (expected > 0) show(words.loading, Math.min(1, arrived / expected));
+    // The other file may still be coming in after one has failed: the failure's words stay.
+    if (expected > 0 && !failed) show(words.loading, Math.min(1, arrived / expected));
   }
 
   window.Module = {
