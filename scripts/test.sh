@@ -44,4 +44,4 @@ suite release all "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "=== build/web: the browser build and its tests"
 RUMMY_JOBS=$jobs ./scripts/web.sh
 (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-(cd tests/web && node --test --test-concurrency=1 page.test.mjs touch.test.mjs)
+(cd tests/web && node --test --test-concurrency=1 page.test.mjs touch.test.mjs whole-game.test.mjs)

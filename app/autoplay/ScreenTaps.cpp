@@ -41,26 +41,30 @@ engine::SceneObject* FindOfferedChild(const engine::SceneObject& parent, const s
   return element && Offered(*element) ? element : nullptr;
 }
 
-bool TapElement(const engine::SceneObject& element) {
+std::optional<engine::Vector2> ElementTapPoint(const engine::SceneObject& element) {
   const auto* rect = element.GetComponent<engine::RectTransform>();
-  if (!rect) return false;
+  if (!rect) return std::nullopt;
   // The centre first; where something lies over it, other places of the element, as a
   // finger would find a free spot.
   const engine::Rect area = rect->worldRect();
   for (const engine::Vector2 share : {engine::Vector2{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.7f}, {0.3f, 0.7f}, {0.7f, 0.3f}}) {
     const engine::Vector2 screen{area.x + share.x * area.width, area.y + share.y * area.height};
     const auto* handler = dynamic_cast<const engine::Component*>(engine::Input::HitTest(screen));
-    if (!handler || &handler->object() != &element) continue;
-    Tap(screen);
-    return true;
+    if (handler && &handler->object() == &element) return screen;
   }
-  return false;
+  return std::nullopt;
 }
 
-bool TapCard(const CardController& card, const engine::SceneObject& tapArea) {
+bool TapElement(const engine::SceneObject& element) {
+  const auto point = ElementTapPoint(element);
+  if (point) Tap(*point);
+  return point.has_value();
+}
+
+std::optional<engine::Vector2> CardTapPoint(const CardController& card, const engine::SceneObject& tapArea) {
   const auto* collider = card.object().GetComponent<engine::Collider2D>();
   const engine::Camera* camera = engine::Camera::main();
-  if (!collider || !camera) return false;
+  if (!collider || !camera) return std::nullopt;
   // Cards of a row overlap: the right part of a card may lie under its neighbour, so the
   // places are tried from the middle towards the uncovered left edge. A place under a
   // button (a group's button may reach down to the hand) would tap the button.
@@ -71,11 +75,15 @@ bool TapCard(const CardController& card, const engine::SceneObject& tapArea) {
     const engine::Vector3 point = camera->WorldToScreenPoint({world.x, world.y, bounds.center.z});
     const engine::Vector2 screen{point.x, point.y};
     const auto* handler = dynamic_cast<const engine::Component*>(engine::Input::HitTest(screen));
-    if (!handler || !IsWithin(handler->object(), tapArea)) continue;
-    Tap(screen);
-    return true;
+    if (handler && IsWithin(handler->object(), tapArea)) return screen;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool TapCard(const CardController& card, const engine::SceneObject& tapArea) {
+  const auto point = CardTapPoint(card, tapArea);
+  if (point) Tap(*point);
+  return point.has_value();
 }
 
 }  // namespace rummy::autoplay

@@ -3,6 +3,7 @@
 // where it reaches the element, as a finger would; a covered element is not tapped.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/engine/SceneObject.h"
@@ -23,12 +24,16 @@ engine::SceneObject* FindOffered(const std::string& name);
 // The descendant of `parent` with this name, if it is offered.
 engine::SceneObject* FindOfferedChild(const engine::SceneObject& parent, const std::string& name);
 
-// Taps an interface element at its centre, or where something covers the centre, at another
-// place of it; false, without a tap, when something else would take a tap at each of them.
+// A point of an interface element that a tap reaches: its centre, or where something covers
+// the centre, another place of it; none when something else would take a tap at each of them.
+std::optional<engine::Vector2> ElementTapPoint(const engine::SceneObject& element);
+// Taps an interface element at its ElementTapPoint; false, without a tap, when it has none.
 bool TapElement(const engine::SceneObject& element);
 
-// Taps a card at a point where no other card covers it and the tap reaches `tapArea` (the
-// element that takes the taps on these cards); false when there is no such point.
+// A point of a card where no other card covers it and a tap reaches `tapArea` (the element
+// that takes the taps on these cards); none when there is no such point.
+std::optional<engine::Vector2> CardTapPoint(const CardController& card, const engine::SceneObject& tapArea);
+// Taps a card at its CardTapPoint; false, without a tap, when it has none.
 bool TapCard(const CardController& card, const engine::SceneObject& tapArea);
 
 }  // namespace rummy::autoplay

@@ -12,8 +12,10 @@ target_link_options(rummy PRIVATE
   # start tens of milliseconds.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sEXIT_RUNTIME=0
-  # The page's tests read the preference file through Module.FS.
-  -sEXPORTED_RUNTIME_METHODS=FS
+  # The page's tests read the preference file through Module.FS, and ask the program where
+  # things are on the screen (app/PageGuide.cpp) when they play by touch.
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_rummy_screen_guide
   # SDL's audio needs these two of emscripten's library (a file: their names begin with "$").
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-functions.json
   "SHELL:--pre-js ${web_dir}/pre.js"

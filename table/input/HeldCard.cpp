@@ -26,13 +26,15 @@ bool HeldCard::LeftTapSlop(engine::Vector2 from, engine::Vector2 to) {
   return std::hypot(to.x - from.x, to.y - from.y) >= engine::Device::screen().tapSlop();
 }
 
+float HeldCard::RideAbove() { return engine::Device::screen().touch ? kRideAbove : 0; }
+
 void HeldCard::Take(CardController& card, engine::Vector2 pressedAt) {
   _card = &card;
   const engine::Vector3 pointer = WorldPoint(pressedAt);
   engine::Vector3 centre = card.object().position();
   // Its lower edge a quarter of its height over the touch.
   if (engine::Device::screen().touch)
-    centre = WorldPoint({pressedAt.x, pressedAt.y + ScreenRectOf(card).height * kRideAbove});
+    centre = WorldPoint({pressedAt.x, pressedAt.y + ScreenRectOf(card).height * RideAbove()});
   _grip = {centre.x - pointer.x, centre.y - pointer.y, 0};
 }
 

@@ -14,6 +14,10 @@ class HeldCard {
   // Whether a press at `from` that is now at `to` has moved beyond a tap's slop.
   static bool LeftTapSlop(engine::Vector2 from, engine::Vector2 to);
 
+  // How far above the pointer a held card's centre rides, in card heights: on a touch screen
+  // above the finger, else none.
+  static float RideAbove();
+
   // Takes hold of `card`, pressed with the pointer at `pressedAt`.
   void Take(CardController& card, engine::Vector2 pressedAt);
   void Follow(engine::Vector2 pointer);

@@ -5,23 +5,15 @@
 // desktop program's summary, a saved game survives a reload mid-game and resumes, the keys
 // alone start a game and take a card, on a phone-sized touch screen a tap on the stock draws a
 // card, and the page is an installable app that starts and plays offline after one visit.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { changedShare, colourStats, launchBrowser, launchProfile, readPng, runNative, startServer, watchConsole,
-  webDir } from './support.mjs';
+import { changedShare, colourStats, launchProfile, readPng, runNative, watchConsole,
+  webDir, gameErrors, serverAndBrowser } from './support.mjs';
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = serverAndBrowser();
 
 // The console of each open page.
 const logs = new WeakMap();
@@ -29,11 +21,11 @@ const logs = new WeakMap();
 // A page of its own (a fresh profile: no saved game, no settings) at the given address, once
 // it has drawn its first frame (`drawn`: an autoplay run keeps its log lines apart).
 async function open(query, options = {}, { drawn = true } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, ...options });
+  const context = await shared.browser.newContext({ viewport: { width: 1280, height: 720 }, ...options });
   const page = await context.newPage();
   const log = watchConsole(page);
   logs.set(page, log);
-  await page.goto(`${server.url}/${query}`);
+  await page.goto(`${shared.server.url}/${query}`);
   if (drawn) await log.waitFor(/First frame shown/, 60000, { seen: true });
   return { context, page, log };
 }
@@ -47,12 +39,6 @@ async function settle(page, ms = 1500) {
 }
 
 async function screenshot(page) { return readPng(await page.screenshot()); }
-
-// The console's errors but the browser's line for a world-rank report answered 401: the service
-// answers so until the installation has registered its key, which the game then does.
-function gameErrors(log) {
-  return log.errors.filter((line) => !/^Failed to load resource: .* 401 .*\/rummy\/score\?/.test(line));
-}
 
 // Positions in a 1280x720 page, as the menu and the table lay them out.
 const at1280 = {
@@ -80,7 +66,7 @@ test('the loading screen speaks the browser\'s language and says in words why th
       shown: /^The game cannot start\. A file of the game did not arrive\. Check the connection/ },
   ];
   for (const { locale, loading, answer, shown } of cases) {
-    const context = await browser.newContext({ viewport: { width: 915, height: 412 }, locale });
+    const context = await shared.browser.newContext({ viewport: { width: 915, height: 412 }, locale });
     const page = await context.newPage();
     const log = watchConsole(page);
     let release;
@@ -89,7 +75,7 @@ test('the loading screen speaks the browser\'s language and says in words why th
       await held;
       await answer(route);
     });
-    await page.goto(`${server.url}/`);
+    await page.goto(`${shared.server.url}/`);
     await page.waitForFunction(() => !document.getElementById('progress').hidden);
     assert.match(await page.textContent('#status-text'), loading);
     const width = await page.evaluate(() => document.getElementById('progress-bar').style.width);
@@ -108,7 +94,7 @@ test('Details in the consent dialog opens the privacy page served beside the gam
   await page.mouse.click(...at1280.details);
   const tab = await opened;
   await tab.waitForLoadState();
-  assert.equal(tab.url(), `${server.url}/privacy/privacy.html`);
+  assert.equal(tab.url(), `${shared.server.url}/privacy/privacy.html`);
   assert.equal(await tab.textContent('h1'), 'Privacy');
   assert.deepEqual(log.errors, []);
   await context.close();
@@ -247,7 +233,7 @@ test('the page is an installable app that starts and plays offline after one vis
     const page = context.pages()[0] || await context.newPage();
     const log = watchConsole(page);
     logs.set(page, log);
-    await page.goto(`${server.url}/?new-game`);
+    await page.goto(`${shared.server.url}/?new-game`);
     await log.waitFor(/First frame shown/, 60000, { seen: true });
     await log.alive(page.evaluate(() => navigator.serviceWorker.ready));
     const cdp = await context.newCDPSession(page);
@@ -261,7 +247,7 @@ test('the page is an installable app that starts and plays offline after one vis
     }
 
     await context.setOffline(true);
-    await page.goto(`${server.url}/?new-game`);
+    await page.goto(`${shared.server.url}/?new-game`);
     await log.waitFor(/First frame shown/, 60000);
     await settle(page, 2500);
     const before = await screenshot(page);
@@ -270,7 +256,7 @@ test('the page is an installable app that starts and plays offline after one vis
     const share = changedShare(before, await screenshot(page), phoneHand);
     assert.ok(share > 0.01, `offline, the hand did not change after a tap on the stock (${share})`);
 
-    await page.goto(`${server.url}/?scene=ScoreBoard`);
+    await page.goto(`${shared.server.url}/?scene=ScoreBoard`);
     await log.waitFor(/^\[warning\] World rank request failed/, 30000);
     // The browser's own line for each request that found no network is all the console has.
     assert.deepEqual(log.errors.filter((line) => !/net::ERR_INTERNET_DISCONNECTED/.test(line)), []);

@@ -1,11 +1,13 @@
 // What the browser tests share: the programs and folders they use (settings by environment),
 // Debian's chromium driven by playwright-core, the world-rank server hosting the page, the
-// console of a page, and a small PNG reader to tell a drawn screen from a blank one.
+// console of a page, the landscape phone they emulate, where the page says things are and
+// touches that drag, and a small PNG reader to tell a drawn screen from a blank one.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, accessSync, constants } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, delimiter } from 'node:path';
 import { inflateSync } from 'node:zlib';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const repo = resolve(import.meta.dirname, '..', '..');
@@ -44,6 +46,39 @@ export function launchProfile(dir, contextOptions = {}) {
   return chromium.launchPersistentContext(dir, { ...browserOptions(), ...contextOptions });
 }
 
+// A landscape phone: 915x412 CSS pixels at device scale 2.625, with touch.
+export const phone = { viewport: { width: 915, height: 412 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2.625 };
+
+// Where things are on the page's screen, as the program tells it (app/autoplay/ScreenGuide.h),
+// in the page's CSS pixels: the scene, the dialog in the way and the button that leads on, the
+// offered controls ({rect, tap}), and on the table whether the local player may act, the hand's
+// cards ({rect, tap}) and how far a held card rides above the finger, in card heights.
+export function screenGuide(page) {
+  return page.evaluate(() => {
+    const guide = JSON.parse(Module.UTF8ToString(Module._rummy_screen_guide()));
+    const box = Module.canvas.getBoundingClientRect();
+    const sx = box.width / guide.size[0], sy = box.height / guide.size[1];
+    const point = (p) => p && [box.left + p[0] * sx, box.top + p[1] * sy];
+    const rect = ([x, y, width, height]) => ({ x: box.left + x * sx, y: box.top + y * sy, width: width * sx, height: height * sy });
+    const place = (thing) => Object.assign(thing, { rect: rect(thing.rect), tap: point(thing.tap) });
+    Object.values(guide.controls).forEach(place);
+    (guide.table?.hand || []).forEach(place);
+    return guide;
+  });
+}
+
+// A finger's drag through Chromium's own touch events (playwright's touchscreen only taps),
+// from `from` to `to` in CSS pixels, in small moves a frame or so apart.
+export async function touchDrag(cdp, [x0, y0], [x1, y1], moves = 8) {
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await touch('touchStart', [{ x: x0, y: y0 }]);
+  for (let i = 1; i <= moves; ++i) {
+    await new Promise((done) => setTimeout(done, 20));
+    await touch('touchMove', [{ x: x0 + (x1 - x0) * i / moves, y: y0 + (y1 - y0) * i / moves }]);
+  }
+  await touch('touchEnd', []);
+}
+
 // rummy-rank-server --web on a free loopback port, with a ranking file of its own.
 export async function startServer() {
   const dir = mkdtempSync(join(tmpdir(), 'rummy-web-rank-'));
@@ -72,6 +107,27 @@ export async function startServer() {
       rmSync(dir, { recursive: true, force: true });
     },
   };
+}
+
+// The server and the browser of a test file, started before its tests and stopped after them:
+// `server` and `browser` of the answer, once the tests run.
+export function serverAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await startServer();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.stop();
+  });
+  return shared;
+}
+
+// The console's errors but the browser's line for a world-rank report answered 401: the service
+// answers so until the installation has registered its key, which the game then does.
+export function gameErrors(log) {
+  return log.errors.filter((line) => !/^Failed to load resource: .* 401 .*\/rummy\/score\?/.test(line));
 }
 
 // Collects a page's console lines and errors; waits for a line that matches. The first error

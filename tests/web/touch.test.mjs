@@ -2,21 +2,11 @@
 // 2.625): while nothing moves it asks the browser for no frames and costs next to no processor
 // time, a tap wakes it, and play never reads a frame back from the graphics processor; held
 // upright, it draws nothing under the notice to turn it until it is turned.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { colourStats, launchBrowser, readPng, startServer, watchConsole } from './support.mjs';
+import { colourStats, phone, readPng, serverAndBrowser, watchConsole } from './support.mjs';
 
-const phone = { viewport: { width: 915, height: 412 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2.625 };
-
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = serverAndBrowser();
 
 // The main thread's busy seconds so far, as Chromium counts them for the page.
 async function busySeconds(cdp) {
@@ -25,7 +15,7 @@ async function busySeconds(cdp) {
 }
 
 test('the idle menu asks for no frames, costs at most 0.02 of a core and reads nothing back', async () => {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   const page = await context.newPage();
   await page.addInitScript(() => {
     window.rummyReadBacks = 0;
@@ -44,7 +34,7 @@ test('the idle menu asks for no frames, costs at most 0.02 of a core and reads n
     };
   });
   const log = watchConsole(page);
-  await page.goto(`${server.url}/?scene=MainMenu`);
+  await page.goto(`${shared.server.url}/?scene=MainMenu`);
   await log.waitFor(/First frame shown/, 60000, { seen: true });
   await page.waitForTimeout(5000);  // start-up, the menu's entrance and the consent dialog settle
   const cdp = await context.newCDPSession(page);
@@ -70,7 +60,7 @@ test('the idle menu asks for no frames, costs at most 0.02 of a core and reads n
 });
 
 test('held upright the page draws nothing under the notice, and draws the menu once turned', async () => {
-  const context = await browser.newContext({ ...phone, viewport: { width: 412, height: 915 } });
+  const context = await shared.browser.newContext({ ...phone, viewport: { width: 412, height: 915 } });
   const page = await context.newPage();
   await page.addInitScript(() => {
     window.rummyDraws = 0;
@@ -85,7 +75,7 @@ test('held upright the page draws nothing under the notice, and draws the menu o
     }
   });
   const log = watchConsole(page);
-  await page.goto(`${server.url}/?scene=MainMenu`);
+  await page.goto(`${shared.server.url}/?scene=MainMenu`);
   // The menu is built (it reads the saved state) and runs its entrance meanwhile.
   await log.waitFor(/Load state/, 60000, { seen: true });
   await page.waitForTimeout(3000);
